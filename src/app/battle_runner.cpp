@@ -1,0 +1,188 @@
+#include "app/battle_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "game/battle/battle_record.h"
+#include "game/battle/game_variables.h"
+#include "game/battle/soldier.h"
+#include "scenes/battle_field.h"
+#include "scenes/unit_templates.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+// Units of a squad stand this far apart, one behind the other.
+constexpr float kSquadSpacing = 0.5f;
+// The runner's battles are freeplay battles as far as the game can tell.
+constexpr const char* kRunnerScene = "FreeplayLevelTemplate";
+
+double Round(double v, double perUnit = 1e4) {
+    return std::round(v * perUnit) / perUnit;
+}
+
+void ApplyPrefs(const json& prefs, engine::KeyValueStore& store) {
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+        if (it->is_number_integer()) {
+            store.SetInt(it.key(), it->get<int>());
+        } else if (it->is_number()) {
+            store.SetFloat(it.key(), it->get<float>());
+        } else if (it->is_string()) {
+            store.SetString(it.key(), it->get<std::string>());
+        }
+    }
+}
+
+void BuildScene(engine::Scene& scene, const Scenario& s) {
+    game::BuildBattleField(scene, s.width);
+    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    for (const ScenarioUnit& u : s.units) {
+        game::SoldierClassEnum c;
+        game::ParseSoldierClass(u.className, c);
+        const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
+        const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        for (int i = 0; i < u.count; ++i) {
+            // A squad lines up behind its first man, away from the enemy.
+            const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
+            game::Soldier& soldier =
+                game::CreateSoldier(scene, c, owner, look, {u.x + behind, u.y, 0});
+            soldier.invincible = u.invincible;
+        }
+    }
+}
+
+json UnitReport(engine::Scene& scene) {
+    json units = json::array();
+    for (engine::GameObject* o : scene.Objects()) {
+        auto* soldier = o->GetComponent<game::Soldier>();
+        if (!soldier || o->IsBeingRemoved()) continue;
+        const engine::Vec3 p = o->Position();
+        units.push_back({{"name", o->Name()},
+                         {"class", game::SoldierClassName(soldier->soldierClass)},
+                         {"tag", o->Tag()},
+                         {"x", Round(p.x)},
+                         {"y", Round(p.y)},
+                         {"alive", !soldier->isDead}});
+    }
+    return units;
+}
+
+}  // namespace
+
+json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
+    engine::KeyValueStore* previousStore = &engine::KeyValueStore::Current();
+    engine::KeyValueStore::SetCurrent(&prefs);
+    ApplyPrefs(s.prefs, prefs);
+    engine::Random::Seed(s.seed);
+    engine::Time::Reset();
+    int listener = 0;
+    if (sink) listener = game::BattleRecord::onEvent.Subscribe(sink);
+
+    json report;
+    {
+        engine::Runtime runtime;
+        runtime.RegisterScene(kRunnerScene, [&s](engine::Scene& scene) { BuildScene(scene, s); });
+        runtime.LoadScene(kRunnerScene);
+        engine::Scene& scene = *runtime.ActiveScene();
+        game::GameVariables* gv = game::GameVariables::Find(scene);
+
+        const long long maxFrames = static_cast<long long>(std::ceil(s.until * 60.0)) + 1;
+        long long frames = 0;
+        while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
+               !game::GameVariables::isGameOver) {
+            runtime.Step();
+            ++frames;
+        }
+
+        report["winner"] = nullptr;
+        if (gv && gv->winner == game::BattleWinner::Player) report["winner"] = "player";
+        if (gv && gv->winner == game::BattleWinner::Computer) report["winner"] = "computer";
+        report["time"] = Round(engine::Time::GameTime(), 1e3);
+        report["frames"] = frames;
+        report["soldiersCreated"] = gv ? gv->soldiersCreated : 0;
+        report["soldiersDead"] = gv ? gv->soldiersDead : 0;
+        report["units"] = UnitReport(scene);
+    }
+    report["prefs"] = prefs.ToJson();
+    if (sink) game::BattleRecord::onEvent.Unsubscribe(listener);
+    engine::KeyValueStore::SetCurrent(previousStore);
+    engine::Time::Reset();
+    return report;
+}
+
+int BattleCommand(int argc, char** argv) {
+    std::string scenarioPath, eventsPath, prefsPath;
+    bool asJson = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--json") {
+            asJson = true;
+        } else if (arg == "--events" && i + 1 < argc) {
+            eventsPath = argv[++i];
+        } else if (arg == "--prefs" && i + 1 < argc) {
+            prefsPath = argv[++i];
+        } else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty()) {
+            scenarioPath = arg;
+        } else {
+            std::cerr << "battle: unknown option \"" << arg << "\"\n";
+            return 2;
+        }
+    }
+    if (scenarioPath.empty()) {
+        std::cerr
+            << "usage: nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n";
+        return 2;
+    }
+    std::ifstream in(scenarioPath);
+    if (!in) {
+        std::cerr << "battle: cannot read " << scenarioPath << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScenarioError error;
+    auto scenario = ParseScenario(text.str(), error);
+    if (!scenario) {
+        std::cerr << "battle: " << scenarioPath << ": " << error.message << "\n";
+        return 2;
+    }
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    std::ofstream events;
+    EventSink sink;
+    if (!eventsPath.empty()) {
+        events.open(eventsPath, std::ios::trunc);
+        if (!events) {
+            std::cerr << "battle: cannot write " << eventsPath << "\n";
+            return 2;
+        }
+        sink = [&events](const json& e) { events << e.dump() << "\n"; };
+    }
+    engine::KeyValueStore store = prefsPath.empty() ? engine::KeyValueStore::InMemory()
+                                                    : engine::KeyValueStore::OpenFile(prefsPath);
+    json report = RunBattle(*scenario, store, sink);
+    if (!prefsPath.empty() && !store.Save()) {
+        std::cerr << "battle: the stored settings could not be written to " << prefsPath << "\n";
+    }
+    if (asJson) {
+        std::cout << report.dump(2) << "\n";
+    } else {
+        std::cout << "winner: "
+                  << (report["winner"].is_null() ? "none" : report["winner"].get<std::string>())
+                  << "\ntime: " << report["time"] << " s (" << report["frames"] << " frames)\n"
+                  << "soldiers created: " << report["soldiersCreated"]
+                  << ", dead: " << report["soldiersDead"] << "\n";
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// nomansland: the game in a window (play), a battle without one (battle).
+#include <cstring>
+#include <iostream>
+
+#include "app/battle_runner.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  nomansland play\n"
+                 "  nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    if (command == "battle") return app::BattleCommand(argc - 2, argv + 2);
+    if (command == "play") {
+        std::cerr << "The window is not part of this build yet. Run a headless battle instead:\n"
+                     "  nomansland battle data/scenarios/sample.json --json\n";
+        return 1;
+    }
+    return Usage();
+}

@@ -1,0 +1,416 @@
+#include "engine/animator_machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Times add up frame by frame, so a state entered 30 frames of 1/60 s ago may sit a hair below
+// 0.5 s. Events and exit times count as reached within this much of their time (far less than a
+// frame), which keeps "the event at 0.5 s fires on frame 30" exact.
+constexpr double kTimeSlack = 1e-6;
+
+// A looping state shorter than a frame would otherwise fire its events without bound in a long
+// frame; at most this many wraps of one state fire their events in one Advance.
+constexpr int64_t kMaxLoopsPerAdvance = 8;
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
+// The shared empty controller for a machine given none.
+const std::shared_ptr<const AnimatorController>& EmptyController() {
+    static const auto empty = std::make_shared<const AnimatorController>();
+    return empty;
+}
+
+}  // namespace
+
+// The controller with every name resolved to an index, built once per controller a machine plays.
+// A name that does not resolve becomes -1 and its transition or condition never holds.
+struct AnimatorMachine::Plan {
+    struct Test {
+        int slot;
+        ConditionMode mode;
+        int threshold;
+        bool trigger;
+    };
+    struct Jump {
+        int target;
+        double exitTime;
+        std::vector<Test> tests;
+    };
+    struct State {
+        double length;                            // 0 when the authored length is unusable
+        bool loop;                                // only with a usable length
+        std::vector<int> events;                  // valid events, ordered by time, then as authored
+        std::vector<std::pair<int, int>> writes;  // slot, value
+        std::vector<Jump> jumps;
+    };
+    struct Layer {
+        int defaultState;  // -1 when the layer has no states
+        std::vector<State> states;
+        std::vector<Jump> anyState;
+    };
+
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> slots;  // lookups only
+    std::vector<ParameterType> types;
+    std::vector<int> defaults;
+    std::vector<Layer> layers;
+
+    explicit Plan(const AnimatorController& controller) {
+        for (const ParameterDef& parameter : controller.parameters) {
+            int slot = static_cast<int>(types.size());
+            slots.emplace(parameter.name, slot);  // a name defined twice keeps its first slot
+            types.push_back(parameter.type);
+            defaults.push_back(parameter.type == ParameterType::Int ? parameter.defaultValue
+                                                                    : parameter.defaultValue != 0);
+        }
+        for (const AnimatorLayer& authored : controller.layers) {
+            layers.push_back(MakeLayer(authored));
+        }
+    }
+
+    int SlotOf(const std::string& name) const {
+        auto found = slots.find(name);
+        return found == slots.end() ? -1 : found->second;
+    }
+
+    Layer MakeLayer(const AnimatorLayer& authored) const {
+        std::unordered_map<std::string, int, NameHash, std::equal_to<>> stateIndex;
+        for (size_t i = 0; i < authored.states.size(); ++i) {
+            stateIndex.emplace(authored.states[i].name, static_cast<int>(i));  // first one wins
+        }
+        auto indexOf = [&](const std::string& name) {
+            auto found = stateIndex.find(name);
+            return found == stateIndex.end() ? -1 : found->second;
+        };
+
+        Layer layer;
+        layer.defaultState = indexOf(authored.defaultState);
+        if (layer.defaultState < 0 && !authored.states.empty()) {
+            layer.defaultState = 0;
+        }
+        for (const Transition& transition : authored.anyState) {
+            layer.anyState.push_back(MakeJump(transition, indexOf));
+        }
+        for (const AnimatorState& authoredState : authored.states) {
+            State state;
+            bool usable = std::isfinite(authoredState.length) && authoredState.length > 0;
+            state.length = usable ? authoredState.length : 0;
+            state.loop = usable && authoredState.loop;
+            for (size_t i = 0; i < authoredState.events.size(); ++i) {
+                float time = authoredState.events[i].time;
+                if (time >= 0 && time <= state.length) {
+                    state.events.push_back(static_cast<int>(i));
+                }
+            }
+            std::stable_sort(state.events.begin(), state.events.end(), [&](int a, int b) {
+                return authoredState.events[a].time < authoredState.events[b].time;
+            });
+            for (const ParameterWrite& write : authoredState.onEnter) {
+                int slot = SlotOf(write.parameter);
+                if (slot >= 0) {
+                    int value = types[slot] == ParameterType::Int ? write.value : write.value != 0;
+                    state.writes.emplace_back(slot, value);
+                }
+            }
+            for (const Transition& transition : authoredState.transitions) {
+                state.jumps.push_back(MakeJump(transition, indexOf));
+            }
+            layer.states.push_back(std::move(state));
+        }
+        return layer;
+    }
+
+    template <typename IndexOf>
+    Jump MakeJump(const Transition& transition, const IndexOf& indexOf) const {
+        Jump jump{indexOf(transition.to), transition.exitTime, {}};
+        if (transition.conditions.empty() && transition.exitTime < 0) {
+            jump.target = -1;  // would fire every frame
+        }
+        for (const Condition& condition : transition.conditions) {
+            int slot = SlotOf(condition.parameter);
+            bool testsFlag =
+                condition.mode == ConditionMode::If || condition.mode == ConditionMode::IfNot;
+            if (slot >= 0 && testsFlag != (types[slot] != ParameterType::Int)) {
+                slot = -1;  // a test that does not fit the parameter's type never holds
+            }
+            bool trigger = slot >= 0 && types[slot] == ParameterType::Trigger;
+            jump.tests.push_back({slot, condition.mode, condition.threshold, trigger});
+        }
+        return jump;
+    }
+};
+
+AnimatorMachine::AnimatorMachine(std::shared_ptr<const AnimatorController> played) {
+    SetController(std::move(played));
+}
+
+void AnimatorMachine::SetController(std::shared_ptr<const AnimatorController> next) {
+    if (!next) {
+        next = EmptyController();
+    }
+    auto nextPlan = std::make_shared<const Plan>(*next);
+    std::vector<int> nextValues = nextPlan->defaults;
+    if (plan) {
+        for (size_t slot = 0; slot < nextValues.size(); ++slot) {
+            int old = Slot(next->parameters[slot].name, nextPlan->types[slot]);
+            if (old >= 0) {
+                nextValues[slot] = values[old];
+            }
+        }
+    }
+    controller = std::move(next);
+    plan = std::move(nextPlan);
+    values = std::move(nextValues);
+    ++generation;
+    Start();
+}
+
+void AnimatorMachine::Start() {
+    layers.assign(plan->layers.size(), LayerRun{});
+    for (size_t i = 0; i < layers.size(); ++i) {
+        Enter(static_cast<int>(i), plan->layers[i].defaultState);
+    }
+}
+
+void AnimatorMachine::Enter(int layer, int state) {
+    layers[layer] = LayerRun{state, 0, true};
+    if (state < 0) {
+        return;
+    }
+    for (const auto& [slot, value] : plan->layers[layer].states[state].writes) {
+        values[slot] = value;
+    }
+}
+
+int AnimatorMachine::Slot(std::string_view name, ParameterType type) const {
+    auto found = plan->slots.find(name);
+    if (found == plan->slots.end() || plan->types[found->second] != type) {
+        return -1;
+    }
+    return found->second;
+}
+
+bool AnimatorMachine::HasParameter(std::string_view name, ParameterType type) const {
+    return Slot(name, type) >= 0;
+}
+
+bool AnimatorMachine::SetBool(std::string_view name, bool value) {
+    int slot = Slot(name, ParameterType::Bool);
+    if (slot < 0) {
+        return false;
+    }
+    values[slot] = value ? 1 : 0;
+    return true;
+}
+
+bool AnimatorMachine::GetBool(std::string_view name) const {
+    int slot = Slot(name, ParameterType::Bool);
+    return slot >= 0 && values[slot] != 0;
+}
+
+bool AnimatorMachine::SetInteger(std::string_view name, int value) {
+    int slot = Slot(name, ParameterType::Int);
+    if (slot < 0) {
+        return false;
+    }
+    values[slot] = value;
+    return true;
+}
+
+int AnimatorMachine::GetInteger(std::string_view name) const {
+    int slot = Slot(name, ParameterType::Int);
+    return slot >= 0 ? values[slot] : 0;
+}
+
+bool AnimatorMachine::SetTrigger(std::string_view name) {
+    int slot = Slot(name, ParameterType::Trigger);
+    if (slot < 0) {
+        return false;
+    }
+    values[slot] = 1;
+    return true;
+}
+
+bool AnimatorMachine::ResetTrigger(std::string_view name) {
+    int slot = Slot(name, ParameterType::Trigger);
+    if (slot < 0) {
+        return false;
+    }
+    values[slot] = 0;
+    return true;
+}
+
+bool AnimatorMachine::IsTriggerSet(std::string_view name) const {
+    int slot = Slot(name, ParameterType::Trigger);
+    return slot >= 0 && values[slot] != 0;
+}
+
+void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
+    if (!(dt > 0)) {
+        return;  // a stopped clock freezes the animation, transitions included
+    }
+    for (int i = 0; i < LayerCount(); ++i) {
+        LayerRun& run = layers[i];
+        if (run.state < 0) {
+            continue;
+        }
+        const Plan::State& state = plan->layers[i].states[run.state];
+        double previous = run.time;
+        double current = previous + dt;
+        if (!state.loop) {
+            current = std::min(current, state.length);  // holds at its end
+        }
+        bool entered = run.entered;
+        run.time = current;
+        run.entered = false;
+        if (!FireEvents(i, previous, current, entered, onEvent)) {
+            return;  // the handler swapped the controller
+        }
+        TakeTransition(i);
+    }
+}
+
+bool AnimatorMachine::FireEvents(int layer, double previous, double current, bool entered,
+                                 const EventHandler& onEvent) {
+    int stateIndex = layers[layer].state;
+    // Copies, so that a handler swapping the controller cannot pull them away mid-loop.
+    std::shared_ptr<const AnimatorController> playing = controller;
+    std::shared_ptr<const Plan> playingPlan = plan;
+    const Plan::State& state = playingPlan->layers[layer].states[stateIndex];
+    const AnimatorState& authored = playing->layers[layer].states[stateIndex];
+    const unsigned startGeneration = generation;
+
+    // Events strictly after `from` and up to `to` fire; a fresh entry takes time 0 in too.
+    const double from = entered ? -1.0 : previous + kTimeSlack;
+    const double to = current + kTimeSlack;
+    int64_t firstLoop = 0;
+    int64_t lastLoop = 0;
+    if (state.loop) {
+        // One loop early as well, in case rounding put `from` just past a loop's end.
+        firstLoop = std::max<int64_t>(0, static_cast<int64_t>(std::floor(from / state.length)) - 1);
+        lastLoop = static_cast<int64_t>(std::floor(to / state.length));
+        firstLoop = std::max(firstLoop, lastLoop - kMaxLoopsPerAdvance + 1);
+    }
+    for (int64_t loop = firstLoop; loop <= lastLoop; ++loop) {
+        const double start = static_cast<double>(loop) * state.length;
+        for (int index : state.events) {
+            const StateEvent& event = authored.events[index];
+            double at = start + event.time;
+            if (at > from && at <= to) {
+                if (onEvent) {
+                    onEvent(event.event);
+                }
+                if (generation != startGeneration) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void AnimatorMachine::TakeTransition(int layer) {
+    LayerRun& run = layers[layer];
+    const Plan::Layer& planLayer = plan->layers[layer];
+    const Plan::State& state = planLayer.states[run.state];
+
+    auto holds = [&](const Plan::Jump& jump) {
+        if (jump.target < 0) {
+            return false;
+        }
+        if (jump.exitTime >= 0 && run.time + kTimeSlack < jump.exitTime * state.length) {
+            return false;
+        }
+        for (const Plan::Test& test : jump.tests) {
+            if (test.slot < 0) {
+                return false;
+            }
+            int value = values[test.slot];
+            bool ok = false;
+            switch (test.mode) {
+                case ConditionMode::If:
+                    ok = value != 0;
+                    break;
+                case ConditionMode::IfNot:
+                    ok = value == 0;
+                    break;
+                case ConditionMode::Equals:
+                    ok = value == test.threshold;
+                    break;
+                case ConditionMode::NotEqual:
+                    ok = value != test.threshold;
+                    break;
+                case ConditionMode::Greater:
+                    ok = value > test.threshold;
+                    break;
+                case ConditionMode::Less:
+                    ok = value < test.threshold;
+                    break;
+            }
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto take = [&](const Plan::Jump& jump) {
+        for (const Plan::Test& test : jump.tests) {
+            if (test.trigger) {
+                values[test.slot] = 0;
+            }
+        }
+        Enter(layer, jump.target);
+    };
+
+    for (const Plan::Jump& jump : planLayer.anyState) {
+        if (jump.target != run.state && holds(jump)) {
+            take(jump);
+            return;
+        }
+    }
+    for (const Plan::Jump& jump : state.jumps) {
+        if (holds(jump)) {
+            take(jump);
+            return;
+        }
+    }
+}
+
+const AnimatorState* AnimatorMachine::StateOf(int layer) const {
+    if (layer < 0 || layer >= LayerCount() || layers[layer].state < 0) {
+        return nullptr;
+    }
+    return &controller->layers[layer].states[layers[layer].state];
+}
+
+const std::string& AnimatorMachine::CurrentStateName(int layer) const {
+    static const std::string none;
+    const AnimatorState* state = StateOf(layer);
+    return state ? state->name : none;
+}
+
+float AnimatorMachine::TimeInState(int layer) const {
+    return StateOf(layer) ? static_cast<float>(layers[layer].time) : 0.0f;
+}
+
+float AnimatorMachine::NormalizedTime(int layer) const {
+    if (!StateOf(layer)) {
+        return 0;
+    }
+    double length = plan->layers[layer].states[layers[layer].state].length;
+    // A state without a usable length is over as soon as it starts.
+    return length > 0 ? static_cast<float>(layers[layer].time / length) : 1.0f;
+}
+
+}  // namespace engine

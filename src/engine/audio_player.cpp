@@ -1,0 +1,34 @@
+#include "engine/audio_player.h"
+
+#include "engine/clock.h"
+
+namespace engine {
+
+double AudioPlayer::ClipLength(const std::string& name) {
+    return clipLength ? clipLength(name) : 0;
+}
+
+void AudioPlayer::Play() {
+    playing = clip;
+    startedAt = Time::RealTime();
+    onPlay.Raise(*this, clip);
+}
+
+void AudioPlayer::PlayOneShot(const std::string& oneShotClip) {
+    onPlay.Raise(*this, oneShotClip);
+}
+
+void AudioPlayer::Stop() {
+    startedAt = -1;
+    playing.clear();
+    onStop.Raise(*this);
+}
+
+bool AudioPlayer::IsPlaying() const {
+    if (startedAt < 0) return false;
+    if (loop) return true;
+    const double length = ClipLength(playing);
+    return Time::RealTime() - startedAt < length;
+}
+
+}  // namespace engine

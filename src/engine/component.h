@@ -1,0 +1,67 @@
+#pragma once
+// A component is one job attached to an object. Hooks run only while the component is enabled and
+// its object active in the hierarchy.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/handle.h"
+#include "engine/sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class BoxVolume;
+struct AnimationEvent;
+
+class Component : public std::enable_shared_from_this<Component> {
+  public:
+    virtual ~Component() = default;
+
+    GameObject& Owner() const { return *owner; }
+    Scene& GetScene() const;
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+    bool IsRemoved() const { return removed; }
+    bool HasStarted() const { return started; }
+
+    template <class T>
+    Handle<T> HandleAs() {
+        return Handle<T>(std::static_pointer_cast<T>(shared_from_this()));
+    }
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    // self is the volume of this component's object that touched other.
+    virtual void OnOverlapBegin(BoxVolume& /*self*/, BoxVolume& /*other*/) {}
+    virtual void OnOverlapEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {}
+    virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {}
+    virtual void OnRemoved() {}
+
+    // Timed sequences and repeating calls owned by this component; they end with it.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+    void Invoke(std::string name, double delay, std::function<void()> call);
+    void InvokeRepeating(std::string name, double first, double period, std::function<void()> call);
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool started = false;
+    bool removed = false;
+};
+
+}  // namespace engine

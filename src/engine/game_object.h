@@ -1,0 +1,131 @@
+#pragma once
+// Objects of a scene: a name, one tag, an active flag, a place in the object tree, a transform
+// (position with depth, rotation about the depth axis, horizontal mirror) and components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+  public:
+    GameObject(Scene& scene, uint64_t id, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    uint64_t Id() const { return id; }
+    Scene& GetScene() const { return *scene; }
+    Handle<GameObject> GetHandle() { return Handle<GameObject>(shared_from_this()); }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value);
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value);
+    bool CompareTag(std::string_view value) const { return tag == value; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value);
+    bool IsBeingRemoved() const { return beingRemoved; }
+
+    // Tree.
+    GameObject* Parent() const { return parent; }
+    GameObject& Root();
+    const std::vector<GameObject*>& Children() const { return children; }
+    // keepWorld keeps the world position; otherwise the local position is kept.
+    void SetParent(GameObject* newParent, bool keepWorld = true);
+    GameObject* FindChild(std::string_view childName) const;
+
+    // Transform. Mirroring is half a turn about the horizontal and depth axes together: local x and
+    // depth change sign, so a mirrored parent places its children on its other side.
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 value) { localPosition = value; }
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
+    float LocalRotation() const { return localRotation; }  // degrees about depth
+    void SetLocalRotation(float degrees) { localRotation = degrees; }
+    float Rotation() const;
+    bool LocalMirrored() const { return localMirrored; }
+    void SetLocalMirrored(bool value) { localMirrored = value; }
+    bool Mirrored() const;
+    // A point in this object's local frame taken to world coordinates.
+    Vec3 TransformPoint(Vec3 local) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(component);
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (c->removed) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components) {
+            if (c->removed) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // Depth first, this object first; inactive children are skipped unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (GameObject* child : children) {
+            if (!includeInactive && !child->activeSelf) continue;
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent) {
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+
+  private:
+    friend class Scene;
+    void Attach(std::shared_ptr<Component> component);
+    void PropagateActive(bool wasActive);
+
+    Scene* scene;
+    uint64_t id;
+    std::string name;
+    std::string tag = "Untagged";
+    bool activeSelf = true;
+    bool beingRemoved = false;
+    GameObject* parent = nullptr;
+    std::vector<GameObject*> children;
+    Vec3 localPosition;
+    float localRotation = 0;
+    bool localMirrored = false;
+    std::vector<std::shared_ptr<Component>> components;
+};
+
+using ObjectHandle = Handle<GameObject>;
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// Everything the game remembers between runs: the player's settings, the campaign's progress and
+// upgrades, one-time flags and the lifetime statistics. Each key holds one value of one kind: a
+// 32-bit int (flags are 1 or 0), a float, or a text. A missing key reads 0 / 0.0f / "", and so
+// does a key read as another kind than the one it holds. Writing a key with another kind replaces
+// its value. Every write is visible to every later read at once; it reaches the disk only when
+// the game calls Save() or SaveIfDirty() (at scene changes and at quit), never on each write,
+// since a battle bumps its counters for every soldier.
+//
+// The JSON shape of the values, used by ToJson() and inside the saved file, tags each value with
+// its kind so that an int 6 and a real 6.0 stay apart:
+//
+//     {"BrightnesSlider": {"real": 6.2}, "Side": {"int": 1}, "Name": {"text": "Haig"}}
+//
+// The file is {"format": 1, "values": <that object>}. Reals are written with the fewest digits
+// that read back as the same float (6.2f is written 6.2). Reals that are not finite cannot be
+// written in JSON: they come out as null and are skipped on the next load. Texts that are not
+// valid UTF-8 are saved with the bad bytes replaced by U+FFFD.
+//
+// Not thread-safe: the game is single-threaded.
+class KeyValueStore {
+  public:
+    // A store that lives only in memory (tests, the headless runner without --prefs). Save() does
+    // nothing and succeeds.
+    static KeyValueStore InMemory();
+
+    // A store kept in the JSON file at `file`. A missing file is an empty store. A file that is not
+    // valid JSON or not of the shape above is renamed to "<name>.corrupt-<n>" (the first free n,
+    // from 1) with a warning, and the store starts empty. A file that exists but cannot be read is
+    // reported as an error and left alone; the store starts empty and refuses to save over it, so
+    // a passing fault never wipes the player's progress. A value of the wrong JSON type inside an
+    // otherwise fine file is skipped with a warning.
+    static KeyValueStore OpenFile(std::filesystem::path file);
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+    // A moved-from store is an empty in-memory store.
+    KeyValueStore(KeyValueStore&& other) noexcept;
+    KeyValueStore& operator=(KeyValueStore&& other) noexcept;
+    // Does not save: the game saves at quit. A store that is Current() stops being it.
+    ~KeyValueStore();
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Read-modify-write of a counter: reads the key as an int and writes the value plus one,
+    // returning it. Past the largest int the counter wraps to the smallest.
+    int Increment(std::string_view key);
+
+    // Every stored key, sorted by byte order.
+    std::vector<std::string> Keys() const;
+    // Every stored key with its kind-tagged value (shape above), sorted.
+    nlohmann::json ToJson() const;
+
+    // Writes the whole store to its file: to "<name>.tmp" in the same folder first, flushed to the
+    // disk, then renamed over the old file, so a crash leaves either the old file or the new one.
+    // A failure (folder missing or not writable, disk full, ...) is logged as an error, returns
+    // false, leaves the old file as it was and keeps the store dirty so a later save retries.
+    // An in-memory store does nothing and returns true.
+    bool Save();
+    // Saves only when something changed since the last load or save; true when nothing needed
+    // saving or the save succeeded.
+    bool SaveIfDirty();
+    // True when a write changed the store since it was loaded or last saved. Writing the value a
+    // key already holds changes nothing.
+    bool IsDirty() const { return dirty; }
+
+    bool IsInMemory() const { return filePath.empty(); }
+    // The file behind the store; empty for an in-memory store.
+    const std::filesystem::path& FilePath() const { return filePath; }
+
+    // The store game code reads and writes. Until SetCurrent() names one (and after
+    // SetCurrent(nullptr)) it is a process-wide in-memory store that lives for the whole run.
+    static KeyValueStore& Current();
+    static void SetCurrent(KeyValueStore* store);
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+
+    KeyValueStore() = default;
+    void Load();
+    void Write(std::string_view key, Value value);
+    template <typename T>
+    T Read(std::string_view key) const;
+
+    // std::less<> lets lookups take a string_view without building a string.
+    std::map<std::string, Value, std::less<>> values;
+    std::filesystem::path filePath;
+    bool dirty = false;
+    // The file existed but could not be read: never replace it.
+    bool fileUnreadable = false;
+};
+
+}  // namespace engine

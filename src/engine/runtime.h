@@ -1,0 +1,53 @@
+#pragma once
+// The runtime: the active scene, scenes built by name, and the frame loop. One frame is one fixed
+// step of 1/60 s; a headless run steps as fast as it can, the window paces frames to the clock.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace engine {
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Runtime {
+  public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this process (the last one constructed), or nullptr.
+    static Runtime* Current() { return current; }
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Loads at the end of the current frame (or at once when no frame is running); an unknown
+    // name is logged and ignored.
+    void LoadScene(const std::string& name);
+    Scene* ActiveScene() { return active.get(); }
+    std::string ActiveSceneName() const { return active ? active->Name() : std::string(); }
+    // Called after every scene load with the new scene.
+    void OnSceneLoaded(std::function<void(Scene&)> listener);
+
+    // Runs one frame.
+    void Step();
+    // Runs frames until the predicate holds or maxFrames have run; returns the frames run.
+    long long RunUntil(const std::function<bool()>& done, long long maxFrames);
+
+  private:
+    void LoadNow(const std::string& name);
+
+    static inline Runtime* current = nullptr;
+    Runtime* previous = nullptr;
+    std::map<std::string, SceneBuilder> builders;
+    std::unique_ptr<Scene> active;
+    std::string pendingLoad;
+    bool inFrame = false;
+    std::vector<std::function<void(Scene&)>> loadListeners;
+};
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/clock.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name(std::move(name)) {}
+
+Scene::~Scene() {
+    // Sequences and calls may capture components; end them before the objects go.
+    sequences.clear();
+    invokes.clear();
+    for (auto& o : objects) {
+        for (auto& c : o->components) {
+            if (!c->removed) {
+                c->removed = true;
+                c->OnRemoved();
+            }
+        }
+    }
+}
+
+GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(*this, nextObjectId++, std::move(objectName));
+    objects.push_back(object);
+    IndexAdd(byName, object->name, object.get());
+    IndexAdd(byTag, object->tag, object.get());
+    if (parent) object->SetParent(parent, false);
+    return *object;
+}
+
+void Scene::Destroy(GameObject& object, double delay) {
+    if (delay <= 0) {
+        removals.push_back(object.weak_from_this());
+    } else {
+        delayedRemovals.push_back({object.weak_from_this(), Time::GameTime() + delay});
+    }
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.removed) return;
+    // The component stops at once; it is freed at the end of the frame.
+    if (component.IsActiveAndEnabled()) component.OnDisable();
+    component.removed = true;
+    componentRemovals.push_back(component.weak_from_this());
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    auto it = byTag.find(tag);
+    if (it == byTag.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (!o->beingRemoved && o->ActiveInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = byTag.find(tag);
+    if (it == byTag.end()) return out;
+    for (GameObject* o : it->second) {
+        if (!o->beingRemoved && o->ActiveInHierarchy()) out.push_back(o);
+    }
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view objectName) const {
+    auto it = byName.find(objectName);
+    if (it == byName.end()) return nullptr;
+    for (GameObject* o : it->second) {
+        if (!o->beingRemoved && o->ActiveInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects.size());
+    for (const auto& o : objects) out.push_back(o.get());
+    return out;
+}
+
+void Scene::IndexAdd(Index& index, const std::string& key, GameObject* object) {
+    auto& list = index[key];
+    // Keep creation order so lookups never depend on when a tag was changed.
+    auto at = std::upper_bound(list.begin(), list.end(), object,
+                               [](GameObject* a, GameObject* b) { return a->Id() < b->Id(); });
+    list.insert(at, object);
+}
+
+void Scene::IndexRemove(Index& index, const std::string& key, GameObject* object) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    if (list.empty()) index.erase(it);
+}
+
+void Scene::IndexTag(GameObject& object, const std::string& oldTag) {
+    IndexRemove(byTag, oldTag, &object);
+    IndexAdd(byTag, object.tag, &object);
+}
+
+void Scene::IndexName(GameObject& object, const std::string& oldName) {
+    IndexRemove(byName, oldName, &object);
+    IndexAdd(byName, object.name, &object);
+}
+
+void Scene::QueueStart(Component& component) {
+    pendingStarts.push_back(component.weak_from_this());
+}
+
+void Scene::AddSequence(Component& owner, Sequence sequence) {
+    sequences.push_back({owner.weak_from_this(), std::move(sequence)});
+    // Runs at once up to its first wait. The entry may move while it runs, so look it up again.
+    const std::size_t index = sequences.size() - 1;
+    Sequence running = std::move(sequences[index].sequence);
+    running.Begin();
+    sequences[index].sequence = std::move(running);
+}
+
+void Scene::StopSequences(const Component& owner) {
+    for (auto& entry : sequences) {
+        auto locked = entry.owner.lock();
+        if (locked.get() == &owner) entry.sequence = Sequence();
+    }
+}
+
+void Scene::AddInvoke(Component& owner, std::string invokeName, double first, double period,
+                      std::function<void()> call) {
+    invokes.push_back({owner.weak_from_this(), std::move(invokeName), Time::GameTime() + first,
+                       period, std::move(call)});
+}
+
+void Scene::CancelInvoke(const Component& owner, std::string_view invokeName) {
+    for (auto& entry : invokes) {
+        if (entry.name == invokeName && entry.owner.lock().get() == &owner) entry.cancelled = true;
+    }
+}
+
+bool Scene::IsInvoking(const Component& owner, std::string_view invokeName) const {
+    for (const auto& entry : invokes) {
+        if (!entry.cancelled && entry.name == invokeName && entry.owner.lock().get() == &owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Scene::RunStarts() {
+    std::vector<std::weak_ptr<Component>> waiting;
+    // Starting a component may create objects whose components queue themselves: take the list.
+    std::vector<std::weak_ptr<Component>> batch;
+    batch.swap(pendingStarts);
+    for (auto& weak : batch) {
+        auto c = weak.lock();
+        if (!c || c->removed || c->started) continue;
+        if (!c->IsActiveAndEnabled()) {
+            waiting.push_back(weak);
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+    waiting.insert(waiting.end(), pendingStarts.begin(), pendingStarts.end());
+    pendingStarts.swap(waiting);
+}
+
+void Scene::ForEachRunning(const std::function<void(Component&)>& hook) {
+    // Objects created during this pass run from the next frame on.
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
+        std::shared_ptr<GameObject> object = objects[i];
+        if (object->beingRemoved || !object->ActiveInHierarchy()) continue;
+        const std::size_t componentCount = object->components.size();
+        for (std::size_t j = 0; j < componentCount && j < object->components.size(); ++j) {
+            std::shared_ptr<Component> c = object->components[j];
+            if (c->removed || !c->enabled || !c->started) continue;
+            if (!object->ActiveInHierarchy()) break;
+            hook(*c);
+        }
+    }
+}
+
+void Scene::RunSequences() {
+    const double game = Time::GameTime();
+    const double real = Time::RealTime();
+    // New sequences may be appended while we tick; index access stays valid across growth.
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        auto owner = sequences[i].owner.lock();
+        if (!owner || owner->removed || sequences[i].sequence.Done()) continue;
+        Sequence running = std::move(sequences[i].sequence);
+        running.Tick(game, real);
+        sequences[i].sequence = std::move(running);
+    }
+    sequences.erase(std::remove_if(sequences.begin(), sequences.end(),
+                                   [](const SequenceEntry& e) {
+                                       auto owner = e.owner.lock();
+                                       return !owner || owner->removed || e.sequence.Done();
+                                   }),
+                    sequences.end());
+}
+
+void Scene::RunInvokes() {
+    const double now = Time::GameTime();
+    constexpr double kSlack = 1e-6;
+    for (std::size_t i = 0; i < invokes.size(); ++i) {
+        if (invokes[i].cancelled) continue;
+        auto owner = invokes[i].owner.lock();
+        if (!owner || owner->removed) {
+            invokes[i].cancelled = true;
+            continue;
+        }
+        if (invokes[i].due > now + kSlack) continue;
+        std::function<void()> call = invokes[i].call;
+        if (invokes[i].period < 0) {
+            invokes[i].cancelled = true;
+        } else {
+            invokes[i].due += invokes[i].period;
+        }
+        call();
+    }
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(),
+                                 [](const InvokeEntry& e) { return e.cancelled; }),
+                  invokes.end());
+}
+
+void Scene::MarkForRemoval(GameObject& object) {
+    if (object.beingRemoved) return;
+    object.beingRemoved = true;
+    for (GameObject* child : object.children) MarkForRemoval(*child);
+}
+
+void Scene::EndOfFrame() {
+    const double now = Time::GameTime();
+    for (auto& delayed : delayedRemovals) {
+        if (delayed.due <= now + 1e-6) {
+            removals.push_back(delayed.object);
+            delayed.object.reset();
+        }
+    }
+    delayedRemovals.erase(
+        std::remove_if(delayedRemovals.begin(), delayedRemovals.end(),
+                       [](const DelayedRemoval& d) { return d.object.expired(); }),
+        delayedRemovals.end());
+    if (removals.empty() && componentRemovals.empty()) return;
+
+    std::vector<std::shared_ptr<GameObject>> dying;
+    for (auto& weak : removals) {
+        if (auto o = weak.lock()) MarkForRemoval(*o);
+    }
+    removals.clear();
+    for (auto& o : objects) {
+        if (!o->beingRemoved) continue;
+        for (auto& c : o->components) {
+            if (!c->removed) {
+                if (c->IsActiveAndEnabled()) c->OnDisable();
+                c->removed = true;
+                componentRemovals.push_back(c);
+            }
+        }
+    }
+    // Volumes that left end their overlaps while both sides still exist.
+    volumes.FlushRemoved();
+
+    std::vector<std::shared_ptr<Component>> freed;
+    for (auto& weak : componentRemovals) {
+        auto c = weak.lock();
+        if (!c) continue;
+        c->OnRemoved();
+        freed.push_back(c);
+    }
+    componentRemovals.clear();
+    for (auto& c : freed) {
+        auto& list = c->owner->components;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    }
+
+    for (auto& o : objects) {
+        if (!o->beingRemoved) continue;
+        dying.push_back(o);
+        IndexRemove(byTag, o->tag, o.get());
+        IndexRemove(byName, o->name, o.get());
+    }
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [](const std::shared_ptr<GameObject>& o) { return o->beingRemoved; }),
+        objects.end());
+    // Detach from surviving parents, then let the dying trees go.
+    for (auto& o : dying) {
+        if (o->parent && !o->parent->beingRemoved) {
+            auto& siblings = o->parent->children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+        }
+    }
+    dying.clear();
+    freed.clear();
+}
+
+void Scene::Step() {
+    RunStarts();
+    const bool running = Time::Speed() > 0;
+    if (running) {
+        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        volumes.Step();
+    }
+    ForEachRunning([](Component& c) { c.Update(); });
+    RunSequences();
+    RunInvokes();
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    EndOfFrame();
+}
+
+}  // namespace engine

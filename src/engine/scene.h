@@ -1,0 +1,112 @@
+#pragma once
+// A scene holds the objects of one screen, finds them by tag and name through indexes, runs their
+// components frame by frame, and owns the timed sequences, repeating calls and volumes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/volume_system.h"
+
+namespace engine {
+
+class Scene;
+// A template builds an object tree at a position and returns its root.
+using Template = std::function<GameObject&(Scene&, Vec3)>;
+
+class Scene {
+  public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name; }
+
+    GameObject& CreateObject(std::string objectName, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& objectTemplate, Vec3 position) {
+        return objectTemplate(*this, position);
+    }
+    // Removal happens at the end of the frame, or after delay seconds of game time.
+    void Destroy(GameObject& object, double delay = 0);
+    void Destroy(Component& component);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view objectName) const;
+    template <class T>
+    T* FindComponent() const {
+        for (const auto& o : objects) {
+            if (o->beingRemoved) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    // Objects in creation order.
+    std::vector<GameObject*> Objects() const;
+    std::size_t ObjectCount() const { return objects.size(); }
+
+    VolumeSystem& Volumes() { return volumes; }
+
+    // One frame: start new components, fixed step and volume events (skipped while the clock is
+    // stopped), update, sequences and repeating calls, late update, then end-of-frame removals.
+    void Step();
+
+    // Used by components.
+    void AddSequence(Component& owner, Sequence sequence);
+    void StopSequences(const Component& owner);
+    void AddInvoke(Component& owner, std::string invokeName, double first, double period,
+                   std::function<void()> call);
+    void CancelInvoke(const Component& owner, std::string_view invokeName);
+    bool IsInvoking(const Component& owner, std::string_view invokeName) const;
+    void QueueStart(Component& component);
+    void IndexTag(GameObject& object, const std::string& oldTag);
+    void IndexName(GameObject& object, const std::string& oldName);
+
+  private:
+    struct SequenceEntry {
+        std::weak_ptr<Component> owner;
+        Sequence sequence;
+    };
+    struct InvokeEntry {
+        std::weak_ptr<Component> owner;
+        std::string name;
+        double due;
+        double period;  // negative: once
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct DelayedRemoval {
+        std::weak_ptr<GameObject> object;
+        double due;
+    };
+    using Index = std::map<std::string, std::vector<GameObject*>, std::less<>>;
+
+    void RunStarts();
+    void ForEachRunning(const std::function<void(Component&)>& hook);
+    void RunSequences();
+    void RunInvokes();
+    void EndOfFrame();
+    void MarkForRemoval(GameObject& object);
+    static void IndexRemove(Index& index, const std::string& key, GameObject* object);
+    static void IndexAdd(Index& index, const std::string& key, GameObject* object);
+
+    std::string name;
+    uint64_t nextObjectId = 1;
+    std::vector<std::shared_ptr<GameObject>> objects;
+    Index byTag;
+    Index byName;
+    VolumeSystem volumes;
+    std::vector<std::weak_ptr<Component>> pendingStarts;
+    std::vector<SequenceEntry> sequences;
+    std::vector<InvokeEntry> invokes;
+    std::vector<DelayedRemoval> delayedRemovals;
+    std::vector<std::weak_ptr<GameObject>> removals;
+    std::vector<std::weak_ptr<Component>> componentRemovals;
+};
+
+}  // namespace engine

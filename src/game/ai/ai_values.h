@@ -1,0 +1,30 @@
+#pragma once
+// The computer opponent's assessment of the battlefield; for now the list of its own units.
+#include <algorithm>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+
+namespace game {
+
+class AIValues : public engine::Component {
+  public:
+    static inline AIValues* current = nullptr;
+
+    std::vector<engine::ObjectHandle> aiSoldiers;
+
+    void Remove(engine::GameObject* soldier) {
+        aiSoldiers.erase(
+            std::remove_if(aiSoldiers.begin(), aiSoldiers.end(),
+                           [soldier](const engine::ObjectHandle& h) { return h.Get() == soldier; }),
+            aiSoldiers.end());
+    }
+
+    void Awake() override { current = this; }
+    void OnRemoved() override {
+        if (current == this) current = nullptr;
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,520 @@
+#include "game/battle/soldier.h"
+
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "game/ai/ai.h"
+#include "game/ai/ai_values.h"
+#include "game/battle/battle_events.h"
+#include "game/battle/battle_record.h"
+#include "game/battle/direction_rule.h"
+#include "game/battle/encounter.h"
+#include "game/battle/game_variables.h"
+#include "game/battle/trench.h"
+#include "game/setup/selected_buttons.h"
+#include "game/sound/audio.h"
+
+namespace game {
+namespace {
+
+using engine::KeyValueStore;
+using engine::Random;
+
+constexpr float kRangeBoxHeight = 20;
+constexpr float kMortarBoxSize = 20;
+// A range box narrower than this has lost its width somewhere; the walking width comes back.
+constexpr float kMinimumRangeWidth = 4;
+constexpr float kStuckFightSeconds = 1.5f;
+constexpr double kFadeDelaySeconds = 2;
+constexpr double kFadePeriodSeconds = 0.1;
+constexpr double kOfficerStarFadePeriodSeconds = 0.05;
+constexpr double kRemovalDelaySeconds = 7;
+constexpr float kPassThroughSeconds = 1.5f;
+
+const char* const kCreatedKeys[kSoldierClassCount] = {
+    "RiflemenCreated", "MarksmanCreated",  "MachinegunnerCreated", "MortarCreated",
+    "OfficerCreated",  "GrenadierCreated", "AssaultCreated"};
+const char* const kDeathKeys[kSoldierClassCount] = {
+    "RiflemenDeaths", "MarksmanDeaths",  "MachinegunnerDeaths", "MortarDeaths",
+    "OfficerDeaths",  "GrenadierDeaths", "AssaultDeaths"};
+
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+GameVariables* Soldier::Gv() const {
+    return gv.Get();
+}
+
+bool Soldier::AnimBool(std::string_view name) const {
+    engine::Animator* a = anim.Get();
+    return a && a->GetBool(name);
+}
+
+void Soldier::SetAnimBool(std::string_view name, bool value) {
+    if (engine::Animator* a = anim.Get()) a->SetBool(name, value);
+}
+
+bool Soldier::Kill(Soldier& victim) {
+    if (victim.invincible) return false;
+    victim.SetAnimBool("IsDead", true);
+    victim.StopMovement();
+    victim.deleteDetectionCollider();
+    return true;
+}
+
+void Soldier::Start() {
+    engine::Scene& scene = GetScene();
+    doEverything = true;
+    if (auto* a = Owner().GetComponentInChildren<Audio>()) audios = a->HandleAs<Audio>();
+
+    if (IsNetworkedScene(scene.Name())) {
+        isOnline = true;
+        engine::GameObject* local = scene.FindWithTag(tags::kActualMultiplayerPlayer);
+        if (local && local->Name().ends_with("1")) {
+            if (engine::GameObject* range = Owner().FindChild(names::kRange)) scene.Destroy(*range);
+            doEverything = false;
+        }
+    }
+
+    if (engine::GameObject* selection = scene.FindWithTag(tags::kButtonSelection)) {
+        selectedButtons = selection->GetComponent<SelectedButtons>();
+    }
+
+    // Set-up.
+    if (auto* a = Owner().GetComponent<engine::Animator>()) anim = a->HandleAs<engine::Animator>();
+    if (engine::Animator* a = anim.Get()) {
+        if (freePlaySide == FreePlaySide::Germans && germanController)
+            a->SetController(germanController);
+        if (freePlaySide == FreePlaySide::British && britishController)
+            a->SetController(britishController);
+    }
+    isMoving = true;
+    isAttacking = false;
+    if (auto* b = Owner().GetComponent<engine::BoxVolume>()) box = b->HandleAs<engine::BoxVolume>();
+    if (!rangeBox) {
+        if (engine::GameObject* range = Owner().FindChild(names::kRange)) {
+            if (auto* b = range->GetComponent<engine::BoxVolume>())
+                rangeBox = b->HandleAs<engine::BoxVolume>();
+        }
+    }
+    ApplyNormalRange();
+    if (engine::GameObject* range = Owner().FindChild(names::kRange)) {
+        if (auto* e = range->GetComponent<Encounter>()) encounter = e->HandleAs<Encounter>();
+    }
+    if (auto* s = Owner().GetComponent<engine::SpriteRenderer>()) {
+        sprite = s->HandleAs<engine::SpriteRenderer>();
+        s->order = 10;
+    }
+    ChooseWalkSelector();
+    const bool movesLeft = DecideMovesLeft(scene, AIControlled, MovesLeft());
+    MovementDirection = movesLeft ? SoldierMovementDirectionEnum::MoveToLeft
+                                  : SoldierMovementDirectionEnum::MoveToRight;
+
+    if (isOnline) {
+        // The side of a networked unit follows where it was created.
+        const float x = Owner().Position().x;
+        if (x < 0) {
+            playerAffiliation = 0;
+            freePlaySide = FreePlaySide::Germans;
+        } else if (x > 0) {
+            playerAffiliation = 1;
+            freePlaySide = FreePlaySide::British;
+            MovementDirection = SoldierMovementDirectionEnum::MoveToLeft;
+            Owner().SetTag(std::string(tags::kBritishSoldier));
+            Owner().SetName("British " + std::string(SoldierClassName(soldierClass)));
+        }
+        if (engine::Animator* a = anim.Get()) {
+            if (freePlaySide == FreePlaySide::Germans && germanController)
+                a->SetController(germanController);
+            if (freePlaySide == FreePlaySide::British && britishController)
+                a->SetController(britishController);
+        }
+    }
+
+    if (MovesLeft()) Owner().SetLocalMirrored(true);
+
+    if (AIControlled && AIValues::current)
+        AIValues::current->aiSoldiers.push_back(Owner().GetHandle());
+
+    if (GameVariables* g = GameVariables::Find(scene)) {
+        gv = g->HandleAs<GameVariables>();
+        g->soldiersCreated += 1;
+    }
+    RecordCreation();
+    if (BattleRecord::Listening()) {
+        const engine::Vec3 p = Owner().Position();
+        BattleRecord::Report("spawn", {{"unit", Owner().Name()},
+                                       {"id", Owner().Id()},
+                                       {"class", SoldierClassName(soldierClass)},
+                                       {"side", AIControlled ? "ai" : "player"},
+                                       {"x", BattleRecord::Coord(p.x)},
+                                       {"y", BattleRecord::Coord(p.y)}});
+    }
+}
+
+void Soldier::RecordCreation() {
+    KeyValueStore& store = KeyValueStore::Current();
+    const int overall = store.Increment("OverallCreated");
+    if (overall >= 5000) store.SetInt("IsBlackAndWhiteUnlocked", 1);
+    if (overall >= 10000) store.SetInt("IsRainbowUnlocked", 1);
+    if (IsCampaignScene(GetScene().Name())) store.Increment("CurrentCampaignCreated");
+    store.Increment(kCreatedKeys[static_cast<int>(soldierClass)]);
+}
+
+void Soldier::ChooseWalkSelector() {
+    engine::Animator* a = anim.Get();
+    if (!a) return;
+    int style;
+    if (soldierClass == SoldierClassEnum::Machinegunner) {
+        style = 2;
+    } else if (soldierClass == SoldierClassEnum::Mortar) {
+        style = 3;
+    } else {
+        style = Random::Range(1, 3);
+    }
+    a->SetInteger("WalkSelector", style);
+}
+
+void Soldier::Update() {
+    const float dt = engine::Time::DeltaTime();
+    // Trench re-arm (also on a mirroring device).
+    if (!bug_canEntranch && bug_trenchTimer < bug_trenchTimerLimit) bug_trenchTimer += dt;
+    if (!doEverything) return;
+
+    if (deadButton) {
+        SetAnimBool("IsDead", true);
+        IsDead();
+        deadButton = false;
+    }
+    if (MovesLeft()) Owner().SetLocalMirrored(true);
+    isBoosted = officersInRange > 0;
+
+    if (isMoving && !isAttacking && !isInTrench && AnimBool("CanBeAttacked") && !waitForStandUp &&
+        canMove) {
+        Walk(dt);
+    }
+
+    if (isAttacking && !isMoving && anim && anim->CurrentStateName() == "Default") {
+        attackingMovingBugCounter += dt;
+        const bool noEnemies = !encounter || !encounter->HasEnemies();
+        if (attackingMovingBugCounter > kStuckFightSeconds && noEnemies && !isInTrench) {
+            isAttacking = false;
+            attackingMovingBugCounter = 0;
+            isMoving = true;
+        }
+    }
+
+    if (anim && anim->GetInteger("WalkSelector") == 0) ChooseWalkSelector();
+
+    if (enterAndLeaveTrenchCounter) {
+        counterLeaveTrench += dt;
+        if (counterLeaveTrench >= kPassThroughSeconds && !AnimBool("IsDead")) {
+            LeaveTrench();
+            SetAnimBool("CanAttack", true);
+            counterLeaveTrench = 0;
+            enterAndLeaveTrenchCounter = false;
+        }
+    }
+
+    if (engine::BoxVolume* r = rangeBox.Get()) {
+        if (r->Size().x < kMinimumRangeWidth) ApplyNormalRange();
+    }
+}
+
+void Soldier::Walk(float dt) {
+    isMoving = true;
+    engine::Animator* a = anim.Get();
+    if (!a) return;
+    a->SetBool("Shoot", false);
+    a->SetBool("IsWalking", true);
+    if (!a->GetBool("PlayUpAnimation")) {
+        const float step = riflemenStats.Speed() * dt;
+        Owner().Translate({MovesLeft() ? -step : step, 0, 0});
+    }
+    const bool ok = a->SetBool("AttackLay", false) & a->SetBool("AttackCrouch", false) &
+                    a->SetBool("AttackStand", false);
+    if (!ok) engine::Log::Warning("A walking soldier's animation has no attack postures.");
+}
+
+void Soldier::SetRangeWidth(float width) {
+    engine::BoxVolume* r = rangeBox.Get();
+    if (!r) return;
+    // The range child is mirrored with the soldier, so "ahead" is always +x locally.
+    r->SetSize({width, kRangeBoxHeight});
+    r->SetOffset({width / 2, 0});
+}
+
+void Soldier::ApplyNormalRange() {
+    switch (soldierClass) {
+        case SoldierClassEnum::Riflemen:
+        case SoldierClassEnum::Officer:
+        case SoldierClassEnum::Grenadier:
+            SetRangeWidth(riflemenStats.Range());
+            break;
+        case SoldierClassEnum::Marksman: {
+            const float width = marksmanStats.Range();
+            SetRangeWidth(width);
+            if (engine::BoxVolume* r = rangeBox.Get()) r->SetSize({width + 1, kRangeBoxHeight});
+            break;
+        }
+        case SoldierClassEnum::Machinegunner:
+            SetRangeWidth(machinegunnerStats.Range());
+            break;
+        case SoldierClassEnum::Assault:
+            SetRangeWidth(assaultStats.Range());
+            break;
+        case SoldierClassEnum::Mortar:
+            if (engine::BoxVolume* m = mortarRangeBox.Get()) {
+                m->SetSize({kMortarBoxSize, kMortarBoxSize});
+                m->SetOffset({kMortarBoxSize / 2, 0});
+            }
+            break;
+    }
+}
+
+void Soldier::StopMovement() {
+    isMoving = false;
+    SetAnimBool("IsWalking", false);
+}
+
+void Soldier::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) {
+    if (&self != box.Get()) return;
+    // Trench re-arm: an entry is accepted only when more than 0.5 s have passed since the last one.
+    if (bug_trenchTimer > bug_trenchTimerLimit) {
+        bug_trenchTimer = 0;
+        bug_canEntranch = true;
+    }
+    engine::GameObject& o = other.Owner();
+    if (o.CompareTag(tags::kTrench)) EnterTrenchVolume(o);
+
+    if (o.CompareTag(tags::kMortarTrigger) && soldierClass == SoldierClassEnum::Mortar &&
+        doEverything) {
+        StartSequence(DeployMortarAfter(Random::Range(0.0f, 0.8f)));
+    }
+    if (o.CompareTag(tags::kOfficerBoostArea) && soldierClass != SoldierClassEnum::Officer) {
+        Soldier* officer = o.GetComponentInParent<Soldier>();
+        if (officer && officer->AIControlled == AIControlled) officersInRange += 1;
+    }
+    if (o.CompareTag(tags::kEndGame)) {
+        const bool reached = (MovesLeft() && Contains(o.Name(), "Left")) ||
+                             (!MovesLeft() && Contains(o.Name(), "Right"));
+        if (reached) ReachEnemyEdge();
+    }
+}
+
+engine::Sequence Soldier::DeployMortarAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    StopMovement();
+    SetAnimBool("MortarDeploy", true);
+}
+
+void Soldier::ReachEnemyEdge() {
+    if (GameVariables* g = gv.Get()) g->GameOver(AIControlled);
+    if (!isOnline) engine::Time::SetSpeed(0);
+    // The opponent stops with the battle.
+    if (engine::GameObject* game = GetScene().FindWithTag(tags::kGame)) {
+        if (auto* ai = game->GetComponent<AI>()) GetScene().Destroy(*ai);
+    }
+}
+
+void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
+    if (&self != box.Get()) return;
+    engine::GameObject& o = other.Owner();
+    if (o.CompareTag(tags::kPlayerClick)) OnPlayerClickLeft(other);
+    if (o.CompareTag(tags::kTrench) && !canEntranch) {
+        canEntranch = true;
+        SetAnimBool("PlayTrenchDown", true);
+    }
+    if (o.CompareTag(tags::kOfficerBoostArea) && soldierClass != SoldierClassEnum::Officer) {
+        Soldier* officer = o.GetComponentInParent<Soldier>();
+        if (officer && officer->AIControlled == AIControlled) officersInRange -= 1;
+    }
+}
+
+void Soldier::deleteDetectionCollider() {
+    if (engine::BoxVolume* b = box.Get()) GetScene().Destroy(*b);
+    KeyValueStore& store = KeyValueStore::Current();
+    store.Increment("OverallDeaths");
+    if (IsCampaignScene(GetScene().Name())) store.Increment("CurrentCampaignDeaths");
+    store.Increment(kDeathKeys[static_cast<int>(soldierClass)]);
+    isDead = true;
+    if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
+    if (BattleRecord::Listening()) {
+        const engine::Vec3 p = Owner().Position();
+        BattleRecord::Report("death", {{"unit", Owner().Name()},
+                                       {"id", Owner().Id()},
+                                       {"class", SoldierClassName(soldierClass)},
+                                       {"x", BattleRecord::Coord(p.x)},
+                                       {"y", BattleRecord::Coord(p.y)}});
+    }
+    if (AIControlled) {
+        if (AIEvents::current) AIEvents::current->DeathOfAISoldier();
+    } else if (GameEvents::current) {
+        GameEvents::current->DeathOfPlayerSoldier();
+    }
+    if (engine::GameObject* t = lastTrench.Get()) {
+        if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
+    }
+}
+
+void Soldier::IsDead() {
+    StartSequence(FadeAfter(kFadeDelaySeconds));
+    isMoving = false;
+    if (soldierClass == SoldierClassEnum::Officer) {
+        if (engine::BoxVolume* area = officerBoostArea.Get()) GetScene().Destroy(*area);
+        InvokeRepeating("FadeOutOfficerStar", 0, kOfficerStarFadePeriodSeconds,
+                        [this] { FadeOutOfficerStar(); });
+    }
+    if (AIControlled && AIValues::current) AIValues::current->Remove(&Owner());
+    if (isOnline && onlyCountOneDeathMultiplayer) {
+        engine::GameObject* local = GetScene().FindWithTag(tags::kActualMultiplayerPlayer);
+        if (local && local->Name().ends_with("1")) {
+            onlyCountOneDeathMultiplayer = false;
+            if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
+        }
+    }
+    GetScene().Destroy(Owner(), kRemovalDelaySeconds);
+}
+
+engine::Sequence Soldier::FadeAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    InvokeRepeating("FadeOutWhenDead", 0, kFadePeriodSeconds, [this] { FadeOutWhenDead(); });
+}
+
+namespace {
+void FadeChild(engine::GameObject* object, engine::Color like, float step) {
+    if (!object) return;
+    if (auto* s = object->GetComponent<engine::SpriteRenderer>()) {
+        const float alpha = s->color.a - step;
+        s->color = {like.r, like.g, like.b, alpha < 0 ? 0 : alpha};
+    }
+}
+}  // namespace
+
+void Soldier::FadeOutWhenDead() {
+    engine::SpriteRenderer* s = sprite.Get();
+    if (!s) return;
+    s->color.a = std::max(0.0f, s->color.a - 0.001f);
+    FadeChild(shadow.Get(), s->color, 0.0004f);
+    FadeChild(officerStar.Get(), s->color, 0.001f);
+    FadeChild(boostStar.Get(), s->color, 0.001f);
+}
+
+void Soldier::FadeOutOfficerStar() {
+    if (engine::SpriteRenderer* s = sprite.Get()) FadeChild(officerStar.Get(), s->color, 0.001f);
+}
+
+void Soldier::SetOnlineGrenadePosition(engine::Vec3 position) {
+    // Networked battles pass the enemy's position on to the mirroring device.
+    (void)position;
+}
+
+void Soldier::ThrowGrenade() {}
+
+void Soldier::ActivateFire() {
+    if (engine::GameObject* f = fire.Get()) f->SetActive(true);
+}
+
+void Soldier::PlayShootSound() {
+    Audio* a = audios.Get();
+    if (!a) return;
+    switch (soldierClass) {
+        case SoldierClassEnum::Riflemen:
+        case SoldierClassEnum::Officer:
+        case SoldierClassEnum::Grenadier:
+            a->PlaySound(Random::Range(0, 2) == 0 ? "rifleShot_1" : "rifleShot_3");
+            break;
+        case SoldierClassEnum::Marksman:
+            a->PlaySound(Random::Range(0, 2) == 0 ? "marksmanShot_1" : "marksmanShot_2");
+            break;
+        case SoldierClassEnum::Machinegunner:
+            a->PlaySound("machinegunnerShot_" + std::to_string(Random::Range(1, 4)));
+            break;
+        case SoldierClassEnum::Assault:
+            a->PlaySound("assaultShot_" + std::to_string(Random::Range(1, 4)));
+            break;
+        case SoldierClassEnum::Mortar:
+            break;
+    }
+}
+
+void Soldier::SetVariableBool(const engine::AnimationEvent& event) {
+    engine::Animator* a = anim.Get();
+    if (!a || !a->SetBool(event.stringParameter, event.intParameter != 0)) {
+        engine::Log::Warning("SetVariableBool: no bool parameter \"" + event.stringParameter +
+                             "\".");
+    }
+}
+
+void Soldier::SetisAttackingTrue() {
+    isAttacking = true;
+    isMoving = false;
+}
+
+void Soldier::SetisAttackingFalse() {
+    isAttacking = false;
+    isMoving = true;
+}
+
+void Soldier::SetAnimationsFalse() {
+    isInTrench = false;
+    isAttacking = false;
+    isMoving = false;
+}
+
+void Soldier::SetAttackAnimationAllowance() {
+    for (const char* p : {"PlayStand", "PlayCrouchDown", "PlayLayDown", "PlayTrenchDown"}) {
+        SetAnimBool(p, true);
+    }
+}
+
+void Soldier::OnAnimationEvent(const engine::AnimationEvent& e) {
+    const std::string& f = e.function;
+    if (f == "SetVariableBool")
+        SetVariableBool(e);
+    else if (f == "IsDead")
+        IsDead();
+    else if (f == "PlayShootSound")
+        PlayShootSound();
+    else if (f == "ThrowGrenade")
+        ThrowGrenade();
+    else if (f == "ActivateFire")
+        ActivateFire();
+    else if (f == "SetCanLeaveTrenchTrue")
+        SetCanLeaveTrenchTrue();
+    else if (f == "SetCanLeaveTrenchFalse")
+        SetCanLeaveTrenchFalse();
+    else if (f == "SetCanStandUpTrue")
+        SetCanStandUpTrue();
+    else if (f == "SetCanStandUpFalse")
+        SetCanStandUpFalse();
+    else if (f == "SetwaitForStandUptrue")
+        SetwaitForStandUptrue();
+    else if (f == "SetwaitForStandUpfalse")
+        SetwaitForStandUpfalse();
+    else if (f == "SetisAttackingTrue")
+        SetisAttackingTrue();
+    else if (f == "SetisAttackingFalse")
+        SetisAttackingFalse();
+    else if (f == "isAttackingFalse")
+        isAttackingFalse();
+    else if (f == "StartMovement")
+        StartMovement();
+    else if (f == "SetAttackAnimationAllowance")
+        SetAttackAnimationAllowance();
+    else if (f == "SetAnimationsFalse")
+        SetAnimationsFalse();
+}
+
+void Soldier::randomWait() {
+    storedWait = Random::Range(0, 100) < 80 ? 4.0f : 2.0f;
+}
+
+}  // namespace game

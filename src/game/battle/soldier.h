@@ -1,0 +1,163 @@
+#pragma once
+// One infantry unit: walks towards the enemy edge, stops to fight when its range volume finds
+// enemies, takes cover in trenches, records the battle statistics of its creation and death, fades
+// away after death, and ends the battle when it reaches the enemy's end zone.
+#include <memory>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/box_volume.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "game/battle/battle_types.h"
+#include "game/battle/unit_stats.h"
+
+namespace game {
+
+class Encounter;
+class GameVariables;
+class SelectedButtons;
+class Audio;
+class MortarFire;
+
+class Soldier : public engine::Component {
+  public:
+    // Template settings.
+    SoldierClassEnum soldierClass = SoldierClassEnum::Riflemen;
+    SoldierMovementDirectionEnum MovementDirection = SoldierMovementDirectionEnum::MoveToRight;
+    std::shared_ptr<const engine::AnimatorController> germanController;
+    std::shared_ptr<const engine::AnimatorController> britishController;
+    bool canMove = true;
+    bool invincible = false;
+    bool deadButton = false;
+    engine::Handle<engine::BoxVolume> rangeBox;
+    engine::Handle<engine::BoxVolume> mortarRangeBox;
+    engine::Handle<engine::BoxVolume> officerBoostArea;
+    engine::ObjectHandle officerStar;
+    engine::ObjectHandle boostStar;
+    engine::ObjectHandle shadow;
+    engine::Template grenade;
+    engine::Template InCombat;
+    engine::Handle<MortarFire> mortarFire;
+    engine::ObjectHandle fire;
+
+    // Who the unit belongs to.
+    bool AIControlled = false;
+    bool playerControlled = false;
+    FreePlaySide freePlaySide = FreePlaySide::None;
+    int playerAffiliation = 0;
+    bool isOnline = false;
+    bool doEverything = true;
+    int groupID = 0;
+
+    // Run-time state.
+    bool isMoving = true;
+    bool isAttacking = false;
+    bool canStandUp = false;
+    float attackingMovingBugCounter = 0;
+    bool isBoosted = false;
+    int officersInRange = 0;
+    bool isDead = false;
+    engine::Vec3 enemyGrenadeThrowPosition;
+    bool onlyCountOneDeathMultiplayer = true;
+
+    // In trenches.
+    bool isInTrench = false;
+    bool isTrenchPositionStanding = false;
+    bool waitForStandUp = false;
+    bool canLeaveTrench = false;
+    bool isGoingToLeaveTrench = false;
+    bool canEntranch = true;
+    bool bug_canEntranch = true;
+    float bug_trenchTimer = 0;
+    float bug_trenchTimerLimit = 0.5f;
+    bool enterAndLeaveTrenchCounter = false;
+    float counterLeaveTrench = 0;
+    engine::ObjectHandle currentTrench;
+    engine::ObjectHandle lastTrench;
+    float storedWait = 0;  // set by randomWait; kept for the opponent's group timing
+
+    engine::Handle<Encounter> encounter;
+    engine::Handle<Audio> audios;
+
+    RiflemenStats riflemenStats;
+    MarksmanStats marksmanStats;
+    MachinegunnerStats machinegunnerStats;
+    GrenadierStats grenadierStats;
+    AssaultStats assaultStats;
+    MortarStats mortarStats;
+
+    SoldierClassEnum SoldierClassProp() const { return soldierClass; }
+    SoldierMovementDirectionEnum SoldierMovementDirectionProp() const { return MovementDirection; }
+    bool MovesLeft() const { return MovementDirection == SoldierMovementDirectionEnum::MoveToLeft; }
+    engine::Animator* Anim() const { return anim.Get(); }
+    engine::BoxVolume* OwnBox() const { return box.Get(); }
+    GameVariables* Gv() const;
+
+    // Operations.
+    void StopMovement();
+    void deleteDetectionCollider();
+    void IsDead();
+    void LeaveTrench();
+    void randomWait();
+    void SetOnlineGrenadePosition(engine::Vec3 position);
+    void ThrowGrenade();
+    void ActivateFire();
+    void PlayShootSound();
+    void SetVariableBool(const engine::AnimationEvent& event);
+    void SetCanStandUpTrue() { canStandUp = true; }
+    void SetCanStandUpFalse() { canStandUp = false; }
+    void SetCanLeaveTrenchTrue() { canLeaveTrench = true; }
+    void SetCanLeaveTrenchFalse() { canLeaveTrench = false; }
+    void SetwaitForStandUptrue() { waitForStandUp = true; }
+    void SetwaitForStandUpfalse() { waitForStandUp = false; }
+    void SetisAttackingTrue();
+    void SetisAttackingFalse();
+    void isAttackingFalse() { isAttacking = false; }
+    void StartMovement() { isMoving = true; }
+    void SetAnimationsFalse();
+    void SetAttackAnimationAllowance();
+    void FadeOutWhenDead();
+    void FadeOutOfficerStar();
+
+    // The range box at its walking width and place.
+    void ApplyNormalRange();
+    // The range box at a width, reaching that far ahead of the soldier.
+    void SetRangeWidth(float width);
+    // Kills the soldier the way every damage source does (unless invincible).
+    static bool Kill(Soldier& victim);
+
+    void Start() override;
+    void Update() override;
+    void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
+    void OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
+    void OnAnimationEvent(const engine::AnimationEvent& event) override;
+
+  private:
+    void ChooseWalkSelector();
+    void Walk(float dt);
+    void ReachEnemyEdge();
+    bool AnimBool(std::string_view name) const;
+    void SetAnimBool(std::string_view name, bool value);
+    void RecordCreation();
+    engine::Sequence DeployMortarAfter(float seconds);
+    engine::Sequence FadeAfter(float seconds);
+    // Trenches.
+    void EnterTrenchVolume(engine::GameObject& trenchObject);
+    void TakePosition();
+    void PassThrough();
+    void OnPlayerClickLeft(engine::BoxVolume& click);
+    engine::Sequence SetRangeAfter(float seconds, bool inTrench);
+    engine::Sequence TimedLeave();
+
+    engine::Handle<engine::Animator> anim;
+    engine::Handle<engine::BoxVolume> box;
+    engine::Handle<engine::SpriteRenderer> sprite;
+    engine::Handle<GameVariables> gv;
+    SelectedButtons* selectedButtons = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,149 @@
+// The soldier's side of trenches: taking a position, passing through a full or locked trench,
+// leaving, and the player's touch orders.
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "game/battle/battle_events.h"
+#include "game/battle/encounter.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+
+namespace game {
+namespace {
+constexpr float kInTrenchRangeDelay = 0.9f;
+constexpr float kAfterLeavingRangeDelay = 0.7f;
+constexpr float kTouchLeaveWaitSeconds = 1.25f;
+// The in-combat message floats this far above the soldier.
+constexpr float kInCombatRaise = 0.25f;
+
+float InTrenchWidth(SoldierClassEnum c) {
+    switch (c) {
+        case SoldierClassEnum::Marksman:
+            return 7.6f;
+        case SoldierClassEnum::Machinegunner:
+            return 5.6f;
+        case SoldierClassEnum::Assault:
+            return 5.1f;
+        default:
+            return 5.3f;
+    }
+}
+}  // namespace
+
+void Soldier::EnterTrenchVolume(engine::GameObject& trenchObject) {
+    if (!doEverything) {
+        if (canEntranch) currentTrench = lastTrench = trenchObject.GetHandle();
+        return;
+    }
+    if (!canEntranch || !bug_canEntranch) return;
+    currentTrench = lastTrench = trenchObject.GetHandle();
+    bug_canEntranch = false;
+    Trench* trench = trenchObject.GetComponent<Trench>();
+    if (!trench) return;
+    const bool passes =
+        trench->soldierCount >= trench->trenchLimit || (trench->isTrenchLocked && !AIControlled);
+    if (passes) {
+        PassThrough();
+    } else {
+        TakePosition();
+    }
+}
+
+void Soldier::TakePosition() {
+    SetAnimBool("IsInTrench", true);
+    SetAnimBool("AttackTrenchInitial", true);
+    const bool mayCrouch = soldierClass == SoldierClassEnum::Riflemen ||
+                           soldierClass == SoldierClassEnum::Officer ||
+                           soldierClass == SoldierClassEnum::Grenadier;
+    if (mayCrouch && engine::Random::Range(0, 2) == 1) {
+        SetAnimBool("AttackTrench2", true);
+        isTrenchPositionStanding = false;
+    } else {
+        SetAnimBool("AttackTrench", true);
+        isTrenchPositionStanding = true;
+    }
+    isInTrench = true;
+    StopMovement();
+    if (AIControlled && AIEvents::current) AIEvents::current->SoldierEnteringTrench();
+    StartSequence(SetRangeAfter(kInTrenchRangeDelay, true));
+}
+
+void Soldier::PassThrough() {
+    SetAnimBool("IsInTrench", true);
+    SetAnimBool("AttackTrenchInitial", true);
+    SetAnimBool("AttackTrench", true);
+    isTrenchPositionStanding = true;
+    isInTrench = true;
+    StopMovement();
+    ApplyNormalRange();
+    enterAndLeaveTrenchCounter = true;
+}
+
+engine::Sequence Soldier::SetRangeAfter(float seconds, bool inTrench) {
+    co_await engine::Wait(seconds);
+    if (soldierClass == SoldierClassEnum::Mortar) co_return;
+    if (inTrench) {
+        SetRangeWidth(InTrenchWidth(soldierClass));
+    } else {
+        ApplyNormalRange();
+    }
+}
+
+void Soldier::LeaveTrench() {
+    if (!canLeaveTrench) return;
+    if (playerControlled && AIEvents::current)
+        AIEvents::current->PlayerSoldierLeavesTrench(&Owner());
+    if (engine::GameObject* t = lastTrench.Get()) {
+        if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
+    }
+    if (isTrenchPositionStanding) {
+        SetAnimBool("AttackTrenchInitial", false);
+        SetAnimBool("AttackTrench", false);
+    } else {
+        SetAnimBool("AttackTrenchInitial", false);
+        SetAnimBool("AttackTrench2", false);
+        waitForStandUp = true;
+    }
+    SetAnimBool("Shoot", false);
+    isInTrench = false;
+    isMoving = true;
+    if (!(isOnline && playerAffiliation != 0)) {
+        StartSequence(SetRangeAfter(kAfterLeavingRangeDelay, false));
+    }
+    canEntranch = false;
+    currentTrench.Reset();
+}
+
+void Soldier::OnPlayerClickLeft(engine::BoxVolume& click) {
+    (void)click;
+    if (!doEverything || isOnline) return;
+    const bool noEnemies = !encounter || !encounter->HasEnemies();
+    if (noEnemies && AnimBool("IsInTrench") && playerControlled && AnimBool("CanBeAttacked") &&
+        !AnimBool("IsDead")) {
+        if (canLeaveTrench) {
+            LeaveTrench();
+        } else if (!isGoingToLeaveTrench) {
+            isGoingToLeaveTrench = true;
+            StartSequence(TimedLeave());
+        }
+    }
+    if (!AIControlled && isInTrench && isAttacking && InCombat) {
+        const engine::Vec3 at = Owner().Position() + engine::Vec3{0, kInCombatRaise, 0};
+        engine::GameObject& message = GetScene().Instantiate(InCombat, {at.x, at.y, 0});
+        message.SetParent(&Owner(), true);
+    } else if (!AIControlled && isInTrench && isAttacking) {
+        engine::Log::Warning("The in-combat message has no template.");
+    }
+}
+
+engine::Sequence Soldier::TimedLeave() {
+    co_await engine::Wait(kTouchLeaveWaitSeconds);
+    const bool noEnemies = !encounter || !encounter->HasEnemies();
+    if (noEnemies && AnimBool("IsInTrench") && playerControlled && AnimBool("CanBeAttacked") &&
+        !AnimBool("IsDead") && canLeaveTrench) {
+        LeaveTrench();
+        isGoingToLeaveTrench = false;
+    }
+}
+
+}  // namespace game

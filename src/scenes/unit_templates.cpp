@@ -1,0 +1,97 @@
+#include "scenes/unit_templates.h"
+
+#include "engine/animator.h"
+#include "engine/audio_player.h"
+#include "engine/box_volume.h"
+#include "engine/key_value_store.h"
+#include "engine/sprite.h"
+#include "game/battle/encounter.h"
+#include "game/sound/audio.h"
+#include "scenes/soldier_animation.h"
+
+namespace game {
+
+FreePlaySide PlayerLook() {
+    return engine::KeyValueStore::Current().GetInt("Side") == 1 ? FreePlaySide::British
+                                                                : FreePlaySide::Germans;
+}
+
+FreePlaySide ComputerLook() {
+    return PlayerLook() == FreePlaySide::British ? FreePlaySide::Germans : FreePlaySide::British;
+}
+
+Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner, FreePlaySide look,
+                       engine::Vec3 position) {
+    const bool player = owner == UnitOwner::Player;
+    const std::string className(SoldierClassName(c));
+    engine::GameObject& o = scene.CreateObject((player ? "German " : "British ") + className);
+    o.SetTag(std::string(player ? tags::kGermanSoldier : tags::kBritishSoldier));
+    o.SetPosition(position);
+
+    auto& sprite = o.AddComponent<engine::SpriteRenderer>("soldier", 10);
+    (void)sprite;
+    o.AddComponent<engine::Animator>(
+        SoldierController(c, player ? FreePlaySide::Germans : FreePlaySide::British));
+    o.AddComponent<engine::BoxVolume>(kSoldierTemplate.bodySize, engine::Vec2{0, 0});
+    Soldier& soldier = o.AddComponent<Soldier>();
+    soldier.soldierClass = c;
+    soldier.germanController = SoldierController(c, FreePlaySide::Germans);
+    soldier.britishController = SoldierController(c, FreePlaySide::British);
+    // The player's templates face right, the computer's left; the direction rule decides later.
+    soldier.MovementDirection = player ? SoldierMovementDirectionEnum::MoveToRight
+                                       : SoldierMovementDirectionEnum::MoveToLeft;
+    soldier.AIControlled = !player;
+    soldier.playerControlled = player;
+    soldier.freePlaySide = look;
+
+    engine::GameObject& range = scene.CreateObject(std::string(names::kRange), &o);
+    range.SetTag(std::string(tags::kRange));
+    auto& rangeBox =
+        range.AddComponent<engine::BoxVolume>(engine::Vec2{kSoldierTemplate.initialRange, 20},
+                                              engine::Vec2{kSoldierTemplate.initialRange / 2, 0});
+    soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
+    range.AddComponent<Encounter>();
+
+    engine::GameObject& shadow = scene.CreateObject("Shadow", &o);
+    shadow.SetLocalPosition({0, -0.62f, 0});
+    auto& shadowSprite = shadow.AddComponent<engine::SpriteRenderer>("shadow", 9);
+    shadowSprite.color = {0, 0, 0, 0.35f};
+    soldier.shadow = shadow.GetHandle();
+
+    engine::GameObject& sound = scene.CreateObject("Sound", &o);
+    sound.AddComponent<engine::AudioPlayer>();
+    sound.AddComponent<Audio>();
+
+    if (c == SoldierClassEnum::Officer) {
+        engine::GameObject& area = scene.CreateObject("BoostArea", &o);
+        area.SetTag(std::string(tags::kOfficerBoostArea));
+        auto& areaBox = area.AddComponent<engine::BoxVolume>(kSoldierTemplate.boostAreaSize,
+                                                             engine::Vec2{0, 0});
+        soldier.officerBoostArea = areaBox.HandleAs<engine::BoxVolume>();
+        engine::GameObject& star = scene.CreateObject("OfficerStar", &o);
+        star.SetLocalPosition({0, 0.95f, 0});
+        star.AddComponent<engine::SpriteRenderer>("officer_star", 11);
+        soldier.officerStar = star.GetHandle();
+    }
+    engine::GameObject& boost = scene.CreateObject("BoostStar", &o);
+    boost.SetLocalPosition({0, 0.85f, 0});
+    boost.AddComponent<engine::SpriteRenderer>("boost_star", 11);
+    boost.SetActive(false);
+    soldier.boostStar = boost.GetHandle();
+
+    if (c == SoldierClassEnum::Mortar) {
+        engine::GameObject& mortarRange = scene.CreateObject("MortarRange", &o);
+        mortarRange.SetTag(std::string(tags::kMortar));
+        auto& mortarBox =
+            mortarRange.AddComponent<engine::BoxVolume>(engine::Vec2{20, 20}, engine::Vec2{10, 0});
+        soldier.mortarRangeBox = mortarBox.HandleAs<engine::BoxVolume>();
+        engine::GameObject& flash = scene.CreateObject("MortarFlash", &o);
+        flash.SetLocalPosition({0.3f, 0.3f, 0});
+        flash.AddComponent<engine::SpriteRenderer>("fire", 11);
+        flash.SetActive(false);
+        soldier.fire = flash.GetHandle();
+    }
+    return soldier;
+}
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include "app/battle_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario.h"
+
+namespace app {
+namespace {
+
+Scenario Parse(const std::string& text) {
+    ScenarioError error;
+    auto s = ParseScenario(text, error);
+    EXPECT_TRUE(s.has_value()) << error.message;
+    return s.value_or(Scenario{});
+}
+
+nlohmann::json RunScenario(const Scenario& s, std::vector<nlohmann::json>* events = nullptr) {
+    auto store = engine::KeyValueStore::InMemory();
+    return RunBattle(s, store, [events](const nlohmann::json& e) {
+        if (events) events->push_back(e);
+    });
+}
+
+TEST(ScenarioTest, RefusesUnknownFieldsAndValuesByName) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{R"({"seed": 1, "wind": 3})", "\"wind\""},
+             Case{R"({"units": [{"class": "Cavalry"}]})", "\"Cavalry\""},
+             Case{R"({"units": [{"class": "Riflemen", "side": "neutral"}]})", "\"neutral\""},
+             Case{R"({"units": [{"class": "Riflemen", "speed": 2}]})", "\"speed\""},
+             Case{R"({"direction": "AttackDirectionUp"})", "\"AttackDirectionUp\""},
+             Case{R"({"until": "soon"})", "\"until\""},
+             Case{"{\n  \"seed\": 1,\n  oops\n}", "line 3, column 3"},
+         }) {
+        ScenarioError error;
+        EXPECT_FALSE(ParseScenario(c.text, error).has_value()) << c.text;
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    }
+}
+
+TEST(BattleRunnerTest, SameSeedGivesIdenticalReportsAndEvents) {
+    const std::string text = R"({"seed": 5, "until": 40, "width": 10, "units": [
+        {"class": "Riflemen", "side": "player", "x": -11, "count": 3},
+        {"class": "Officer", "side": "player", "x": -12},
+        {"class": "Riflemen", "side": "ai", "x": 11, "count": 3}]})";
+    std::vector<nlohmann::json> first, second;
+    const auto a = RunScenario(Parse(text), &first);
+    const auto b = RunScenario(Parse(text), &second);
+    EXPECT_EQ(a.dump(), b.dump());
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].dump(), second[i].dump());
+    EXPECT_EQ(a["soldiersCreated"], 7);
+}
+
+TEST(BattleRunnerTest, ReportsTheWinnerTheCountersAndTheEvents) {
+    std::vector<nlohmann::json> events;
+    const auto r = RunScenario(Parse(R"({"seed": 1, "until": 60, "units": [
+        {"class": "Riflemen", "side": "player", "x": -8, "y": -13.9}]})"),
+                               &events);
+    EXPECT_EQ(r["winner"], "player");
+    // From -8 to the right end zone's inner side at 15.25, at one unit a second.
+    EXPECT_NEAR(r["time"].get<double>(), 23.05, 0.1);
+    EXPECT_EQ(r["frames"].get<long long>(), std::llround(r["time"].get<double>() * 60));
+    EXPECT_EQ(r["soldiersCreated"], 1);
+    EXPECT_EQ(r["soldiersDead"], 0);
+    ASSERT_EQ(r["units"].size(), 1u);
+    EXPECT_EQ(r["units"][0]["tag"], "German Soldier");
+    EXPECT_EQ(r["units"][0]["class"], "Riflemen");
+    EXPECT_EQ(r["prefs"].dump().find("RiflemenCreated") != std::string::npos, true);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["type"], "spawn");
+    EXPECT_EQ(events[1]["type"], "gameOver");
+    EXPECT_EQ(events[1]["winner"], "player");
+}
+
+TEST(BattleRunnerTest, MirroredDirectionSendsThePlayerLeft) {
+    const auto r =
+        RunScenario(Parse(R"({"seed": 1, "until": 60, "direction": "AttackDirectionRightOff",
+        "units": [{"class": "Riflemen", "side": "player", "x": 8}]})"));
+    EXPECT_EQ(r["winner"], "player");
+    EXPECT_LT(r["units"][0]["x"].get<double>(), -15);
+}
+
+TEST(BattleRunnerTest, CommandRefusesABadScenarioWithStatusTwo) {
+    const auto dir = std::filesystem::temp_directory_path() / "nml_runner_test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "bad.json";
+    std::ofstream(file) << R"({"seed": 1, "tanks": 4})";
+    const std::string command = std::string(NML_BINARY) + " battle " + file.string() +
+                                " --json 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::stringstream err;
+    err << std::ifstream(dir / "err.txt").rdbuf();
+    EXPECT_NE(err.str().find("\"tanks\""), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace app

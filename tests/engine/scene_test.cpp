@@ -1,0 +1,179 @@
+#include "engine/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/runtime.h"
+
+namespace {
+
+using namespace engine;
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    explicit Recorder(std::vector<std::string>* log) : log(log) {}
+    void Awake() override { log->push_back("awake"); }
+    void Start() override { log->push_back("start"); }
+    void Update() override { log->push_back("update"); }
+    void OnRemoved() override { log->push_back("removed"); }
+};
+
+struct SceneTest : ::testing::Test {
+    void SetUp() override { Time::Reset(); }
+    void TearDown() override { Time::Reset(); }
+    Scene scene{"Test"};
+};
+
+TEST_F(SceneTest, HooksRunInOrderAndRemovalHappensAtEndOfFrame) {
+    std::vector<std::string> log;
+    GameObject& o = scene.CreateObject("A");
+    o.AddComponent<Recorder>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake"}));
+    Time::BeginFrame();
+    scene.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "start", "update"}));
+    ObjectHandle handle = o.GetHandle();
+    scene.Destroy(o);
+    EXPECT_TRUE(handle) << "removal waits for the end of the frame";
+    Time::BeginFrame();
+    scene.Step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(log.back(), "removed");
+}
+
+TEST_F(SceneTest, DelayedRemovalUsesGameTimeAndTakesChildren) {
+    GameObject& parent = scene.CreateObject("Parent");
+    GameObject& child = scene.CreateObject("Child", &parent);
+    ObjectHandle childHandle = child.GetHandle();
+    scene.Destroy(parent, 1.0);
+    for (int i = 0; i < 59; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_TRUE(childHandle);
+    Time::SetSpeed(0);
+    for (int i = 0; i < 120; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_TRUE(childHandle) << "a stopped clock freezes delayed removal";
+    Time::SetSpeed(1);
+    Time::BeginFrame();
+    scene.Step();
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(scene.Find("Child"), nullptr);
+}
+
+TEST_F(SceneTest, LookupsByTagAndNameFollowRenamesInCreationOrder) {
+    GameObject& a = scene.CreateObject("A");
+    GameObject& b = scene.CreateObject("B");
+    b.SetTag("Trench");
+    a.SetTag("Trench");
+    EXPECT_EQ(scene.FindWithTag("Trench"), &a);
+    EXPECT_EQ(scene.FindAllWithTag("Trench"), (std::vector<GameObject*>{&a, &b}));
+    a.SetName("Renamed");
+    EXPECT_EQ(scene.Find("A"), nullptr);
+    EXPECT_EQ(scene.Find("Renamed"), &a);
+    a.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Trench"), &b) << "inactive objects are not found";
+}
+
+TEST_F(SceneTest, MirroredParentPlacesChildOnItsOtherSide) {
+    GameObject& parent = scene.CreateObject("P");
+    parent.SetPosition({5, 1, 2});
+    GameObject& child = scene.CreateObject("C", &parent);
+    child.SetLocalPosition({2, 0.5f, 3});
+    EXPECT_EQ(child.Position(), (Vec3{7, 1.5f, 5}));
+    parent.SetLocalMirrored(true);
+    EXPECT_EQ(child.Position(), (Vec3{3, 1.5f, -1}));
+    EXPECT_TRUE(child.Mirrored());
+    child.SetPosition({4, 1, 2});
+    EXPECT_EQ(child.LocalPosition(), (Vec3{1, 0, 0}));
+}
+
+struct Timed : Component {
+    std::vector<double> times;
+    Sequence Run() {
+        co_await Wait(0.5);
+        times.push_back(Time::GameTime());
+        co_await NextFrame();
+        times.push_back(Time::GameTime());
+    }
+};
+
+struct Counter : Component {
+    int* hits;
+    explicit Counter(int* hits) : hits(hits) {}
+    Sequence Run() {
+        co_await Wait(0.1);
+        ++*hits;
+    }
+};
+
+TEST_F(SceneTest, SequencesWaitGameTimeAndEndWithTheirOwner) {
+    GameObject& o = scene.CreateObject("A");
+    Timed& t = o.AddComponent<Timed>();
+    t.StartSequence(t.Run());
+    for (int i = 0; i < 31; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    ASSERT_EQ(t.times.size(), 2u);
+    EXPECT_NEAR(t.times[0], 0.5, 1e-6) << "resumes on the frame that reaches the wait";
+    EXPECT_NEAR(t.times[1], 31.0 / 60.0, 1e-6);
+
+    int resumed = 0;
+    GameObject& o2 = scene.CreateObject("B");
+    auto& c2 = o2.AddComponent<Counter>(&resumed);
+    c2.StartSequence(c2.Run());
+    scene.Destroy(o2);
+    for (int i = 0; i < 60; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_EQ(resumed, 0) << "a removed owner's sequence never resumes";
+}
+
+TEST_F(SceneTest, RepeatingCallsRunOnTheirPeriodUntilCancelledByName) {
+    GameObject& o = scene.CreateObject("A");
+    auto& c = o.AddComponent<Timed>();
+    int calls = 0, other = 0;
+    c.InvokeRepeating("Tick", 1.0, 0.5, [&] { ++calls; });
+    c.InvokeRepeating("Other", 0.0, 1.0, [&] { ++other; });
+    for (int i = 0; i < 120; ++i) {  // 2 s: calls at 1.0, 1.5, 2.0
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(c.IsInvoking("Tick"));
+    c.CancelInvoke("Tick");
+    EXPECT_FALSE(c.IsInvoking("Tick"));
+    for (int i = 0; i < 120; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(other, 5) << "cancelling one name leaves the others";
+}
+
+TEST(RuntimeTest, LoadsScenesByNameAtTheEndOfTheFrame) {
+    Time::Reset();
+    Runtime runtime;
+    int built = 0;
+    runtime.RegisterScene("Main Menu", [&](Scene& s) {
+        ++built;
+        s.CreateObject("Menu");
+    });
+    runtime.RegisterScene("Tutorial", [](Scene& s) { s.CreateObject("Board"); });
+    runtime.LoadScene("Main Menu");
+    EXPECT_EQ(runtime.ActiveSceneName(), "Main Menu");
+    runtime.LoadScene("Nowhere");
+    EXPECT_EQ(runtime.ActiveSceneName(), "Main Menu");
+    runtime.Step();
+    EXPECT_EQ(built, 1);
+    EXPECT_NE(runtime.ActiveScene()->Find("Menu"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/box_volume.h"
+#include "engine/clock.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/volume_system.h"
+
+namespace {
+
+using namespace engine;
+
+struct Contacts : Component {
+    std::vector<std::string> events;
+    void OnOverlapBegin(BoxVolume&, BoxVolume& other) override {
+        events.push_back("begin " + other.Owner().Name());
+    }
+    void OnOverlapEnd(BoxVolume&, BoxVolume& other) override {
+        events.push_back("end " + other.Owner().Name());
+    }
+};
+
+struct VolumeTest : ::testing::Test {
+    void SetUp() override { Time::Reset(); }
+    void Frame() {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    GameObject& Box(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+        GameObject& o = scene.CreateObject(name, parent);
+        o.SetPosition(at);
+        o.AddComponent<BoxVolume>(Vec2{1, 1}, Vec2{0, 0});
+        return o;
+    }
+    Scene scene{"Test"};
+};
+
+TEST_F(VolumeTest, BothObjectsHearBeginAndEnd) {
+    GameObject& a = Box("A", {0, 0, 0});
+    GameObject& b = Box("B", {3, 0, 0});
+    auto& ca = a.AddComponent<Contacts>();
+    auto& cb = b.AddComponent<Contacts>();
+    Frame();
+    EXPECT_TRUE(ca.events.empty());
+    b.SetPosition({0.5f, 0, 0});
+    Frame();
+    EXPECT_EQ(ca.events, (std::vector<std::string>{"begin B"}));
+    EXPECT_EQ(cb.events, (std::vector<std::string>{"begin A"}));
+    Frame();
+    EXPECT_EQ(ca.events.size(), 1u) << "a lasting overlap begins once";
+    b.SetPosition({5, 0, 0});
+    Frame();
+    EXPECT_EQ(ca.events.back(), "end B");
+}
+
+TEST_F(VolumeTest, RemovingAVolumeEndsItsOverlapsAndSameRootNeverPairs) {
+    GameObject& a = Box("A", {0, 0, 0});
+    Box("Child", {0, 0, 0}, &a);
+    GameObject& b = Box("B", {0.2f, 0, 0});
+    auto& ca = a.AddComponent<Contacts>();
+    Frame();
+    EXPECT_EQ(ca.events, (std::vector<std::string>{"begin B"}))
+        << "A's own child does not pair with A";
+    scene.Destroy(*b.GetComponent<BoxVolume>());
+    Frame();
+    EXPECT_EQ(ca.events.back(), "end B");
+    EXPECT_EQ(scene.Volumes().VolumeCount(), 2u);
+}
+
+TEST_F(VolumeTest, MirroringMovesTheOffsetToTheOtherSide) {
+    GameObject& a = scene.CreateObject("A");
+    auto& box = a.AddComponent<BoxVolume>(Vec2{4, 2}, Vec2{2, 0});
+    EXPECT_FLOAT_EQ(box.WorldBox().minX, 0);
+    EXPECT_FLOAT_EQ(box.WorldBox().maxX, 4);
+    a.SetLocalMirrored(true);
+    EXPECT_FLOAT_EQ(box.WorldBox().minX, -4);
+    EXPECT_FLOAT_EQ(box.WorldBox().maxX, 0);
+}
+
+TEST(SweepAndPruneTest, FindsExactlyTheBruteForcePairs) {
+    Random::Seed(99);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<SweepEntry> entries;
+        for (int i = 0; i < 300; ++i) {
+            const float x = Random::Range(-40.0f, 40.0f), y = Random::Range(-3.0f, 3.0f);
+            const float w = Random::Range(0.1f, 6.0f), h = Random::Range(0.1f, 4.0f);
+            entries.push_back(
+                {i + 1, static_cast<uint64_t>(Random::Range(0, 150)), {x, y, x + w, y + h}});
+        }
+        std::vector<std::pair<int, int>> sweep, brute;
+        BruteForcePairs(entries, brute);
+        SweepAndPrunePairs(entries, sweep);
+        ASSERT_EQ(sweep, brute);
+        ASSERT_FALSE(brute.empty());
+    }
+}
+
+TEST(RotatedBoxTest, PointInsideFollowsTheTurn) {
+    RotatedBox box{{0, 0}, {4, 1}, 90};
+    EXPECT_TRUE(box.Contains({0, 1.9f}));
+    EXPECT_FALSE(box.Contains({1.9f, 0}));
+}
+
+}  // namespace
