@@ -10,11 +10,15 @@
 
 namespace {
 
+constexpr uint32_t kBodyLayer = 1;
+constexpr uint32_t kRangeLayer = 2;
+
 // Soldiers spread over a field that grows with their number, as on a real battlefield.
 std::vector<engine::SweepEntry> SoldierBoxes(int volumes, float shift) {
     std::vector<engine::SweepEntry> boxes;
     const int soldiers = volumes / 2;
-    const float fieldWidth = 15.0f + soldiers * 0.05f;
+    // About two and a half soldiers a unit of ground: a crowded front line.
+    const float fieldWidth = 15.0f + soldiers * 0.4f;
     uint32_t state = 12345;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -26,18 +30,21 @@ std::vector<engine::SweepEntry> SoldierBoxes(int volumes, float shift) {
         const bool right = i % 2 == 0;
         const float range = 4.0f + next() * 1.3f;
         const float rangeCentre = right ? x + range / 2 : x - range / 2;
-        boxes.push_back(
-            {2 * i + 1, static_cast<uint64_t>(i), {x - 0.2f, y - 0.5f, x + 0.2f, y + 0.5f}});
+        const auto group = static_cast<uint64_t>(i);
+        boxes.push_back({2 * i + 1, group, {x - 0.2f, y - 0.5f, x + 0.2f, y + 0.5f}, kBodyLayer});
+        // Range volumes look for bodies only, as the soldier template sets them up.
         boxes.push_back({2 * i + 2,
-                         static_cast<uint64_t>(i),
-                         {rangeCentre - range / 2, y - 10, rangeCentre + range / 2, y + 10}});
+                         group,
+                         {rangeCentre - range / 2, y - 10, rangeCentre + range / 2, y + 10},
+                         kRangeLayer,
+                         kBodyLayer});
     }
     return boxes;
 }
 
 void BM_SweepAndPrune(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<std::pair<int, int>> pairs;
+    std::vector<engine::PairKey> pairs;
     float shift = 0;
     std::size_t pairCount = 0;
     for (auto _ : state) {
@@ -55,7 +62,7 @@ void BM_SweepAndPrune(benchmark::State& state) {
 
 void BM_BruteForce(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<std::pair<int, int>> pairs;
+    std::vector<engine::PairKey> pairs;
     const auto boxes = SoldierBoxes(n, 0);
     for (auto _ : state) {
         engine::BruteForcePairs(boxes, pairs);

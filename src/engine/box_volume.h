@@ -2,6 +2,8 @@
 // An axis-aligned trigger box attached to an object: size and offset in the object's frame (the
 // offset's x follows the object's mirror). Overlaps with other volumes arrive as begin- and
 // end-overlap events on the components of both objects.
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -28,6 +30,10 @@ class BoxVolume : public Component {
     bool ContainsPoint(Vec2 world) const { return WorldBox().Contains(world); }
 
     int VolumeId() const { return volumeId; }
+
+    // Layers keep volumes that never care about each other (two range volumes) from pairing.
+    uint32_t layer = 1;
+    uint32_t mask = 0xFFFFFFFFu;
 
     void Awake() override;
     void OnEnable() override;

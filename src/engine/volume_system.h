@@ -16,11 +16,27 @@ struct SweepEntry {
     int id;          // volume id, unique and increasing in creation order
     uint64_t group;  // volumes of one group never pair
     Box box;
+    uint32_t layer = 1;           // this volume's layer bit
+    uint32_t mask = 0xFFFFFFFFu;  // the layers it pairs with (both sides must agree)
+    bool Accepts(const SweepEntry& o) const { return (layer & o.mask) && (o.layer & mask); }
 };
 
-// Pair finders over one snapshot of boxes. Pairs come out as (lower id, higher id), sorted.
-void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<std::pair<int, int>>& out);
-void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<std::pair<int, int>>& out);
+// A pair of volume ids as one sortable number: the lower id in the high half.
+using PairKey = uint64_t;
+inline PairKey MakePairKey(int a, int b) {
+    const auto lo = static_cast<uint32_t>(a < b ? a : b), hi = static_cast<uint32_t>(a < b ? b : a);
+    return (static_cast<uint64_t>(lo) << 32) | hi;
+}
+inline int PairFirst(PairKey key) {
+    return static_cast<int>(key >> 32);
+}
+inline int PairSecond(PairKey key) {
+    return static_cast<int>(key & 0xFFFFFFFFu);
+}
+
+// Pair finders over one snapshot of boxes; the pairs come out sorted.
+void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& out);
+void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<PairKey>& out);
 
 class VolumeSystem {
   public:
@@ -43,13 +59,13 @@ class VolumeSystem {
         bool registered;
     };
     Slot* FindSlot(int id);
-    void Deliver(const std::vector<std::pair<int, int>>& pairs, bool begin);
+    void Deliver(const std::vector<PairKey>& pairs, bool begin);
 
     int nextId = 1;
     std::vector<Slot> volumes;  // sorted by id
-    std::vector<std::pair<int, int>> current;
+    std::vector<PairKey> current;
     std::vector<SweepEntry> scratch;
-    std::vector<std::pair<int, int>> found;
+    std::vector<PairKey> found;
 };
 
 }  // namespace engine

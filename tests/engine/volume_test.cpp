@@ -89,7 +89,7 @@ TEST(SweepAndPruneTest, FindsExactlyTheBruteForcePairs) {
             entries.push_back(
                 {i + 1, static_cast<uint64_t>(Random::Range(0, 150)), {x, y, x + w, y + h}});
         }
-        std::vector<std::pair<int, int>> sweep, brute;
+        std::vector<PairKey> sweep, brute;
         BruteForcePairs(entries, brute);
         SweepAndPrunePairs(entries, sweep);
         ASSERT_EQ(sweep, brute);
