@@ -49,6 +49,8 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     auto& rangeBox =
         range.AddComponent<engine::BoxVolume>(engine::Vec2{kSoldierTemplate.initialRange, 20},
                                               engine::Vec2{kSoldierTemplate.initialRange / 2, 0});
+    rangeBox.layer = kSensorLayer;
+    rangeBox.mask = kBodyLayer;
     soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
     range.AddComponent<Encounter>();
 
@@ -67,6 +69,8 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
         area.SetTag(std::string(tags::kOfficerBoostArea));
         auto& areaBox = area.AddComponent<engine::BoxVolume>(kSoldierTemplate.boostAreaSize,
                                                              engine::Vec2{0, 0});
+        areaBox.layer = kSensorLayer;
+        areaBox.mask = kBodyLayer;
         soldier.officerBoostArea = areaBox.HandleAs<engine::BoxVolume>();
         engine::GameObject& star = scene.CreateObject("OfficerStar", &o);
         star.SetLocalPosition({0, 0.95f, 0});
