@@ -13,7 +13,11 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+#include "game/battle/trench_lock.h"
+#include "game/command/player_click.h"
 #include "scenes/battle_field.h"
+#include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
 
 namespace app {
@@ -45,6 +49,7 @@ void ApplyPrefs(const json& prefs, engine::KeyValueStore& store) {
 void BuildScene(engine::Scene& scene, const Scenario& s) {
     game::BuildBattleField(scene, s.width);
     if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    game::CreateTrenches(scene, s.trenches);
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c;
         game::ParseSoldierClass(u.className, c);
@@ -76,6 +81,51 @@ json UnitReport(engine::Scene& scene) {
     return units;
 }
 
+const char* SideName(game::SoldierSide side) {
+    switch (side) {
+        case game::SoldierSide::German:
+            return "German";
+        case game::SoldierSide::British:
+            return "British";
+        case game::SoldierSide::None:
+            break;
+    }
+    return "None";
+}
+
+json TrenchReport(const game::GameVariables* gv) {
+    json trenches = json::array();
+    if (!gv) return trenches;
+    for (const auto& handle : gv->Trenches()) {
+        const game::Trench* t = handle.Get();
+        if (!t) continue;
+        trenches.push_back({{"id", t->trenchID},
+                            {"x", Round(t->Owner().Position().x)},
+                            {"side", SideName(t->currentSide)},
+                            {"count", t->soldierCount},
+                            {"locked", t->isTrenchLocked}});
+    }
+    return trenches;
+}
+
+game::Trench* FindTrench(const game::GameVariables* gv, int id) {
+    if (!gv) return nullptr;
+    for (const auto& handle : gv->Trenches()) {
+        if (game::Trench* t = handle.Get(); t && t->trenchID == id) return t;
+    }
+    return nullptr;
+}
+
+void RunAction(engine::Scene& scene, const game::GameVariables* gv, const ScenarioAction& a) {
+    if (a.kind == ScenarioAction::Kind::Tap) {
+        game::PlaceClickMarker(scene, {a.x, a.y});
+        return;
+    }
+    game::Trench* trench = FindTrench(gv, a.trench);
+    engine::GameObject* icon = trench ? trench->trenchLock.Get() : nullptr;
+    if (auto* lock = icon ? icon->GetComponent<game::TrenchLock>() : nullptr) lock->ChangeLock();
+}
+
 }  // namespace
 
 json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
@@ -97,9 +147,16 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
 
         const long long maxFrames = static_cast<long long>(std::ceil(s.until * 60.0)) + 1;
         long long frames = 0;
+        std::size_t nextAction = 0;
         while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
                !game::GameVariables::isGameOver) {
             runtime.Step();
+            // An action runs between two frames, as soon as its time has come (a tap's marker
+            // then overlaps in the next frame).
+            while (nextAction < s.actions.size() &&
+                   s.actions[nextAction].at <= engine::Time::GameTime() + 1e-9) {
+                RunAction(scene, gv, s.actions[nextAction++]);
+            }
             ++frames;
         }
 
@@ -111,6 +168,7 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
         report["soldiersCreated"] = gv ? gv->soldiersCreated : 0;
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
+        report["trenches"] = TrenchReport(gv);
     }
     report["prefs"] = prefs.ToJson();
     if (sink) game::BattleRecord::onEvent.Unsubscribe(listener);

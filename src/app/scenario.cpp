@@ -1,5 +1,6 @@
 #include "app/scenario.h"
 
+#include <algorithm>
 #include <set>
 
 namespace app {
@@ -84,7 +85,9 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
         return std::nullopt;
     }
     Scenario s;
-    r.OnlyKnown(root, {"seed", "until", "width", "direction", "units", "prefs"}, "the scenario");
+    r.OnlyKnown(root,
+                {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs"},
+                "the scenario");
     r.Number(root, "seed", s.seed, "the scenario");
     r.Number(root, "until", s.until, "the scenario");
     r.Number(root, "width", s.width, "the scenario");
@@ -143,6 +146,60 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
             r.Bool(u, "invincible", unit.invincible, where);
             s.units.push_back(unit);
         }
+    }
+    if (r.ok && root.contains("trenches")) {
+        const json& trenches = root.at("trenches");
+        if (!trenches.is_array()) r.Fail("field \"trenches\" must be a list of x positions");
+        for (std::size_t i = 0; r.ok && i < trenches.size(); ++i) {
+            if (!trenches[i].is_number()) {
+                r.Fail("trench " + std::to_string(i) + " must be a number (its x)");
+                break;
+            }
+            s.trenches.push_back(trenches[i].get<float>());
+        }
+    }
+    if (r.ok && root.contains("actions")) {
+        const json& actions = root.at("actions");
+        if (!actions.is_array()) r.Fail("field \"actions\" must be a list");
+        for (std::size_t i = 0; r.ok && i < actions.size(); ++i) {
+            const json& a = actions[i];
+            const std::string where = "action " + std::to_string(i);
+            if (!a.is_object()) {
+                r.Fail(where + " must be an object");
+                break;
+            }
+            ScenarioAction action;
+            std::string kind;
+            if (!a.contains("at")) r.Fail(where + " needs an \"at\"");
+            if (r.ok && !a.contains("do")) r.Fail(where + " needs a \"do\"");
+            r.Number(a, "at", action.at, where);
+            r.String(a, "do", kind, where);
+            if (r.ok && action.at < 0) r.Fail("field \"at\" in " + where + " must be 0 or more");
+            if (r.ok && kind == "tap") {
+                action.kind = ScenarioAction::Kind::Tap;
+                r.OnlyKnown(a, {"at", "do", "x", "y"}, where);
+                if (r.ok && !a.contains("x")) r.Fail(where + " needs an \"x\"");
+                r.Number(a, "x", action.x, where);
+                r.Number(a, "y", action.y, where);
+            } else if (r.ok && kind == "lock") {
+                action.kind = ScenarioAction::Kind::Lock;
+                r.OnlyKnown(a, {"at", "do", "trench"}, where);
+                if (r.ok && !a.contains("trench")) r.Fail(where + " needs a \"trench\"");
+                if (r.ok && !a.at("trench").is_number_integer())
+                    r.Fail("field \"trench\" in " + where + " must be a trench number");
+                if (r.ok) action.trench = a.at("trench").get<int>();
+                if (r.ok &&
+                    (action.trench < 0 || action.trench >= static_cast<int>(s.trenches.size()))) {
+                    r.Fail("unknown trench " + std::to_string(action.trench) + " in " + where);
+                }
+            } else if (r.ok) {
+                r.Fail("unknown value \"" + kind + "\" of field \"do\" in " + where);
+            }
+            s.actions.push_back(action);
+        }
+        std::stable_sort(
+            s.actions.begin(), s.actions.end(),
+            [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
     }
     if (!r.ok) return std::nullopt;
     return s;

@@ -19,6 +19,17 @@ struct ScenarioUnit {
     bool invincible = false;
 };
 
+// A timed action: "tap" places the order marker at (x, y) for one frame, "lock" toggles a
+// trench's lock as its lock icon's press does.
+struct ScenarioAction {
+    enum class Kind { Tap, Lock };
+    double at = 0;
+    Kind kind = Kind::Tap;
+    float x = 0;
+    float y = -13.9f;
+    int trench = 0;
+};
+
 struct Scenario {
     uint64_t seed = 1;
     double until = 600;
@@ -26,6 +37,10 @@ struct Scenario {
     float width = 15;
     std::optional<std::string> direction;
     std::vector<ScenarioUnit> units;
+    // Trench positions, created in list order as Trench_0, Trench_1, ...
+    std::vector<float> trenches;
+    // In order of time (equal times keep their list order).
+    std::vector<ScenarioAction> actions;
     nlohmann::json prefs = nlohmann::json::object();
 };
 

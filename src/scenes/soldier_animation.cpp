@@ -169,8 +169,16 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
         .Length(t.aimLoop)
         .Write("CanBeAttacked", 1)
         .Event(0, "SetCanLeaveTrenchTrue")
-        .To("ClimbOut", {Condition::IfNot("AttackTrench2")})
+        .To("TrenchCrouchUp", {Condition::IfNot("AttackTrench2")})
         .To("TrenchCrouchFire", {Condition::If("Shoot")});
+    // Ordered out of a crouched position, the soldier first straightens up behind the parapet;
+    // only then does it climb out (waitForStandUp holds it until here).
+    b.State("TrenchCrouchUp")
+        .Length(t.standUpFromCrouch)
+        .Write("CanBeAttacked", 1)
+        .Event(0, "SetCanLeaveTrenchFalse")
+        .Event(t.standUpFromCrouch, "SetwaitForStandUpfalse")
+        .To("ClimbOut", {}, 1.0f);
     // Rise over the parapet, fire, duck back down.
     b.State("TrenchCrouchFire")
         .Length(t.trenchFireCrouched)

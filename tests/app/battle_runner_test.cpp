@@ -40,6 +40,13 @@ TEST(ScenarioTest, RefusesUnknownFieldsAndValuesByName) {
              Case{R"({"direction": "AttackDirectionUp"})", "\"AttackDirectionUp\""},
              Case{R"({"until": "soon"})", "\"until\""},
              Case{"{\n  \"seed\": 1,\n  oops\n}", "line 3, column 3"},
+             Case{R"({"trenches": [0], "actions": [{"at": 1, "do": "dig"}]})", "\"dig\""},
+             Case{R"({"trenches": [0], "actions": [{"at": 1, "do": "tap", "x": 0, "z": 1}]})",
+                  "\"z\""},
+             Case{R"({"trenches": [0], "actions": [{"at": 1, "do": "lock", "trench": 1}]})",
+                  "unknown trench 1"},
+             Case{R"({"actions": [{"do": "tap", "x": 0}]})", "\"at\""},
+             Case{R"({"trenches": ["left"]})", "trench 0"},
          }) {
         ScenarioError error;
         EXPECT_FALSE(ParseScenario(c.text, error).has_value()) << c.text;
@@ -88,6 +95,54 @@ TEST(BattleRunnerTest, MirroredDirectionSendsThePlayerLeft) {
         "units": [{"class": "Riflemen", "side": "player", "x": 8}]})"));
     EXPECT_EQ(r["winner"], "player");
     EXPECT_LT(r["units"][0]["x"].get<double>(), -15);
+}
+
+TEST(BattleRunnerTest, TrenchesTapsAndLocksPlayOutAndAreReported) {
+    // Three riflemen take trench 0; a lock at 5 s makes a fourth pass through; a tap at 8 s sends
+    // the three on while trench 1, further on, stays empty until they pass it.
+    std::vector<nlohmann::json> events;
+    const auto r = RunScenario(Parse(R"({"seed": 3, "until": 9.5, "width": 20,
+        "trenches": [-4, 8],
+        "units": [{"class": "Riflemen", "side": "player", "x": -6, "count": 3},
+                  {"class": "Riflemen", "side": "player", "x": -9}],
+        "actions": [{"at": 3.2, "do": "lock", "trench": 0},
+                    {"at": 8, "do": "tap", "x": -4, "y": -13.9}]})"),
+                               &events);
+    ASSERT_EQ(r["trenches"].size(), 2u);
+    EXPECT_EQ(r["trenches"][0]["id"], 0);
+    EXPECT_EQ(r["trenches"][0]["x"], -4);
+    EXPECT_EQ(r["trenches"][0]["locked"], true);
+    EXPECT_EQ(r["trenches"][0]["count"], 0);
+    EXPECT_EQ(r["trenches"][0]["side"], "None");
+    EXPECT_EQ(r["trenches"][1]["side"], "None");
+    int entered = 0, passed = 0, left = 0;
+    for (const auto& e : events) {
+        if (e["type"] == "enterTrench") {
+            ++entered;
+            EXPECT_EQ(e["trench"], 0);
+            EXPECT_TRUE(e["position"] == "standing" || e["position"] == "crouched");
+        }
+        if (e["type"] == "passTrench") {
+            ++passed;
+            EXPECT_GT(e["t"].get<double>(), 3.2);
+        }
+        if (e["type"] == "leaveTrench") {
+            ++left;
+            EXPECT_EQ(e["trench"], 0);
+        }
+    }
+    EXPECT_EQ(entered, 3);
+    EXPECT_EQ(passed, 1) << "the fourth reached a locked trench";
+    EXPECT_EQ(left, 4) << "the passer after 1.5 s, the three on the tap";
+}
+
+TEST(BattleRunnerTest, ReportsWhoHoldsATrenchAtTheEnd) {
+    const auto r = RunScenario(Parse(R"({"seed": 2, "until": 3, "trenches": [0],
+        "units": [{"class": "Riflemen", "side": "player", "x": -1.5, "count": 2}]})"));
+    ASSERT_EQ(r["trenches"].size(), 1u);
+    EXPECT_EQ(r["trenches"][0]["side"], "German");
+    EXPECT_EQ(r["trenches"][0]["count"], 2);
+    EXPECT_EQ(r["trenches"][0]["locked"], false);
 }
 
 TEST(BattleRunnerTest, CommandRefusesABadScenarioWithStatusTwo) {

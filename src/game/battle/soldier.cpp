@@ -185,7 +185,9 @@ void Soldier::ChooseWalkSelector() {
 void Soldier::Update() {
     const float dt = engine::Time::DeltaTime();
     // Trench re-arm (also on a mirroring device).
-    if (!bug_canEntranch && bug_trenchTimer < bug_trenchTimerLimit) bug_trenchTimer += dt;
+    // It counts until it is past the limit: a frame time that lands exactly on the limit must not
+    // leave the soldier unable to enter a trench again.
+    if (!bug_canEntranch && bug_trenchTimer <= bug_trenchTimerLimit) bug_trenchTimer += dt;
     if (!doEverything) return;
 
     if (deadButton) {

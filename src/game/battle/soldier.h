@@ -152,6 +152,8 @@ class Soldier : public engine::Component {
     void OnPlayerClickLeft(engine::BoxVolume& click);
     engine::Sequence SetRangeAfter(float seconds, bool inTrench);
     engine::Sequence TimedLeave();
+    // The trench events of the battle record: enterTrench, passTrench, leaveTrench.
+    void ReportTrench(std::string_view type);
 
     engine::Handle<engine::Animator> anim;
     engine::Handle<engine::BoxVolume> box;

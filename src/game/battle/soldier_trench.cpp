@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/battle/battle_events.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/encounter.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
@@ -28,7 +29,24 @@ float InTrenchWidth(SoldierClassEnum c) {
             return 5.3f;
     }
 }
+
+int TrenchIdOf(const engine::ObjectHandle& trenchObject) {
+    engine::GameObject* o = trenchObject.Get();
+    Trench* trench = o ? o->GetComponent<Trench>() : nullptr;
+    return trench ? trench->trenchID : -1;
+}
 }  // namespace
+
+void Soldier::ReportTrench(std::string_view type) {
+    if (!BattleRecord::Listening()) return;
+    nlohmann::json fields = {{"unit", Owner().Name()},
+                             {"id", Owner().Id()},
+                             {"trench", TrenchIdOf(lastTrench)},
+                             {"x", BattleRecord::Coord(Owner().Position().x)}};
+    if (type == "enterTrench")
+        fields["position"] = isTrenchPositionStanding ? "standing" : "crouched";
+    BattleRecord::Report(type, fields);
+}
 
 void Soldier::EnterTrenchVolume(engine::GameObject& trenchObject) {
     if (!doEverything) {
@@ -66,6 +84,7 @@ void Soldier::TakePosition() {
     StopMovement();
     if (AIControlled && AIEvents::current) AIEvents::current->SoldierEnteringTrench();
     StartSequence(SetRangeAfter(kInTrenchRangeDelay, true));
+    ReportTrench("enterTrench");
 }
 
 void Soldier::PassThrough() {
@@ -77,6 +96,7 @@ void Soldier::PassThrough() {
     StopMovement();
     ApplyNormalRange();
     enterAndLeaveTrenchCounter = true;
+    ReportTrench("passTrench");
 }
 
 engine::Sequence Soldier::SetRangeAfter(float seconds, bool inTrench) {
@@ -84,8 +104,23 @@ engine::Sequence Soldier::SetRangeAfter(float seconds, bool inTrench) {
     if (soldierClass == SoldierClassEnum::Mortar) co_return;
     if (inTrench) {
         SetRangeWidth(InTrenchWidth(soldierClass));
-    } else {
-        ApplyNormalRange();
+        co_return;
+    }
+    // After leaving, every class draws its walking width again; a marksman's box does not get the
+    // extra unit it has when it sets out.
+    switch (soldierClass) {
+        case SoldierClassEnum::Marksman:
+            SetRangeWidth(marksmanStats.Range());
+            break;
+        case SoldierClassEnum::Machinegunner:
+            SetRangeWidth(machinegunnerStats.Range());
+            break;
+        case SoldierClassEnum::Assault:
+            SetRangeWidth(assaultStats.Range());
+            break;
+        default:
+            SetRangeWidth(riflemenStats.Range());
+            break;
     }
 }
 
@@ -112,6 +147,7 @@ void Soldier::LeaveTrench() {
     }
     canEntranch = false;
     currentTrench.Reset();
+    ReportTrench("leaveTrench");
 }
 
 void Soldier::OnPlayerClickLeft(engine::BoxVolume& click) {
