@@ -13,6 +13,8 @@ class AIValues : public engine::Component {
     static inline AIValues* current = nullptr;
 
     std::vector<engine::ObjectHandle> aiSoldiers;
+    // The battle's trenches in creation order, as the startup hands them over.
+    std::vector<engine::ObjectHandle> trenchList;
 
     void Remove(engine::GameObject* soldier) {
         aiSoldiers.erase(
