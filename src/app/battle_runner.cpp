@@ -13,10 +13,12 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
+#include "game/battle/tank.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
 #include "scenes/battle_field.h"
+#include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
 
@@ -51,13 +53,18 @@ void BuildScene(engine::Scene& scene, const Scenario& s) {
     if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
     game::CreateTrenches(scene, s.trenches);
     for (const ScenarioUnit& u : s.units) {
-        game::SoldierClassEnum c;
+        game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
         const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
         for (int i = 0; i < u.count; ++i) {
             // A squad lines up behind its first man, away from the enemy.
             const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
+            if (u.className == "Tank") {
+                game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
+                tank.invincible = u.invincible;
+                continue;
+            }
             game::Soldier& soldier =
                 game::CreateSoldier(scene, c, owner, look, {u.x + behind, u.y, 0});
             soldier.invincible = u.invincible;
@@ -68,8 +75,20 @@ void BuildScene(engine::Scene& scene, const Scenario& s) {
 json UnitReport(engine::Scene& scene) {
     json units = json::array();
     for (engine::GameObject* o : scene.Objects()) {
+        if (o->IsBeingRemoved()) continue;
+        if (auto* tank = o->GetComponent<game::Tank>()) {
+            const engine::Vec3 p = o->Position();
+            units.push_back({{"name", o->Name()},
+                             {"class", "Tank"},
+                             {"tag", tank->tag},
+                             {"x", Round(p.x)},
+                             {"y", Round(p.y)},
+                             {"alive", !tank->isDead},
+                             {"health", tank->health}});
+            continue;
+        }
         auto* soldier = o->GetComponent<game::Soldier>();
-        if (!soldier || o->IsBeingRemoved()) continue;
+        if (!soldier) continue;
         const engine::Vec3 p = o->Position();
         units.push_back({{"name", o->Name()},
                          {"class", game::SoldierClassName(soldier->soldierClass)},

@@ -129,7 +129,9 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
             if (r.ok && !u.contains("class")) r.Fail(where + " needs a \"class\"");
             r.String(u, "class", unit.className, where);
             game::SoldierClassEnum parsed;
-            if (r.ok && !game::ParseSoldierClass(unit.className, parsed)) {
+            // Tanks are no soldier class; the runner builds them from the tank template.
+            if (r.ok && unit.className != "Tank" &&
+                !game::ParseSoldierClass(unit.className, parsed)) {
                 r.Fail("unknown value \"" + unit.className + "\" of field \"class\" in " + where);
             }
             std::string side = "player";

@@ -6,8 +6,13 @@
 #include "engine/key_value_store.h"
 #include "engine/sprite.h"
 #include "game/battle/encounter.h"
+#include "game/battle/mortar_fire.h"
 #include "game/sound/audio.h"
+#include "game/effects/boost_star.h"
+#include "game/effects/marker.h"
+#include "scenes/effect_templates.h"
 #include "scenes/soldier_animation.h"
+#include "scenes/weapon_templates.h"
 
 namespace game {
 
@@ -43,6 +48,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     soldier.AIControlled = !player;
     soldier.playerControlled = player;
     soldier.freePlaySide = look;
+    soldier.InCombat = InCombatTemplate();
 
     engine::GameObject& range = scene.CreateObject(std::string(names::kRange), &o);
     range.SetTag(std::string(tags::kRange));
@@ -52,12 +58,14 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     rangeBox.layer = kSensorLayer;
     rangeBox.mask = kBodyLayer;
     soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
-    range.AddComponent<Encounter>();
+    auto& encounter = range.AddComponent<Encounter>();
+    encounter.Tracer = TracerTemplate();
 
     engine::GameObject& shadow = scene.CreateObject("Shadow", &o);
     shadow.SetLocalPosition({0, -0.62f, 0});
     auto& shadowSprite = shadow.AddComponent<engine::SpriteRenderer>("shadow", 9);
     shadowSprite.color = {0, 0, 0, 0.35f};
+    shadow.AddComponent<Shadow>();
     soldier.shadow = shadow.GetHandle();
 
     engine::GameObject& sound = scene.CreateObject("Sound", &o);
@@ -82,6 +90,12 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     boost.AddComponent<engine::SpriteRenderer>("boost_star", 11);
     boost.SetActive(false);
     soldier.boostStar = boost.GetHandle();
+    if (c != SoldierClassEnum::Officer) {
+        auto& boostStar = o.AddComponent<BoostStar>();
+        boostStar.soldier = soldier.HandleAs<Soldier>();
+        boostStar.spriteRenderer =
+            boost.GetComponent<engine::SpriteRenderer>()->HandleAs<engine::SpriteRenderer>();
+    }
 
     if (c == SoldierClassEnum::Mortar) {
         engine::GameObject& mortarRange = scene.CreateObject("MortarRange", &o);
@@ -89,12 +103,19 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
         auto& mortarBox =
             mortarRange.AddComponent<engine::BoxVolume>(engine::Vec2{20, 20}, engine::Vec2{10, 0});
         soldier.mortarRangeBox = mortarBox.HandleAs<engine::BoxVolume>();
+        auto& mortarFire = mortarRange.AddComponent<MortarFire>();
+        mortarFire.mortarShot = CreateMortarShot;
+        mortarFire.mortarWarning = CreateMortarWarning;
+        soldier.mortarFire = mortarFire.HandleAs<MortarFire>();
         engine::GameObject& flash = scene.CreateObject("MortarFlash", &o);
         flash.SetLocalPosition({0.3f, 0.3f, 0});
         flash.AddComponent<engine::SpriteRenderer>("fire", 11);
         flash.SetActive(false);
+        // Added while hidden: the flash plays each time the soldier shows it.
+        flash.AddComponent<Fire>();
         soldier.fire = flash.GetHandle();
     }
+    if (c == SoldierClassEnum::Grenadier) soldier.grenade = CreateGrenade;
     return soldier;
 }
 

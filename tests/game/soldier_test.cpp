@@ -43,7 +43,9 @@ TEST_F(SoldierTest, ComputerSoldierWalkingLeftWinsForTheComputer) {
 TEST_F(SoldierTest, RightAttackDirectionMirrorsBothSides) {
     CreateSelectionRecord(Scene(), "AttackDirectionRightOff");
     Soldier& player = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, 8);
-    Soldier& computer = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, -30);
+    // Far out of the way and standing still: only its direction matters here.
+    Soldier& computer = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, -60);
+    computer.canMove = false;
     Run(0.5);
     EXPECT_TRUE(player.MovesLeft());
     EXPECT_TRUE(player.Owner().Mirrored());

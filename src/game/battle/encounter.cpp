@@ -1,37 +1,500 @@
 #include "game/battle/encounter.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
+#include "engine/animator.h"
+#include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
+#include "game/battle/tank.h"
+#include "game/battle/tracer.h"
 
 namespace game {
+namespace {
+
+using engine::Random;
+
+// A smoke puff clears after this long.
+constexpr double kMarkerLifetimeSeconds = 0.3;
+// Misses land this far around the spot aimed at.
+constexpr float kMissSpread = 0.5f;
+
+bool Exists(const engine::BoxVolume* volume) {
+    return volume && !volume->IsRemoved() && !volume->Owner().IsBeingRemoved();
+}
+
+bool Exists(const engine::Handle<engine::BoxVolume>& volume) {
+    return Exists(volume.Get());
+}
+
+struct WeaponNumbers {
+    int baseAccuracy;
+    float* accuracy;
+    float tankDamage;
+};
+
+}  // namespace
 
 int Encounter::EnemyCount() const {
-    return static_cast<int>(std::count_if(enemys.begin(), enemys.end(),
-                                          [](const auto& e) { return static_cast<bool>(e); }));
+    return static_cast<int>(
+        std::count_if(enemys.begin(), enemys.end(), [](const auto& e) { return Exists(e); }));
+}
+
+float Encounter::ShotAccuracy(int baseAccuracy, bool shooterBoosted, const ShotTarget& target,
+                              bool marksmanRule, float boost, float boostedTargetFactor) {
+    const float base = static_cast<float>(baseAccuracy);
+    float accuracy = shooterBoosted ? base * boost : base;
+    if (target.isTank) return accuracy;
+    if (target.inTrenchPosition || target.boosted) {
+        accuracy *= target.boosted ? boostedTargetFactor : kCoverFactor;
+    } else if (marksmanRule) {
+        accuracy = base;
+    }
+    return accuracy;
+}
+
+engine::Template Encounter::DefaultMarkerTemplate() {
+    return [](engine::Scene& scene, engine::Vec3 position) -> engine::GameObject& {
+        engine::GameObject& o = scene.CreateObject("Marker");
+        o.SetPosition(position);
+        o.AddComponent<engine::SpriteRenderer>("smoke", 9);
+        scene.Destroy(o, kMarkerLifetimeSeconds);
+        return o;
+    };
+}
+
+void Encounter::Awake() {
+    if (!Tracer) Tracer = DefaultTracerTemplate();
+    if (!Marker) Marker = DefaultMarkerTemplate();
 }
 
 void Encounter::Start() {
+    isOnline = IsNetworkedScene(GetScene().Name());
+    // Networked battles take the spawner on the object named "Spawner" here; it makes puffs and
+    // tracers on both devices (see MakeSmokePuff and DrawTracer).
     if (!soldier) {
         if (auto* s = Owner().GetComponentInParent<Soldier>()) soldier = s->HandleAs<Soldier>();
     }
+    if (Soldier* s = soldier.Get()) {
+        if (auto* a = s->Owner().GetComponent<engine::Animator>())
+            anim = a->HandleAs<engine::Animator>();
+    }
+    isShooting = false;
+    riflemenAccuracy = static_cast<float>(riflemenStats.Accuracy());
+    marksmanAccuracy = static_cast<float>(marksmanStats.Accuracy());
+    machinegunnerAccuracy = static_cast<float>(machinegunnerStats.Accuracy());
+    grenadierAccuracy = static_cast<float>(grenadierStats.Accuracy());
+    assaultAccuracy = static_cast<float>(assaultStats.Accuracy());
+    DrawAimTime();
 }
 
-void Encounter::Update() {}
+void Encounter::DrawAimTime() {
+    Soldier* s = soldier.Get();
+    if (!s) return;
+    const bool inTrench = s->isInTrench;
+    switch (s->soldierClass) {
+        case SoldierClassEnum::Riflemen:
+        case SoldierClassEnum::Officer:
+        case SoldierClassEnum::Grenadier:
+            aimTime = inTrench ? Random::Range(1.8f, 2.2f) : Random::Range(1.8f, 2.5f);
+            break;
+        case SoldierClassEnum::Marksman:
+            // One aim in five is a quick one.
+            if (Random::Range(0, 5) == 1) {
+                aimTime = inTrench ? Random::Range(1.0f, 2.0f) : Random::Range(2.0f, 3.0f);
+            } else {
+                aimTime = inTrench ? Random::Range(4.0f, 6.0f) : Random::Range(5.0f, 7.0f);
+            }
+            break;
+        case SoldierClassEnum::Machinegunner:
+            aimTime = 1;
+            break;
+        case SoldierClassEnum::Assault:
+            aimTime = Random::Range(1.0f, 1.5f);
+            break;
+        case SoldierClassEnum::Mortar:
+            break;
+    }
+}
 
 void Encounter::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     Soldier* s = soldier.Get();
     if (!s) return;
     const std::string& tag = other.Owner().Tag();
-    if (tag != s->Owner().Tag() && IsSoldierTag(tag)) {
-        enemys.push_back(other.HandleAs<engine::BoxVolume>());
-    }
+    if (tag == s->Owner().Tag() || !IsSoldierTag(tag)) return;
+    enemys.push_back(other.HandleAs<engine::BoxVolume>());
+    if (!s->isAttacking) StartFight(*s);
 }
 
 void Encounter::OnOverlapEnd(engine::BoxVolume&, engine::BoxVolume& other) {
+    Soldier* s = soldier.Get();
+    if (!s) return;
+    const std::string& tag = other.Owner().Tag();
+    // Trenches and mortar boxes are no enemies; neither are the range volumes themselves.
+    if (tag == s->Owner().Tag() || tag == Owner().Tag() || tag == tags::kTrench ||
+        tag == tags::kMortar) {
+        return;
+    }
     std::erase_if(enemys, [&](const auto& e) { return e.Get() == &other; });
+    if (s->isAttacking && enemys.empty() && !isShooting && s->canStandUp) StartSequence(Leave());
+}
+
+void Encounter::StartFight(Soldier& s) {
+    s.isAttacking = true;
+    s.isMoving = false;
+    s.StopMovement();
+    ChoosePosture(s);
+}
+
+void Encounter::ChoosePosture(Soldier& s) {
+    switch (s.soldierClass) {
+        case SoldierClassEnum::Riflemen:
+        case SoldierClassEnum::Assault:
+            randomAttack = Random::Range(1, 4);
+            break;
+        case SoldierClassEnum::Marksman:
+            randomAttack = Random::Range(2, 4);
+            break;
+        case SoldierClassEnum::Machinegunner:
+            randomAttack = 3;
+            break;
+        case SoldierClassEnum::Officer:
+        case SoldierClassEnum::Grenadier:
+            randomAttack = 1;
+            break;
+        case SoldierClassEnum::Mortar:
+            break;
+    }
+    SwitchPosture(true);
+}
+
+void Encounter::SwitchPosture(bool on) {
+    Soldier* s = soldier.Get();
+    engine::Animator* a = anim.Get();
+    if (!s || !a) return;
+    // In a trench the soldier fights from its trench position.
+    if (a->GetBool("IsInTrench") || a->GetBool("IsDead")) return;
+    switch (randomAttack) {
+        case 3:
+            a->SetBool("AttackLay", on);
+            // Lying down, the soldier offers a lower target; it keeps it when it stands up.
+            if (on) {
+                if (engine::BoxVolume* box = s->OwnBox())
+                    box->SetOffset({box->Offset().x, kLyingBoxOffsetY});
+            }
+            break;
+        case 1:
+            a->SetBool("AttackStand", on);
+            break;
+        case 2:
+            a->SetBool("AttackCrouch", on);
+            break;
+        default:
+            break;
+    }
+    if (engine::BoxVolume* range = s->rangeBox.Get()) {
+        range->SetSize({range->Size().x + (on ? 1.0f : -1.0f), kRangeBoxHeight});
+    }
+}
+
+engine::Sequence Encounter::Leave() {
+    co_await engine::Wait(Random::Range(0.3f, 1.0f));
+    if (enemys.empty()) {
+        timePassed = 0;
+        SwitchPosture(false);
+    }
+}
+
+void Encounter::CleanEnemies() {
+    std::erase_if(enemys, [](const auto& e) { return !Exists(e); });
+}
+
+void Encounter::Update() {
+    Soldier* s = soldier.Get();
+    engine::Animator* a = anim.Get();
+    if (!s || !a) return;
+    // A target gone between two steps abandons this frame; the next one starts afresh.
+    try {
+        StepFrame(*s, *a);
+    } catch (const std::exception&) {
+    }
+}
+
+bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
+    if (enemys.empty() && !isShooting && s.canStandUp && !s.isMoving) {
+        s.isAttacking = false;
+        StartSequence(Leave());
+    }
+    CleanEnemies();
+    // Walked into range of enemies already known.
+    if (!enemys.empty() && a.GetBool("IsWalking")) StartFight(s);
+    if (enemys.empty() || !a.GetBool("CanAttack") || a.GetBool("IsWalking")) return false;
+
+    randomSoldier = Random::Range(0, static_cast<int>(enemys.size()));
+    enemySoldier = enemys[static_cast<std::size_t>(randomSoldier)];
+    engine::BoxVolume* target = enemySoldier.Get();
+    if (!Exists(target)) {
+        enemys.erase(enemys.begin() + randomSoldier);
+        return false;
+    }
+    const engine::Vec3 position = target->Owner().Position();
+    s.enemyGrenadeThrowPosition = position;
+    s.SetOnlineGrenadePosition(position);
+
+    const auto* targetAnim = target->Owner().GetComponentInParent<engine::Animator>();
+    if (targetAnim && targetAnim->GetBool("IsDead") && !a.GetBool("IsDead")) return false;
+    if (a.GetBool("CanAttack")) timePassed += engine::Time::DeltaTime();
+
+    marker.Reset();
+    switch (s.soldierClass) {
+        case SoldierClassEnum::Riflemen:
+        case SoldierClassEnum::Officer:
+            RifleShot(s, a, ShotWeapon::Rifle);
+            break;
+        case SoldierClassEnum::Marksman:
+            MarksmanShot(s, a);
+            break;
+        case SoldierClassEnum::Grenadier:
+            GrenadierShot(s, a);
+            break;
+        case SoldierClassEnum::Machinegunner:
+            AutomaticFire(false);
+            break;
+        case SoldierClassEnum::Assault:
+            AutomaticFire(true);
+            break;
+        case SoldierClassEnum::Mortar:
+            break;  // mortar teams fire shells, not from here
+    }
+    return true;
+}
+
+void Encounter::RifleShot(Soldier&, engine::Animator& a, ShotWeapon weapon) {
+    if (timePassed < aimTime || a.GetBool("IsDead") || a.GetBool("IsReloading")) return;
+    engine::BoxVolume* target = enemySoldier.Get();
+    if (!a.GetBool("AttackTrench2")) {
+        if (target) ResolveShot(*target, weapon);
+    } else if (!isCrouchedShot) {
+        StartSequence(CrouchedShot(enemySoldier));
+    }
+}
+
+engine::Sequence Encounter::CrouchedShot(engine::Handle<engine::BoxVolume> target) {
+    // Rise over the parapet before the shot.
+    isCrouchedShot = true;
+    if (engine::Animator* a = anim.Get()) a->SetBool("Shoot", true);
+    co_await engine::Wait(kCrouchedShotSeconds);
+    isCrouchedShot = false;
+    if (engine::BoxVolume* t = target.Get()) ResolveShot(*t, ShotWeapon::Rifle, true);
+}
+
+void Encounter::MarksmanShot(Soldier&, engine::Animator& a) {
+    if (timePassed < aimTime || a.GetBool("IsDead")) return;
+    if (engine::BoxVolume* target = enemySoldier.Get()) ResolveShot(*target, ShotWeapon::Marksman);
+}
+
+void Encounter::GrenadierShot(Soldier& s, engine::Animator& a) {
+    if (timePassed < aimTime || a.GetBool("IsDead") || a.GetBool("IsReloading")) return;
+    const bool inTrenchPosition = a.GetBool("AttackTrench") || a.GetBool("AttackTrench2");
+    // Out of a trench, one attempt in four throws a grenade instead; the aim is kept, so the
+    // chance comes again next frame until a shot is fired.
+    if (Random::Range(0, 4) == 0 && !inTrenchPosition) {
+        a.SetTrigger("GrenadeThrow");
+        return;
+    }
+    RifleShot(s, a, ShotWeapon::Grenadier);
+}
+
+void Encounter::AutomaticFire(bool assault) {
+    if (timePassed < aimTime || isInShootingLoop) return;
+    isInShootingLoop = true;
+    const int shots = assault ? Random::Range(4, 9) : Random::Range(6, 15);
+    StartSequence(Burst(shots, assault));
+}
+
+engine::Sequence Encounter::Burst(int shots, bool assault) {
+    const double interval = assault ? assaultShootInterval : machinegunnerShootInterval;
+    for (int i = 0; i < shots; ++i) {
+        Soldier* s = soldier.Get();
+        engine::Animator* a = anim.Get();
+        if (s && a && !a->GetBool("IsDead") && !s->isDead) {
+            isShooting = true;
+            try {
+                BurstShot(assault);
+            } catch (const std::exception& e) {
+                engine::Log::Warning(std::string("A burst shot failed: ") + e.what());
+            }
+        }
+        co_await engine::Wait(interval);
+    }
+    isInShootingLoop = false;
+    isShooting = false;
+}
+
+void Encounter::BurstShot(bool assault) {
+    Soldier* s = soldier.Get();
+    engine::Animator* a = anim.Get();
+    if (!s || !a) return;
+    // A target killed since the last shot is gone at once.
+    CleanEnemies();
+    engine::BoxVolume* target = nullptr;
+    if (enemys.empty()) {
+        engine::Log::Warning("Trying to shoot at dead soldier!");
+        target = enemySoldier.Get();
+    } else {
+        const int i = Random::Range(0, static_cast<int>(enemys.size()));
+        target = enemys[static_cast<std::size_t>(i)].Get();
+    }
+    if (!a->GetBool("IsDead") && !enemys.empty()) {
+        lastEnemyPosition = target->Owner().Position();
+        ResolveShot(*target, ShotWeapon::Burst);
+        return;
+    }
+    // The machine gunner sweeps the spot where its last target stood until the burst ends; an
+    // assault soldier stops firing.
+    if (assault || a->GetBool("IsDead") || s->isDead) return;
+    timePassed = 0;
+    a->SetBool("Shoot", true);
+    marker.Reset();
+    const engine::Vec3 aimedAt = Exists(target) ? target->Owner().Position() : lastEnemyPosition;
+    if (!MakeSmokePuff(aimedAt)) engine::Log::Warning("A burst shot left no smoke puff.");
+    if (!a->GetBool("IsDead")) DrawTracer(aimedAt);
+    DrawAimTime();
+}
+
+bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName) {
+    Soldier* s = soldier.Get();
+    engine::Animator* a = anim.Get();
+    if (!s || !a || !Exists(&target)) return false;
+    engine::GameObject& targetObject = target.Owner();
+    const std::string& targetName = targetObject.Name();
+    const bool isTank = anyTankName ? targetName.find(names::kTank) != std::string::npos
+                                    : targetName == names::kTank;
+    Soldier* targetSoldier = isTank ? nullptr : targetObject.GetComponentInParent<Soldier>();
+    if (!isTank && !targetSoldier) return false;
+    const auto* targetAnim =
+        isTank ? nullptr : targetSoldier->Owner().GetComponent<engine::Animator>();
+    const engine::Vec3 position = targetObject.Position();
+
+    timePassed = 0;
+    marker.Reset();
+    a->SetBool("Shoot", true);
+    if (s->isInTrench && !s->isTrenchPositionStanding) s->waitForStandUp = true;
+
+    WeaponNumbers numbers{riflemenStats.Accuracy(), &riflemenAccuracy, 1};
+    switch (weapon) {
+        case ShotWeapon::Rifle:
+            break;
+        case ShotWeapon::Marksman:
+            numbers = {marksmanStats.Accuracy(), &marksmanAccuracy, 2};
+            break;
+        case ShotWeapon::Grenadier:
+            numbers = {grenadierStats.Accuracy(), &grenadierAccuracy, 1};
+            break;
+        case ShotWeapon::Burst:
+            numbers = {machinegunnerStats.Accuracy(), &machinegunnerAccuracy, 0.5f};
+            break;
+    }
+    ShotTarget cover;
+    cover.isTank = isTank;
+    cover.inTrenchPosition =
+        targetAnim && (targetAnim->GetBool("AttackTrench") || targetAnim->GetBool("AttackTrench2"));
+    cover.boosted = targetSoldier && targetSoldier->isBoosted;
+    const float accuracy =
+        ShotAccuracy(numbers.baseAccuracy, s->isBoosted, cover, weapon == ShotWeapon::Marksman,
+                     boostedAccuracy, boostedAccuracyMalus);
+    *numbers.accuracy = accuracy;
+    const int draw = Random::Range(0, 101);
+
+    bool hit = false;
+    engine::GameObject* struck = &targetObject;
+    if (isTank) {
+        // Bullets only wear a tank down; its hit volume sits on a child of the tank.
+        engine::GameObject* tankObject = targetObject.Parent();
+        Tank* tank = tankObject ? tankObject->GetComponent<Tank>() : nullptr;
+        if (!tank) return false;
+        struck = tankObject;
+        tank->RemoveHealth(numbers.tankDamage);
+        hit = true;
+        DrawAimTime();
+    } else if (ShotKills(accuracy, draw) && !a->GetBool("IsDead") && !targetSoldier->invincible &&
+               targetAnim && targetAnim->GetBool("CanBeAttacked")) {
+        struck = &targetSoldier->Owner();
+        Soldier::Kill(*targetSoldier);
+        hit = true;
+        DrawAimTime();
+    } else {
+        if (!MakeSmokePuff(position)) engine::Log::Warning("A missed shot left no smoke puff.");
+        DrawAimTime();
+    }
+    if (BattleRecord::Listening()) {
+        BattleRecord::Report("shot", {{"shooter", s->Owner().Name()},
+                                      {"shooterId", s->Owner().Id()},
+                                      {"target", struck->Name()},
+                                      {"targetId", struck->Id()},
+                                      {"class", SoldierClassName(s->soldierClass)},
+                                      {"hit", hit},
+                                      {"accuracy", BattleRecord::Coord(accuracy)},
+                                      {"x", BattleRecord::Coord(position.x)},
+                                      {"y", BattleRecord::Coord(position.y)}});
+    }
+    if (!a->GetBool("IsDead")) DrawTracer(position);
+    return true;
+}
+
+bool Encounter::MakeSmokePuff(engine::Vec3 targetPosition) {
+    Soldier* s = soldier.Get();
+    if (!s) return false;
+    const engine::Vec3 aimedAt =
+        lastEnemyPosition.SqrMagnitude() >= 1e-10f ? lastEnemyPosition : targetPosition;
+    const float x = aimedAt.x + Random::Range(-kMissSpread, kMissSpread);
+    const float y = aimedAt.y + Random::Range(-kMissSpread, kMissSpread);
+    if (isOnline) {
+        // Networked battles: the spawner makes the puff on both devices from the shooter's
+        // direction name and these two coordinates.
+        return true;
+    }
+    if (!Marker) return false;
+    engine::GameObject& puff = GetScene().Instantiate(Marker, {x, y, 0});
+    marker = puff.GetHandle();
+    if (s->MovesLeft()) puff.SetLocalMirrored(true);
+    if (BattleRecord::Listening()) {
+        BattleRecord::Report("miss", {{"shooter", s->Owner().Name()},
+                                      {"shooterId", s->Owner().Id()},
+                                      {"x", BattleRecord::Coord(x)},
+                                      {"y", BattleRecord::Coord(y)}});
+    }
+    return true;
+}
+
+void Encounter::DrawTracer(engine::Vec3 targetPosition) {
+    Soldier* s = soldier.Get();
+    if (!s) return;
+    if (isOnline) {
+        // Networked battles: the spawner draws the tracer on both devices from the shooter's
+        // object and the target's index.
+        return;
+    }
+    if (!Tracer) return;
+    engine::GameObject& streak = GetScene().Instantiate(Tracer, {0, 0, 0});
+    streak.SetParent(&s->Owner(), true);
+    const engine::Vec3 from = s->Owner().Position();
+    const engine::GameObject* puff = marker.Get();
+    const engine::Vec3 to = puff ? puff->Position() : targetPosition;
+    const engine::Vec3 line = to - from;
+    const float f1 = Random::Range(0.2f, 0.4f);
+    const float f2 = Random::Range(0.6f, 0.8f);
+    if (auto* tracer = streak.GetComponentInChildren<::game::Tracer>(true)) {
+        tracer->SetVectorDirection(line);
+        tracer->SetPoints(from + line * f1, from + line * f2);
+    }
 }
 
 }  // namespace game

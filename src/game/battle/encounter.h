@@ -8,15 +8,38 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "engine/sequence.h"
 #include "game/battle/unit_stats.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
 class Soldier;
 
+// The weapons a soldier fires from its range volume; each has its accuracy and damage to a tank.
+enum class ShotWeapon { Rifle, Marksman, Grenadier, Burst };
+
+// What a shot's accuracy depends on in the one it is aimed at.
+struct ShotTarget {
+    bool isTank = false;
+    bool inTrenchPosition = false;  // standing or crouched in a trench: in cover
+    bool boosted = false;
+};
+
 class Encounter : public engine::Component {
   public:
+    static constexpr float kLyingBoxOffsetY = -0.2f;
+    static constexpr float kRangeBoxHeight = 20;
+    static constexpr double kCrouchedShotSeconds = 0.4;
+    static constexpr float kCoverFactor = 0.9f;
+    static constexpr float kBoostedAccuracy = 1.15f;
+    static constexpr float kBoostedAccuracyMalus = 0.85f;
+
     engine::Handle<Soldier> soldier;
+    engine::Handle<engine::Animator> anim;
     std::vector<engine::Handle<engine::BoxVolume>> enemys;
     int randomAttack = 0;
     float timePassed = 0;
@@ -33,8 +56,8 @@ class Encounter : public engine::Component {
     float machinegunnerAccuracy = 0;
     float grenadierAccuracy = 0;
     float assaultAccuracy = 0;
-    float boostedAccuracy = 1.15f;
-    float boostedAccuracyMalus = 0.85f;
+    float boostedAccuracy = kBoostedAccuracy;
+    float boostedAccuracyMalus = kBoostedAccuracyMalus;
     float machinegunnerShootInterval = 0.1f;
     float assaultShootInterval = 0.12f;
     bool isInShootingLoop = false;
@@ -42,6 +65,7 @@ class Encounter : public engine::Component {
     bool isCrouchedShot = false;
     engine::Vec3 lastEnemyPosition;
     engine::ObjectHandle marker;
+    // The tracer and smoke-puff templates; the plain ones are used when a template sets none.
     engine::Template Tracer;
     engine::Template Marker;
     bool isOnline = false;
@@ -50,10 +74,47 @@ class Encounter : public engine::Component {
     int EnemyCount() const;
     bool HasEnemies() const { return EnemyCount() > 0; }
 
+    // The accuracy of a shot from a weapon of this base accuracy: better for a boosted shooter,
+    // worse against a target in cover or boosted. A boosted marksman keeps its boost only against
+    // covered or boosted targets (marksmanRule).
+    static float ShotAccuracy(int baseAccuracy, bool shooterBoosted, const ShotTarget& target,
+                              bool marksmanRule = false, float boost = kBoostedAccuracy,
+                              float boostedTargetFactor = kBoostedAccuracyMalus);
+    // A shot kills when its accuracy is at least the drawn whole number (0 to 100).
+    static bool ShotKills(float accuracy, int draw) { return accuracy >= static_cast<float>(draw); }
+
+    // One shot at a volume, hit or miss, with everything that follows: the kill or the tank's
+    // damage, the smoke puff of a miss, the tracer and a new aim time. anyTankName also takes a
+    // volume whose name only contains "Tank" for a tank. Returns false if the target is gone.
+    bool ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName = false);
+    // Draws the time to aim before the next shot, by class and whether the soldier is in a trench.
+    void DrawAimTime();
+
+    // The plain smoke puff: a picture drawn under the soldiers that clears after a moment.
+    static engine::Template DefaultMarkerTemplate();
+
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
     void OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
+
+  private:
+    bool StepFrame(Soldier& s, engine::Animator& a);
+    void StartFight(Soldier& s);
+    void ChoosePosture(Soldier& s);
+    void SwitchPosture(bool on);
+    void CleanEnemies();
+    void RifleShot(Soldier& s, engine::Animator& a, ShotWeapon weapon);
+    void MarksmanShot(Soldier& s, engine::Animator& a);
+    void GrenadierShot(Soldier& s, engine::Animator& a);
+    void AutomaticFire(bool assault);
+    void BurstShot(bool assault);
+    bool MakeSmokePuff(engine::Vec3 targetPosition);
+    void DrawTracer(engine::Vec3 targetPosition);
+    engine::Sequence Leave();
+    engine::Sequence CrouchedShot(engine::Handle<engine::BoxVolume> target);
+    engine::Sequence Burst(int shots, bool assault);
 };
 
 }  // namespace game

@@ -1,27 +1,72 @@
 #pragma once
 // The battle's world state on the object tagged "Game": the trench registry, the two battle
-// counters and the end of the battle.
+// counters and the end of the battle (clock stopped, end screen, campaign progress).
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/ui.h"
 
 namespace game {
 
 class Trench;
+class Startup;
 
 enum class BattleWinner { None, Player, Computer };
 
+// Every stored statistic a battle writes (ints, 0 when missing).
+namespace stats {
+inline constexpr std::string_view kOverallCreated = "OverallCreated";
+inline constexpr std::string_view kOverallDeaths = "OverallDeaths";
+inline constexpr std::string_view kCurrentCampaignCreated = "CurrentCampaignCreated";
+inline constexpr std::string_view kCurrentCampaignDeaths = "CurrentCampaignDeaths";
+inline constexpr std::string_view kLastCampaignCreated = "LastCampaignCreated";
+inline constexpr std::string_view kLastCampaignDeaths = "LastCampaignDeaths";
+inline constexpr std::string_view kIsBlackAndWhiteUnlocked = "IsBlackAndWhiteUnlocked";
+inline constexpr std::string_view kIsRainbowUnlocked = "IsRainbowUnlocked";
+inline constexpr std::string_view kTankCreated = "TankCreated";
+inline constexpr std::string_view kTankDeaths = "TankDeaths";
+inline constexpr std::string_view kBeatCampaign = "BeatCampaign";
+inline constexpr std::string_view kCurrentLevelID = "CurrentLevelID";
+inline constexpr std::string_view kUpgradePoints = "UpgradePoints";
+inline constexpr std::string_view kNewPointMessage = "NewPointMessage";
+// By soldier class, in the order of SoldierClassEnum.
+inline constexpr std::array<std::string_view, 7> kCreatedByClass = {
+    "RiflemenCreated", "MarksmanCreated",  "MachinegunnerCreated", "MortarCreated",
+    "OfficerCreated",  "GrenadierCreated", "AssaultCreated"};
+inline constexpr std::array<std::string_view, 7> kDeathsByClass = {
+    "RiflemenDeaths", "MarksmanDeaths",  "MachinegunnerDeaths", "MortarDeaths",
+    "OfficerDeaths",  "GrenadierDeaths", "AssaultDeaths"};
+// Created units at or past these unlock the two looks.
+inline constexpr int kBlackAndWhiteThreshold = 5000;
+inline constexpr int kRainbowThreshold = 10000;
+}  // namespace stats
+
 class GameVariables : public engine::Component {
   public:
+    // The last campaign level; winning it completes the campaign.
+    static constexpr int kLastCampaignLevel = 26;
+    // Won levels up to this one (even ones) earn an upgrade point.
+    static constexpr int kLastUpgradeLevel = 22;
+
     // One value for the whole program: the battle has ended.
     static inline bool isGameOver = false;
 
     bool isOnline = false;
     bool isCampaignLevel = false;
+    engine::Handle<Startup> startup;
     int soldiersCreated = 0;
     int soldiersDead = 0;
     BattleWinner winner = BattleWinner::None;
+
+    // The three end screens (hidden until shown here) and the created / dead line of each; the
+    // lines' scene text is a label to which the number is appended.
+    engine::Handle<engine::Canvas> winMenu, looseMenu, campaignWinMenu;
+    engine::Handle<engine::UiText> solCreatedWin, solDeathWin;
+    engine::Handle<engine::UiText> solCreatedLoose, solDeathLoose;
+    engine::Handle<engine::UiText> solCreatedCampaignWin, solDeathCampaignWin;
 
     // Trench registry, in order of registration.
     std::vector<engine::Handle<Trench>> trenches;
@@ -31,12 +76,24 @@ class GameVariables : public engine::Component {
 
     // Ends the battle once; isAiControlled true means a computer unit arrived and the player lost.
     void GameOver(bool isAiControlled);
+    // Appends the two counters to the six lines.
+    void SetText();
+    void ShowEndScreenCampaign(bool isAiControlled);
+    void ShowEndScreenFreeplay(bool isAiControlled);
+    void SetCampaignValues();
+    // "win", "loose", "campaignWin", or "" while none is shown.
+    std::string_view ShownScreen() const;
 
     void Awake() override;
     void Start() override;
 
     // The GameVariables of the object tagged "Game" (or its children) in the active scene.
     static GameVariables* Find(engine::Scene& scene);
+
+  private:
+    // The scene's startup, or the one on this object.
+    Startup* ResolveStartup();
+    void ShowOnly(engine::Canvas* shown);
 };
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "game/battle/direction_rule.h"
 #include "game/battle/encounter.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/grenade_throw.h"
+#include "game/battle/mortar_fire.h"
 #include "game/battle/trench.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
@@ -418,10 +420,32 @@ void Soldier::SetOnlineGrenadePosition(engine::Vec3 position) {
     (void)position;
 }
 
-void Soldier::ThrowGrenade() {}
+void Soldier::ThrowGrenade() {
+    if (!grenade) return;
+    constexpr float kReleaseHeight = 0.225f;
+    constexpr float kThrowSpread = 0.4f;
+    const engine::Vec3 from = Owner().Position();
+    engine::GameObject& g =
+        GetScene().Instantiate(grenade, {from.x, from.y + kReleaseHeight, from.z});
+    auto* flight = g.GetComponent<GrenadeThrow>();
+    if (!flight) return;
+    // Networked battles throw to the point the host shares for this soldier, so both devices see
+    // the same throw; that point comes with the networked soldier state.
+    const engine::Vec3 e = enemyGrenadeThrowPosition;
+    const float x = Random::Range(e.x - kThrowSpread, e.x + kThrowSpread);
+    const float y = Random::Range(e.y - kThrowSpread, e.y + kThrowSpread);
+    if (BattleRecord::Listening()) {
+        BattleRecord::Report("grenade",
+                             {{"thrower", Owner().Name()},
+                              {"from", {BattleRecord::Coord(from.x), BattleRecord::Coord(from.y)}},
+                              {"to", {BattleRecord::Coord(x), BattleRecord::Coord(y)}}});
+    }
+    flight->Grenade(x, y);
+}
 
 void Soldier::ActivateFire() {
     if (engine::GameObject* f = fire.Get()) f->SetActive(true);
+    if (MortarFire* m = mortarFire.Get()) m->MortarFireNow();
 }
 
 void Soldier::PlayShootSound() {

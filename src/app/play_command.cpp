@@ -1,0 +1,234 @@
+#include "app/play_command.h"
+
+// The window needs the SDL layer; a headless build leaves this file empty.
+#ifdef NML_HAVE_SDL
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "engine/clock.h"
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/user_data_folder.h"
+#include "game/battle/battle_types.h"
+#include "game/command/player_click.h"
+#include "platform/art/art_library.h"
+#include "platform/game_window.h"
+#include "platform/png_writer.h"
+#include "platform/renderer.h"
+#include "platform/sound_system.h"
+#include "scenes/battle_field.h"
+#include "scenes/unit_templates.h"
+#if __has_include("scenes/trench_template.h")
+#include "scenes/trench_template.h"
+#define NML_HAVE_TRENCHES 1
+#endif
+#if __has_include("scenes/tank_template.h")
+#include "scenes/tank_template.h"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr float kFieldWidth = 20;
+constexpr const char* kSkirmishScene = "Skirmish";
+
+// Both sides send a soldier every few seconds, now and then a machine gunner.
+class SkirmishSpawner : public engine::Component {
+  public:
+    void Start() override {
+        InvokeRepeating("German", 0.5, 3.2, [this] { Spawn(game::UnitOwner::Player); });
+        InvokeRepeating("British", 1.2, 3.5, [this] { Spawn(game::UnitOwner::Computer); });
+    }
+
+  private:
+    void Spawn(game::UnitOwner owner) {
+        const bool player = owner == game::UnitOwner::Player;
+        const auto soldierClass = engine::Random::Range(0, 4) == 0
+                                      ? game::SoldierClassEnum::Machinegunner
+                                      : game::SoldierClassEnum::Riflemen;
+        const float x =
+            (player ? -1.0f : 1.0f) * (kFieldWidth - 1.0f + engine::Random::Range(0.0f, 0.6f));
+        game::CreateSoldier(GetScene(), soldierClass, owner,
+                            player ? game::FreePlaySide::Germans : game::FreePlaySide::British,
+                            {x, game::kTrenchHeight, 0});
+    }
+};
+
+void BuildSkirmish(engine::Scene& scene) {
+    game::BuildBattleField(scene, kFieldWidth);
+#ifdef NML_HAVE_TRENCHES
+    game::CreateTrenches(scene, {-10, 0, 10});
+#endif
+    scene.CreateObject("Skirmish").AddComponent<SkirmishSpawner>();
+}
+
+bool ParseSize(const char* text, int& w, int& h) {
+    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int NoDisplay() {
+    std::cerr << "play: no display to open a window on; watch a battle headless instead: "
+                 "nomansland battle data/scenarios/sample.json --json\n";
+    return 1;
+}
+
+bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    platform::Image image(w, h);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, image.pixels.data(),
+                             w * 4) != 0) {
+        return false;
+    }
+    for (uint32_t& p : image.pixels) p |= 0xffu;  // the frame is opaque
+    return platform::WritePng(path, image);
+}
+
+}  // namespace
+
+bool ParsePlayOptions(int argc, char** argv, PlayOptions& o) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--probe") {
+            o.probe = true;
+        } else if (a == "--hidden") {
+            o.hidden = true;
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshot = argv[++i];
+        } else if (a == "--after" && hasValue) {
+            o.after = std::atof(argv[++i]);
+        } else if (a == "--seed" && hasValue) {
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--size" && hasValue) {
+            if (!ParseSize(argv[++i], o.width, o.height)) {
+                std::cerr << "play: --size takes WIDTHxHEIGHT, e.g. 1280x720\n";
+                return false;
+            }
+        } else {
+            std::cerr << "play: unknown option " << a
+                      << " (options: --size WxH --seed N --screenshot FILE --after SECONDS "
+                         "--probe)\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+int PlayCommand(int argc, char** argv) {
+    PlayOptions options;
+    if (!ParsePlayOptions(argc, argv, options)) return 2;
+    if (!HasDisplay()) return NoDisplay();
+    if (SDL_Init(0) != 0) return NoDisplay();
+
+    engine::KeyValueStore store =
+        engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
+    engine::KeyValueStore::SetCurrent(&store);
+    if (!store.HasKey("Sounds")) store.SetInt("Sounds", 1);
+
+    int rc = 0;
+    {
+        platform::GameWindow window;
+        platform::WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.hidden = options.hidden || options.probe;
+        if (!window.Open(wo)) {
+            rc = NoDisplay();
+        } else if (options.probe) {
+            rc = 0;
+        } else {
+            engine::Random::Seed(options.seed);
+            engine::Time::Reset();
+            engine::Input::Reset();
+            const platform::ArtLibrary art = platform::ArtLibrary::Build();
+            platform::Renderer renderer(window.Renderer(), art);
+            platform::SoundSystem sound;
+            sound.Start();
+
+            engine::Runtime runtime;
+            runtime.RegisterScene(kSkirmishScene, BuildSkirmish);
+            runtime.LoadScene(kSkirmishScene);
+
+            platform::CameraScroll scroll;
+            scroll.xLeft = -kFieldWidth;
+            scroll.xRight = kFieldWidth;
+            if (float s = store.GetFloat("ScrollingSpeed"); s > 0) scroll.dragSpeed = s;
+            engine::Camera& camera = engine::Input::MainCamera();
+            camera.position.x = 0;
+
+            using Clock = std::chrono::steady_clock;
+            const auto frameLength = std::chrono::microseconds(16667);
+            auto nextFrame = Clock::now();
+            const bool capture = options.screenshot != nullptr;
+            bool running = true;
+            while (running) {
+                int w = 0, h = 0;
+                window.OutputSize(w, h);
+                platform::FitCamera(camera, w, h);
+                running = window.PumpEvents(engine::Time::RealTime());
+                scroll.canMove = engine::Time::Speed() > 0;
+                scroll.Update(camera);
+                engine::Scene* scene = runtime.ActiveScene();
+                if (scene && engine::Input::Tapped()) {
+                    const engine::Vec2 p =
+                        engine::Input::ScreenToWorld(engine::Input::TapPosition());
+                    game::PlaceClickMarker(*scene, p);
+                }
+                runtime.Step();
+                scene = runtime.ActiveScene();
+                if (!scene) break;
+                renderer.DrawFrame(*scene, camera);
+                if (capture && engine::Time::GameTime() + 1e-6 >= options.after) {
+                    if (!WriteScreenshot(window.Renderer(), options.screenshot)) {
+                        std::cerr << "play: the screenshot could not be written to "
+                                  << options.screenshot << "\n";
+                        rc = 1;
+                    }
+                    break;
+                }
+                SDL_RenderPresent(window.Renderer());
+                if (!capture) {
+                    // The simulation steps 1/60 s a frame; the window keeps it to the clock.
+                    nextFrame += frameLength;
+                    const auto now = Clock::now();
+                    if (nextFrame > now) {
+                        std::this_thread::sleep_until(nextFrame);
+                    } else if (now - nextFrame > frameLength * 10) {
+                        nextFrame = now;
+                    }
+                }
+            }
+            if (!(SDL_GetWindowFlags(window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) && !capture)
+                window.RememberSize();
+        }
+    }
+    if (!options.probe && !options.screenshot) store.SaveIfDirty();
+    engine::KeyValueStore::SetCurrent(nullptr);
+    SDL_Quit();
+    return rc;
+}
+
+}  // namespace app
+
+#endif  // NML_HAVE_SDL

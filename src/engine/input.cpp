@@ -1,0 +1,108 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Vec2 Camera::ScreenToWorld(Vec2 screen) const {
+    const float upp = UnitsPerPixel();
+    return {position.x + (screen.x - screenWidth * 0.5f) * upp,
+            position.y - (screen.y - screenHeight * 0.5f) * upp};
+}
+
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    const float upp = UnitsPerPixel();
+    if (upp <= 0) return {};
+    return {(world.x - position.x) / upp + screenWidth * 0.5f,
+            screenHeight * 0.5f - (world.y - position.y) / upp};
+}
+
+void Camera::ClampX(float xLeft, float xRight) {
+    const float w = HalfWidth();
+    if (position.x < xLeft + w) {
+        position.x = xLeft + w;
+    } else if (position.x > xRight - w) {
+        position.x = xRight - w;
+    }
+}
+
+bool Input::KeyHeld(const std::string& key) {
+    return std::find(keysHeld.begin(), keysHeld.end(), key) != keysHeld.end();
+}
+
+Touch* Input::Find(int id) {
+    for (Touch& t : touches) {
+        if (t.id == id) return &t;
+    }
+    return nullptr;
+}
+
+void Input::BeginFrame(double) {
+    primaryPressed = false;
+    tapped = false;
+    for (size_t i = touches.size(); i-- > 0;) {
+        if (touches[i].phase == TouchPhase::Ended) {
+            touches.erase(touches.begin() + static_cast<long>(i));
+            touchStarted.erase(touchStarted.begin() + static_cast<long>(i));
+        }
+    }
+    for (Touch& t : touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+}
+
+void Input::PointerDown(int id, Vec2 position, double realTime) {
+    if (Find(id)) return;
+    Touch t;
+    t.id = id;
+    t.phase = TouchPhase::Began;
+    t.position = position;
+    t.startPosition = position;
+    if (touches.empty()) primaryPressed = true;
+    touches.push_back(t);
+    touchStarted.push_back(realTime);
+}
+
+void Input::PointerMove(int id, Vec2 position) {
+    Touch* t = Find(id);
+    if (!t) return;
+    const Vec2 d = position - t->position;
+    if (d.x == 0 && d.y == 0) return;
+    t->deltaPosition = t->deltaPosition + d;
+    t->position = position;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    const Vec2 fromStart = position - t->startPosition;
+    if (std::hypot(fromStart.x, fromStart.y) > kTapSlop) t->swiped = true;
+}
+
+void Input::PointerUp(int id, Vec2 position, double realTime) {
+    Touch* t = Find(id);
+    if (!t) return;
+    PointerMove(id, position);
+    const size_t index = static_cast<size_t>(t - touches.data());
+    t->phase = TouchPhase::Ended;
+    if (!t->swiped && realTime - touchStarted[index] <= kTapSeconds) {
+        tapped = true;
+        tapPosition = position;
+    }
+}
+
+void Input::SetKey(const std::string& key, bool held) {
+    auto it = std::find(keysHeld.begin(), keysHeld.end(), key);
+    if (held && it == keysHeld.end()) keysHeld.push_back(key);
+    if (!held && it != keysHeld.end()) keysHeld.erase(it);
+}
+
+void Input::Reset() {
+    touches.clear();
+    touchStarted.clear();
+    keysHeld.clear();
+    primaryPressed = false;
+    tapped = false;
+    tapPosition = {};
+    camera = Camera{};
+}
+
+}  // namespace engine

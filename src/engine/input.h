@@ -1,0 +1,85 @@
+#pragma once
+// What the hand does this frame: touches (a mouse counts as one finger), the primary pointer's
+// press, the keys held, and the camera that turns screen points into battlefield points. The
+// platform layer fills it in before each frame; game code only reads it.
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;        // screen pixels, origin at the top left
+    Vec2 deltaPosition;   // screen pixels moved since the last frame
+    Vec2 startPosition;   // where the touch began
+    bool swiped = false;  // moved far enough to be a drag, not a tap
+};
+
+// An orthographic camera that moves sideways over the battlefield.
+struct Camera {
+    Vec2 position{0, -10};  // centre of the view in world units
+    float halfHeight = 7.5f;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+
+    float HalfWidth() const {
+        return screenHeight > 0 ? halfHeight * static_cast<float>(screenWidth) / screenHeight : 0;
+    }
+    float UnitsPerPixel() const {
+        return screenHeight > 0 ? 2 * halfHeight / static_cast<float>(screenHeight) : 0;
+    }
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    Vec2 WorldToScreen(Vec2 world) const;
+    // Keeps the view between the battlefield's edges; a field narrower than the view is held at
+    // its left edge.
+    void ClampX(float xLeft, float xRight);
+};
+
+class Input {
+  public:
+    // Movement in pixels past which a touch is a swipe and no longer a tap.
+    static constexpr float kTapSlop = 6.0f;
+    // A press held longer than this is no tap either.
+    static constexpr double kTapSeconds = 0.35;
+
+    static const std::vector<Touch>& Touches() { return touches; }
+    static int TouchCount() { return static_cast<int>(touches.size()); }
+    static const Touch* GetTouch(int index) {
+        return index >= 0 && index < TouchCount() ? &touches[static_cast<size_t>(index)] : nullptr;
+    }
+    // The primary pointer went down this frame.
+    static bool PrimaryPressed() { return primaryPressed; }
+    // A quick press and release without a drag ended this frame, at this screen point.
+    static bool Tapped() { return tapped; }
+    static Vec2 TapPosition() { return tapPosition; }
+    static bool KeyHeld(const std::string& key);
+
+    static Camera& MainCamera() { return camera; }
+    static Vec2 ScreenToWorld(Vec2 screen) { return camera.ScreenToWorld(screen); }
+
+    // Fed by the platform layer. BeginFrame ages the touches of the last frame (ended ones go,
+    // began and moved ones become stationary) and clears the per-frame flags.
+    static void BeginFrame(double realTime);
+    static void PointerDown(int id, Vec2 position, double realTime);
+    static void PointerMove(int id, Vec2 position);
+    static void PointerUp(int id, Vec2 position, double realTime);
+    static void SetKey(const std::string& key, bool held);
+    static void Reset();
+
+  private:
+    static Touch* Find(int id);
+    static inline std::vector<Touch> touches;
+    static inline std::vector<double> touchStarted;
+    static inline std::vector<std::string> keysHeld;
+    static inline bool primaryPressed = false;
+    static inline bool tapped = false;
+    static inline Vec2 tapPosition;
+    static inline Camera camera;
+};
+
+}  // namespace engine

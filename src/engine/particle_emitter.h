@@ -1,0 +1,32 @@
+#pragma once
+// A particle emitter is data for the renderer: when its object appears it throws out a burst of
+// small sprites that fly, fade and vanish. The logic only sets it up; the burst count is what the
+// visual options scale.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class ParticleEmitter : public Component {
+  public:
+    ParticleEmitter() = default;
+    ParticleEmitter(std::string picture, int burstCount, Color color, float lifetime, float speed)
+        : picture(std::move(picture)),
+          burstCount(burstCount),
+          color(color),
+          lifetime(lifetime),
+          speed(speed) {}
+
+    std::string picture;        // key of the particle's picture in the art library
+    int burstCount = 10;        // particles thrown out when the object appears
+    Color color;                // tint of every particle
+    float lifetime = 1;         // seconds each particle lives, fading out towards the end
+    float speed = 1;            // world units per second at which particles leave the centre
+    float spreadDegrees = 180;  // the fan the particles leave in, centred on straight up
+    float gravity = 0;          // world units per second squared pulling particles down
+    int order = 12;             // drawing order of the particles
+};
+
+}  // namespace engine

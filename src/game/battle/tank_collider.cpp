@@ -1,0 +1,22 @@
+#include "game/battle/tank_collider.h"
+
+#include <string>
+
+#include "engine/box_volume.h"
+#include "engine/game_object.h"
+#include "game/battle/battle_types.h"
+#include "game/battle/tank.h"
+
+namespace game {
+
+void TankCollider::OnOverlapBegin(engine::BoxVolume& /*self*/, engine::BoxVolume& other) {
+    engine::GameObject& o = other.Owner();
+    if (!o.CompareTag(tags::kEndGame)) return;
+    Tank* t = Owner().GetComponentInParent<Tank>();
+    if (!t || t->isDead) return;
+    const bool reached = (t->MovesLeft() && o.Name().find("Left") != std::string::npos) ||
+                         (!t->MovesLeft() && o.Name().find("Right") != std::string::npos);
+    if (reached) t->ReachEnemyEdge();
+}
+
+}  // namespace game

@@ -1,0 +1,172 @@
+#include "platform/game_window.h"
+
+#include <algorithm>
+
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMouseId = -1;
+
+std::string KeyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_a:
+            return "A";
+        case SDLK_d:
+            return "D";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_SPACE:
+            return "Space";
+        default:
+            return SDL_GetKeyName(key);
+    }
+}
+
+}  // namespace
+
+void CameraScroll::Update(engine::Camera& camera) const {
+    if (!canMove) return;
+    const engine::Touch* first = engine::Input::GetTouch(0);
+    if (first && first->phase == engine::TouchPhase::Moved && first->swiped) {
+        camera.position.x -= dragSpeed * first->deltaPosition.x;
+    }
+    if (engine::Input::KeyHeld("A") || engine::Input::KeyHeld("Left"))
+        camera.position.x -= keySpeed;
+    if (engine::Input::KeyHeld("D") || engine::Input::KeyHeld("Right")) {
+        camera.position.x += keySpeed;
+    }
+    camera.ClampX(xLeft, xRight);
+}
+
+bool FeedInput(const SDL_Event& e, double realTime) {
+    using engine::Input;
+    const engine::Camera& cam = Input::MainCamera();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                return false;
+            }
+            Input::PointerDown(kMouseId,
+                               {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                               realTime);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            Input::PointerMove(kMouseId,
+                               {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                return false;
+            }
+            Input::PointerUp(kMouseId,
+                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                             realTime);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const engine::Vec2 p{e.tfinger.x * cam.screenWidth, e.tfinger.y * cam.screenHeight};
+            const int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            if (e.type == SDL_FINGERDOWN) Input::PointerDown(id, p, realTime);
+            if (e.type == SDL_FINGERMOTION) Input::PointerMove(id, p);
+            if (e.type == SDL_FINGERUP) Input::PointerUp(id, p, realTime);
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Input::SetKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            return true;
+        default:
+            return false;
+    }
+}
+
+GameWindow::~GameWindow() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::Open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::Error(std::string("The window cannot be opened: ") + SDL_GetError());
+        return false;
+    }
+    ownsVideo = true;
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+        w = store.GetInt("WindowWidth");
+        h = store.GetInt("WindowHeight");
+    }
+    if (w < 320 || h < 200) {
+        w = 1280;
+        h = 720;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              w, h, flags);
+    if (!window) {
+        engine::Log::Error(std::string("The window cannot be opened: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 200);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        engine::Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void GameWindow::OutputSize(int& w, int& h) const {
+    w = h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+}
+
+bool GameWindow::PumpEvents(double realTime) {
+    engine::Input::BeginFrame(realTime);
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+            RememberSize();
+        }
+        FeedInput(e, realTime);
+    }
+    return running;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (!window) return;
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) RememberSize();
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::RememberSize() const {
+    if (!window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    store.SetInt("WindowWidth", w);
+    store.SetInt("WindowHeight", h);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The game's window: resizable, F11 for fullscreen, its last size remembered in the settings.
+// Each frame it turns the window's events into the engine's input model (the mouse is one finger,
+// touches are fingers) and scrolls the battle camera by drag and by the A and D keys.
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/input.h"
+
+namespace platform {
+
+// Sideways scrolling of the battle camera between the battlefield's edges.
+struct CameraScroll {
+    float xLeft = -10;
+    float xRight = 10;
+    float dragSpeed = 0.015f;  // world units per screen pixel ("ScrollingSpeed")
+    float keySpeed = 0.05f;    // world units per frame while A or D is held
+    bool canMove = true;
+
+    // Applies this frame's first-touch drag and the held keys to the camera, then clamps it.
+    void Update(engine::Camera& camera) const;
+};
+
+// Feeds one SDL event into the engine input model; false if it is not an input event.
+bool FeedInput(const SDL_Event& event, double realTime);
+
+struct WindowOptions {
+    int width = 0;  // 0: the remembered size, else 1280x720
+    int height = 0;
+    bool hidden = false;
+    std::string title = "No Man's Land";
+};
+
+class GameWindow {
+  public:
+    GameWindow() = default;
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens the window and its renderer; false (with SDL's error logged) when there is no display.
+    bool Open(const WindowOptions& options);
+    SDL_Window* Window() const { return window; }
+    SDL_Renderer* Renderer() const { return renderer; }
+    // Size of the drawing surface in pixels.
+    void OutputSize(int& w, int& h) const;
+
+    // Starts an input frame and handles every pending event; false once the player closed the
+    // window (or pressed Escape).
+    bool PumpEvents(double realTime);
+    void ToggleFullscreen();
+    // Stores the window size ("WindowWidth", "WindowHeight") in the current settings.
+    void RememberSize() const;
+
+  private:
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool ownsVideo = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "scenes/tank_template.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/animator_controller.h"
+#include "engine/audio_player.h"
+#include "engine/box_volume.h"
+#include "engine/sprite.h"
+#include "game/battle/tank_collider.h"
+#include "game/battle/tank_engine_sound.h"
+#include "game/sound/audio.h"
+#include "scenes/weapon_templates.h"
+
+namespace game {
+namespace {
+
+using engine::Condition;
+
+// The tank's animation: idle, driving (tracks turning), aiming, firing (its event fires the
+// shell) and burnt out.
+std::shared_ptr<const engine::AnimatorController> TankController(FreePlaySide look) {
+    const auto build = [](const std::string& name) {
+        return std::make_shared<const engine::AnimatorController>(
+            engine::ControllerBuilder(name)
+                .Trigger("Moving")
+                .Bool("Attacking")
+                .Trigger("Shoot")
+                .Bool("IsDead")
+                .Layer("Base Layer", "Idle")
+                .State("Idle")
+                .Loop()
+                .To("Drive", {Condition::If("Moving")})
+                .State("Drive")
+                .Loop()
+                .Length(0.3f)
+                .To("Aim", {Condition::If("Attacking")})
+                .State("Aim")
+                .Loop()
+                .To("Fire", {Condition::If("Shoot")})
+                .To("Drive", {Condition::If("Moving")})
+                .State("Fire")
+                .Length(0.6f)
+                .Event(0.15f, "Shoot")
+                .To("Aim", {}, 1.0f)
+                .State("Wreck")
+                .Loop()
+                .AnyState("Wreck", {Condition::If("IsDead")})
+                .Build());
+    };
+    static const auto german = build("German Tank");
+    static const auto british = build("British Tank");
+    return look == FreePlaySide::British ? british : german;
+}
+
+}  // namespace
+
+Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engine::Vec3 position) {
+    const bool player = owner == UnitOwner::Player;
+    const std::string sideTag(player ? tags::kGermanSoldier : tags::kBritishSoldier);
+    engine::GameObject& o = scene.CreateObject(player ? "German tank" : "British tank");
+    o.SetPosition(position);
+    auto& sprite = o.AddComponent<engine::SpriteRenderer>(
+        look == FreePlaySide::British ? "Tank/British/Track0" : "Tank/German/Track0", 10);
+    o.AddComponent<engine::Animator>(
+        TankController(player ? FreePlaySide::Germans : FreePlaySide::British));
+
+    // The range volume sits on the tank itself: a sensor looking for bodies.
+    auto& range = o.AddComponent<engine::BoxVolume>(kTankTemplate.rangeSize, engine::Vec2{});
+    range.layer = kSensorLayer;
+    range.mask = kBodyLayer;
+
+    // First child: the hull enemies see and hit.
+    engine::GameObject& hull = scene.CreateObject(std::string(names::kTank), &o);
+    hull.SetTag(sideTag);
+    auto& hullBox = hull.AddComponent<engine::BoxVolume>(kTankTemplate.hullSize, engine::Vec2{});
+    hullBox.layer = kBodyLayer;
+    hull.AddComponent<TankCollider>();
+
+    engine::GameObject& sound = scene.CreateObject("Sound", &o);
+    sound.AddComponent<engine::AudioPlayer>();
+    auto& audio = sound.AddComponent<Audio>();
+
+    engine::GameObject& engineObject = scene.CreateObject("EngineSound", &o);
+    engineObject.AddComponent<engine::AudioPlayer>();
+    engineObject.AddComponent<engine::AudioPlayer>();
+    auto& engineSound = engineObject.AddComponent<TankEngineSound>();
+
+    Tank& t = o.AddComponent<Tank>();
+    t.health = kTankTemplate.health;
+    t.movementSpeed = kTankTemplate.movementSpeed;
+    t.attackWaitTime = kTankTemplate.attackWaitTime;
+    t.randomAttackTimeRange = kTankTemplate.randomAttackTimeRange;
+    t.randomAttackSpreadX = kTankTemplate.randomAttackSpreadX;
+    t.randomAttackSpreadY = kTankTemplate.randomAttackSpreadY;
+    t.explosion = CreateExplosion;
+    t.tank = hull.GetHandle();
+    t.tankRange = range.HandleAs<engine::BoxVolume>();
+    t.tankCollider = hullBox.HandleAs<engine::BoxVolume>();
+    t.spriteRenderer = sprite.HandleAs<engine::SpriteRenderer>();
+    t.sprite = t.spriteRenderer;
+    t.germanController = TankController(FreePlaySide::Germans);
+    t.britishController = TankController(FreePlaySide::British);
+    t.tankEngineSound = engineSound.HandleAs<TankEngineSound>();
+    t.audio = audio.HandleAs<Audio>();
+    // The player's tanks face right, the computer's left; the direction rule decides later.
+    t.MovementDirection =
+        player ? TankMovementDirectionEnum::MoveToRight : TankMovementDirectionEnum::MoveToLeft;
+    t.AIControlled = !player;
+    t.playerControlled = player;
+    t.side = look;
+    return t;
+}
+
+}  // namespace game

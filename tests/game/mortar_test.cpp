@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/box_volume.h"
+#include "engine/clock.h"
+#include "game/battle/battle_record.h"
+#include "game/battle/mortar_fire.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+#include "tests/game/battle_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::BattleFixture;
+
+struct Shell {
+    double t;
+    std::string unit;
+    float x;
+};
+
+// Trenches at -10, 0 and 10; computer soldiers hold the two on the right.
+class MortarTest : public BattleFixture {
+  protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        listener = BattleRecord::onEvent.Subscribe([this](const nlohmann::json& e) {
+            if (e["type"] == "shell")
+                shells.push_back(
+                    {e["t"].get<double>(), e["unit"].get<std::string>(), e["x"].get<float>()});
+            if (e["type"] == "explosion") explosions.push_back(e);
+        });
+    }
+    void TearDown() override {
+        BattleRecord::onEvent.Unsubscribe(listener);
+        BattleFixture::TearDown();
+    }
+    // The trenches and their holders; call after any selection record is made.
+    void BuildTrenches() {
+        for (float x : {-10.0f, 0.0f, 10.0f}) {
+            engine::GameObject& o = Scene().CreateObject("Trench_" + std::to_string(int(x)));
+            o.SetTag(std::string(tags::kTrench));
+            o.SetPosition({x, kTrenchHeight, 0});
+            o.AddComponent<engine::BoxVolume>(engine::Vec2{2, 3}, engine::Vec2{0, 0});
+            trenches.push_back(&o.AddComponent<Trench>());
+        }
+        for (float x : {0.0f, 10.0f}) holders.push_back(&Hold(x));
+        Run(0.1);
+        ASSERT_EQ(Gv().TrenchCount(), 3);
+        ASSERT_EQ(trenches[1]->AmountOfBritishSoldiersInTrench(), 1);
+        ASSERT_EQ(trenches[2]->AmountOfBritishSoldiersInTrench(), 1);
+    }
+    Soldier& Hold(float x) {
+        Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x);
+        s.canMove = false;
+        // They only sit there as targets.
+        Scene().Destroy(*s.Owner().FindChild(names::kRange));
+        return s;
+    }
+    Soldier& Team(float x) { return Spawn(SoldierClassEnum::Mortar, UnitOwner::Player, x); }
+
+    int listener = 0;
+    std::vector<Shell> shells;
+    std::vector<nlohmann::json> explosions;
+    std::vector<Trench*> trenches;
+    std::vector<Soldier*> holders;
+};
+
+TEST_F(MortarTest, RightMovingTeamShellsTheFirstHeldTrenchAndKillsItsHolder) {
+    BuildTrenches();
+    Soldier& team = Team(-14);  // inside the left mortar zone
+    Run(8);
+    ASSERT_FALSE(team.MovesLeft());
+    ASSERT_EQ(shells.size(), 1u);
+    EXPECT_EQ(shells[0].unit, team.Owner().Name());
+    EXPECT_LE(std::fabs(shells[0].x), 0.7f + 1e-3f) << "aimed at the trench at 0";
+    EXPECT_TRUE(holders[0]->isDead) << "the burst kills the trench's soldier";
+    EXPECT_FALSE(holders[1]->isDead);
+    ASSERT_EQ(explosions.size(), 1u);
+    EXPECT_EQ(explosions[0]["kind"], "mortar");
+    EXPECT_EQ(explosions[0]["killed"], nlohmann::json::array({holders[0]->Owner().Name()}));
+}
+
+TEST_F(MortarTest, LeftMovingTeamWalksTheTrenchesFromTheRight) {
+    CreateSelectionRecord(Scene(), "AttackDirectionRightOff");
+    BuildTrenches();
+    Soldier& team = Team(14);  // inside the right mortar zone
+    Run(8);
+    ASSERT_TRUE(team.MovesLeft());
+    ASSERT_EQ(shells.size(), 1u);
+    EXPECT_LE(std::fabs(shells[0].x - 10), 0.7f + 1e-3f) << "aimed at the trench at 10";
+    EXPECT_TRUE(holders[1]->isDead);
+    EXPECT_FALSE(holders[0]->isDead);
+}
+
+TEST_F(MortarTest, EmptiedTargetStopsTheFireUntilTheNextCheck) {
+    BuildTrenches();
+    Soldier& team = Team(-14);
+    // The check at 1 s picks the trench at 0; its soldier dies before the shot 1 s later.
+    Run(1.5);
+    ASSERT_TRUE(team.mortarFire->nowAttackingTrench);
+    EXPECT_EQ(team.mortarFire->nowAttackingTrench.Get(), trenches[1]);
+    ASSERT_TRUE(Soldier::Kill(*holders[0]));
+    Run(0.1);
+    EXPECT_FALSE(team.mortarFire->nowAttackingTrench) << "disarmed at once";
+    Run(9);  // up to just before the next check
+    EXPECT_TRUE(shells.empty());
+    Run(4);
+    ASSERT_EQ(shells.size(), 1u);
+    EXPECT_GT(shells[0].t, 11);
+    EXPECT_LE(std::fabs(shells[0].x - 10), 0.7f + 1e-3f) << "re-aimed at the trench at 10";
+}
+
+TEST_F(MortarTest, TeamOutsideItsZoneNeverFires) {
+    BuildTrenches();
+    Soldier& team = Team(-6);
+    team.canMove = false;
+    Run(25);
+    EXPECT_TRUE(team.mortarFire->nowAttackingTrench) << "it has a target";
+    EXPECT_TRUE(shells.empty());
+    EXPECT_FALSE(holders[0]->isDead);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "game/battle/tank.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/box_volume.h"
+#include "game/battle/battle_record.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+#include "scenes/tank_template.h"
+#include "scenes/weapon_templates.h"
+#include "tests/game/battle_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::BattleFixture;
+
+class TankTest : public BattleFixture {
+  protected:
+    Tank& Make(UnitOwner owner, float x, float health = 10) {
+        Tank& t =
+            CreateTank(Scene(), owner, owner == UnitOwner::Player ? PlayerLook() : ComputerLook(),
+                       {x, kTrenchHeight, 0});
+        t.health = health;
+        return t;
+    }
+    void MakeTrench(float x) {
+        engine::GameObject& o = Scene().CreateObject("Trench");
+        o.SetTag(std::string(tags::kTrench));
+        o.SetPosition({x, kTrenchHeight, 0});
+        o.AddComponent<engine::BoxVolume>(engine::Vec2{2, 3}, engine::Vec2{0, 0});
+        o.AddComponent<Trench>();
+    }
+};
+
+struct DamageCase {
+    const char* weapon;
+    float perHit;
+    int hitsToKill;
+};
+
+TEST_F(TankTest, HealthTenTakesTwentyMachineGunTenRifleOrFiveMarksmanHits) {
+    const DamageCase cases[] = {{"machine gun", 0.5f, 20}, {"rifle", 1, 10}, {"marksman", 2, 5}};
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        store.SetInt("TankDeaths", 0);
+        Tank& t = Make(UnitOwner::Player, -5);
+        Run(0.05);
+        for (int i = 1; i < c.hitsToKill; ++i) t.RemoveHealth(c.perHit);
+        EXPECT_FALSE(t.isDead);
+        EXPECT_TRUE(t.tank->ActiveSelf());
+        t.RemoveHealth(c.perHit);
+        EXPECT_TRUE(t.isDead);
+        EXPECT_FALSE(t.tank->ActiveSelf()) << "the hit volume is gone";
+        t.RemoveHealth(c.perHit);
+        EXPECT_EQ(store.GetInt("TankDeaths"), 1) << "a wreck dies once";
+        Scene().Destroy(t.Owner());
+        Run(0.05);
+    }
+}
+
+TEST_F(TankTest, OneShellBurstDestroysIt) {
+    Tank& t = Make(UnitOwner::Player, -5);
+    Run(0.05);
+    EXPECT_EQ(store.GetInt("TankCreated"), 1);
+    EXPECT_EQ(store.GetInt("OverallCreated"), 1);
+    CreateMortarImpact(Scene(), t.Owner().Position());
+    Run(0.1);
+    EXPECT_TRUE(t.isDead);
+    EXPECT_EQ(store.GetInt("TankDeaths"), 1);
+    EXPECT_FALSE(t.CanMove());
+}
+
+TEST_F(TankTest, WreckNextToATrenchFadesOutElseStaysEightySeconds) {
+    MakeTrench(1);
+    MakeTrench(-8);
+    Run(0.05);
+    Tank& nearTrench = Make(UnitOwner::Player, 0);
+    Tank& inTheOpen = Make(UnitOwner::Computer, 5);
+    Run(0.05);
+    const engine::Vec3 p = nearTrench.Owner().Position();
+    nearTrench.RemoveHealth(100);
+    inTheOpen.RemoveHealth(100);
+    auto nearHandle = nearTrench.HandleAs<Tank>();
+    auto openHandle = inTheOpen.HandleAs<Tank>();
+    Run(4.9);
+    EXPECT_FLOAT_EQ(nearTrench.sprite->color.a, 1) << "no fade for 5 s";
+    EXPECT_EQ(nearTrench.Owner().Position(), p) << "a wreck does not drive";
+    Run(1.6);
+    EXPECT_NEAR(nearTrench.sprite->color.a, 0.5f, 0.03f);
+    Run(1.6);
+    EXPECT_FALSE(nearHandle) << "faded and removed at 8 s";
+    ASSERT_TRUE(openHandle);
+    EXPECT_FLOAT_EQ(inTheOpen.sprite->color.a, 1);
+    Run(79.8 - 8.1);
+    EXPECT_TRUE(openHandle);
+    Run(0.3);
+    EXPECT_FALSE(openHandle) << "removed at 80 s";
+}
+
+TEST_F(TankTest, StopsForAnEnemyAndShellsItOnTheGround) {
+    Tank& t = Make(UnitOwner::Player, -6, 1000);
+    t.randomAttackSpreadY = {0, 1};
+    Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
+    target.canMove = false;
+    target.invincible = true;
+    Scene().Destroy(*target.Owner().FindChild(names::kRange));
+    target.Owner().SetPosition({0, -13, 0});
+    std::vector<nlohmann::json> shells;
+    const int id = BattleRecord::onEvent.Subscribe([&](const nlohmann::json& e) {
+        if (e["type"] == "shell" && e["unit"] == t.Owner().Name()) shells.push_back(e);
+    });
+    Run(20);
+    BattleRecord::onEvent.Unsubscribe(id);
+    EXPECT_TRUE(t.isAttacking);
+    EXPECT_LT(t.Owner().Position().x, -1.5f) << "it stopped with the enemy in range";
+    ASSERT_GE(shells.size(), 4u);
+    for (const auto& s : shells) {
+        EXPECT_NEAR(s["x"].get<float>(), 0, 0.5f + 1e-3f);
+        EXPECT_GE(s["y"].get<float>(), -13 - 1e-3f);
+        EXPECT_LE(s["y"].get<float>(), -12.6f + 1e-3f) << "landings above the ground are cut";
+    }
+}
+
+TEST_F(TankTest, ComputerTankAtThePlayersEdgeEndsTheBattleInDefeat) {
+    Tank& t = Make(UnitOwner::Computer, -13);
+    Run(1);
+    EXPECT_TRUE(t.MovesLeft());
+    EXPECT_LT(t.Owner().Position().x, -13);
+    Run(10);
+    EXPECT_TRUE(GameVariables::isGameOver);
+    EXPECT_EQ(Gv().winner, BattleWinner::Computer);
+    EXPECT_EQ(engine::Time::Speed(), 0);
+}
+
+}  // namespace
+}  // namespace game

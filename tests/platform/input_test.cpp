@@ -1,0 +1,144 @@
+// Scripted mouse input through a hidden SDL window: a click reaches the engine as a tap at the
+// clicked battlefield point, a left-drag scrolls the camera and never past the field's edges.
+#include "engine/input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/game_window.h"
+#include "platform/renderer.h"
+
+namespace {
+
+class HiddenWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        engine::Input::Reset();
+        platform::WindowOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.hidden = true;
+        ASSERT_TRUE(window.Open(options)) << SDL_GetError();
+        platform::FitCamera(engine::Input::MainCamera(), 1280, 720);
+        scroll.xLeft = -20;
+        scroll.xRight = 20;
+    }
+    void TearDown() override { engine::Input::Reset(); }
+
+    static void Push(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = 0;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = 0;
+        }
+        SDL_PushEvent(&e);
+    }
+    // One frame: events in, camera scrolled.
+    void Frame() {
+        time += 1.0 / 60.0;
+        ASSERT_TRUE(window.PumpEvents(time));
+        scroll.Update(engine::Input::MainCamera());
+    }
+
+    platform::GameWindow window;
+    platform::CameraScroll scroll;
+    double time = 0;
+};
+
+TEST_F(HiddenWindowTest, ClickIsATapAtTheWorldPointUnderIt) {
+    const engine::Vec2 expected = engine::Input::ScreenToWorld({900, 400});
+    Push(SDL_MOUSEBUTTONDOWN, 900, 400);
+    Frame();
+    EXPECT_TRUE(engine::Input::PrimaryPressed());
+    EXPECT_FALSE(engine::Input::Tapped());
+    Push(SDL_MOUSEBUTTONUP, 900, 400);
+    Frame();
+    ASSERT_TRUE(engine::Input::Tapped());
+    const engine::Vec2 world = engine::Input::ScreenToWorld(engine::Input::TapPosition());
+    EXPECT_FLOAT_EQ(world.x, expected.x);
+    EXPECT_FLOAT_EQ(world.y, expected.y);
+    EXPECT_GT(world.x, engine::Input::MainCamera().position.x);  // right of the centre
+    EXPECT_EQ(engine::Input::MainCamera().position.x, 0.0f);     // a click does not scroll
+    Frame();
+    EXPECT_FALSE(engine::Input::Tapped());  // a tap lasts one frame
+    EXPECT_EQ(engine::Input::TouchCount(), 0);
+}
+
+TEST_F(HiddenWindowTest, DragScrollsTheCameraAndIsNoTap) {
+    Push(SDL_MOUSEBUTTONDOWN, 640, 400);
+    Frame();
+    for (int x = 620; x >= 540; x -= 20) {  // the finger moves left: the view follows right
+        Push(SDL_MOUSEMOTION, x, 400);
+        Frame();
+    }
+    EXPECT_NEAR(engine::Input::MainCamera().position.x, 100 * scroll.dragSpeed, 1e-4);
+    Push(SDL_MOUSEBUTTONUP, 540, 400);
+    Frame();
+    EXPECT_FALSE(engine::Input::Tapped());
+}
+
+TEST_F(HiddenWindowTest, DragStopsAtTheFieldEdges) {
+    const float halfWidth = engine::Input::MainCamera().HalfWidth();
+    struct Case {
+        int step;
+        float edge;
+    };
+    for (const Case c : {Case{-200, 20 - halfWidth}, Case{200, -20 + halfWidth}}) {
+        int x = 640;
+        Push(SDL_MOUSEBUTTONDOWN, x, 400);
+        Frame();
+        for (int i = 0; i < 40; ++i) {
+            x += c.step;
+            Push(SDL_MOUSEMOTION, x, 400);
+            Frame();
+        }
+        Push(SDL_MOUSEBUTTONUP, x, 400);
+        Frame();
+        EXPECT_FLOAT_EQ(engine::Input::MainCamera().position.x, c.edge);
+    }
+}
+
+TEST_F(HiddenWindowTest, HeldKeysScrollWithinTheEdges) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_d;
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_TRUE(engine::Input::KeyHeld("D"));
+    for (int i = 0; i < 2000; ++i) Frame();
+    EXPECT_FLOAT_EQ(engine::Input::MainCamera().position.x,
+                    20 - engine::Input::MainCamera().HalfWidth());
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_FALSE(engine::Input::KeyHeld("D"));
+}
+
+TEST(SoldierLook, ControllerAndStateChooseTheFrame) {
+    platform::Nation n;
+    platform::UnitClass c;
+    ASSERT_TRUE(platform::ParseSoldierLook("British Machinegunner", n, c));
+    EXPECT_EQ(n, platform::Nation::British);
+    EXPECT_EQ(c, platform::UnitClass::Machinegunner);
+    EXPECT_FALSE(platform::ParseSoldierLook("French Riflemen", n, c));
+    EXPECT_EQ(platform::PoseOfState("TrenchStandFire"), platform::Pose::TrenchFire);
+    EXPECT_EQ(platform::PoseOfState("Walk2"), platform::Pose::Walk);
+    const int deathFrames = platform::PoseFrameCount(platform::Pose::Death);
+    // Death holds its last frame; a walk wraps round.
+    EXPECT_EQ(platform::PoseFrame(platform::Pose::Death, 3.0f, 3.6f), deathFrames - 1);
+    const int walkFrames = platform::PoseFrameCount(platform::Pose::Walk);
+    EXPECT_EQ(platform::PoseFrame(platform::Pose::Walk, 1.0f + 0.5f / walkFrames, 0.7f), 0);
+}
+
+}  // namespace
