@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -17,6 +18,8 @@
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
+#include "game/sound/audio.h"
+#include "game/sound/clip_lengths.h"
 #include "scenes/battle_field.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
@@ -49,7 +52,9 @@ void ApplyPrefs(const json& prefs, engine::KeyValueStore& store) {
 }
 
 void BuildScene(engine::Scene& scene, const Scenario& s) {
-    game::BuildBattleField(scene, s.width);
+    game::BattleField field = game::BuildBattleField(scene, s.width);
+    // As a battle's startup does: the distant battle rumbles from the first frame.
+    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
     if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
     game::CreateTrenches(scene, s.trenches);
     for (const ScenarioUnit& u : s.units) {
@@ -95,7 +100,8 @@ json UnitReport(engine::Scene& scene) {
                          {"tag", o->Tag()},
                          {"x", Round(p.x)},
                          {"y", Round(p.y)},
-                         {"alive", !soldier->isDead}});
+                         {"alive", !soldier->isDead},
+                         {"state", soldier->Anim() ? soldier->Anim()->CurrentStateName() : ""}});
     }
     return units;
 }
@@ -152,6 +158,7 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
     engine::KeyValueStore::SetCurrent(&prefs);
     ApplyPrefs(s.prefs, prefs);
     engine::Random::Seed(s.seed);
+    game::UseSynthClipLengths();
     engine::Time::Reset();
     int listener = 0;
     if (sink) listener = game::BattleRecord::onEvent.Subscribe(sink);
@@ -233,7 +240,7 @@ int BattleCommand(int argc, char** argv) {
         return 2;
     }
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     std::ofstream events;
     EventSink sink;
     if (!eventsPath.empty()) {

@@ -1,5 +1,6 @@
 #include "scenes/battle_field.h"
 
+#include "engine/audio_player.h"
 #include "engine/box_volume.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
@@ -7,6 +8,8 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/setup/selected_buttons.h"
+#include "game/sound/audio.h"
+#include "scenes/end_screens.h"
 
 namespace game {
 namespace {
@@ -31,6 +34,14 @@ BattleField BuildBattleField(engine::Scene& scene, float width) {
     f.game->AddComponent<GameEvents>();
     f.game->AddComponent<AIValues>();
     f.game->AddComponent<AI>();
+
+    BuildEndScreens(scene, *f.game->GetComponent<GameVariables>());
+    f.audio = &scene.CreateObject("Audio");
+    // Two players: effects and the distant battle on the first, the overlapping battle clip on
+    // the second.
+    f.audio->AddComponent<engine::AudioPlayer>();
+    f.audio->AddComponent<engine::AudioPlayer>();
+    f.audio->AddComponent<Audio>();
 
     f.leftBoundMarker = &scene.CreateObject("LeftBoundMarker");
     f.rightBoundMarker = &scene.CreateObject("RightBoundMarker");

@@ -35,9 +35,12 @@ struct BattleField {
     engine::GameObject* endRightTrigger = nullptr;
     engine::GameObject* mortarTriggerLeft = nullptr;
     engine::GameObject* mortarTriggerRight = nullptr;
+    // The battle's sound: effects and the background loops the startup begins.
+    engine::GameObject* audio = nullptr;
 };
 
-// Creates the world object and the edge volumes of a field whose edges stand at -width and width.
+// Creates the world object (with its end screens), the battle's sound and the edge volumes of a
+// field whose edges stand at -width and width.
 BattleField BuildBattleField(engine::Scene& scene, float width);
 // Moves the edge volumes to a new width.
 void SizeBattleField(BattleField& field, float width);

@@ -100,6 +100,9 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
         .Event(0, "SetCanStandUpTrue")
         .To("GrenadeThrow", {Condition::If("GrenadeThrow")})
         .To("StandFire", {Condition::If("Shoot")})
+        // A new fight may call for another posture: go straight to it.
+        .To("CrouchDown", {Condition::If("AttackCrouch")})
+        .To("LayDown", {Condition::If("AttackLay")})
         .To("StandUp", {Condition::IfNot("AttackStand")});
     AddFireCycle(b, c, "Stand", "StandAim");
     b.State("StandUp")
@@ -118,6 +121,8 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
         .Length(t.aimLoop)
         .Event(0, "SetCanStandUpTrue")
         .To("CrouchFire", {Condition::If("Shoot")})
+        .To("StandAim", {Condition::If("AttackStand")})
+        .To("LayDown", {Condition::If("AttackLay")})
         .To("CrouchUp", {Condition::IfNot("AttackCrouch")});
     AddFireCycle(b, c, "Crouch", "CrouchAim");
     b.State("CrouchUp")
@@ -138,6 +143,8 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
         .Length(t.aimLoop)
         .Event(0, "SetCanStandUpTrue")
         .To("LayFire", {Condition::If("Shoot")})
+        .To("CrouchAim", {Condition::If("AttackCrouch")})
+        .To("StandAim", {Condition::If("AttackStand")})
         .To("LayUp", {Condition::IfNot("AttackLay")});
     AddFireCycle(b, c, "Lay", "LayAim");
     b.State("LayUp")

@@ -17,8 +17,8 @@ struct TrenchTemplateValues {
     engine::Vec2 volumeSize{0.8f, 2.0f};
     float artWidth = 1.6f;
     // The counter floats over the parapet, the lock icon above the counter.
-    engine::Vec3 counterOffset{0, 1.1f, 0};
-    engine::Vec3 lockOffset{0, 1.6f, 0};
+    engine::Vec3 counterOffset{0, 0.75f, 0};
+    engine::Vec3 lockOffset{0, 1.3f, 0};
 };
 inline constexpr TrenchTemplateValues kTrenchTemplate{};
 

@@ -163,3 +163,32 @@ TEST(BattleRunnerTest, CommandRefusesABadScenarioWithStatusTwo) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+Scenario ScenarioFile(const std::string& name) {
+    std::stringstream text;
+    text << std::ifstream(std::string(NML_DATA_DIR) + "/scenarios/" + name).rdbuf();
+    return Parse(text.str());
+}
+
+// Forty riflemen a side over three trenches, the player ordering each trench forward now and
+// then: the fight must come to an end (no soldier left lying in a posture it never leaves), the
+// same way for the same seed, and another way for another seed.
+TEST(BattleRunnerTest, FortyASideOverThreeTrenchesEndsTheSameWayForASeed) {
+    Scenario s = ScenarioFile("forty_a_side.json");
+    std::vector<nlohmann::json> first, second;
+    const auto a = RunScenario(s, &first);
+    const auto b = RunScenario(s, &second);
+    EXPECT_FALSE(a["winner"].is_null()) << "stalled at " << a["time"];
+    EXPECT_EQ(a.dump(), b.dump());
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_GT(a["soldiersDead"].get<int>(), 20);
+    s.seed += 1;
+    const auto c = RunScenario(s);
+    EXPECT_NE(a.dump(), c.dump()) << "the seed must matter";
+}
+
+}  // namespace
+}  // namespace app

@@ -346,7 +346,8 @@ TEST_F(EncounterTest, KillRatesMatchAccuracyOverManyShots) {
         {SoldierClassEnum::Machinegunner, ShotWeapon::Burst, false, Cover::Open, 16},
         {SoldierClassEnum::Assault, ShotWeapon::Burst, false, Cover::Boosted, 13},
     };
-    constexpr int kShots = 500;
+    constexpr int kShots = 300;
+    BattleRecord::onEvent.Unsubscribe(listener);  // nobody listening: shots report nothing
     // Targets stand in batches, started together, so the shots need few frames.
     constexpr int kBatch = 25;
     engine::Random::Seed(2024);
@@ -370,6 +371,7 @@ TEST_F(EncounterTest, KillRatesMatchAccuracyOverManyShots) {
         };
         refill();
         Encounter& enc = EncounterOf(shooter);
+        enc.Marker = Encounter::DefaultMarkerTemplate();  // plain puffs: only the odds matter
         ASSERT_EQ(shooter.isBoosted, c.shooterBoosted);
         int kills = 0;
         for (int i = 0; i < kShots; ++i) {

@@ -250,6 +250,8 @@ TEST(ArtLibraryTest, NamedPicturesExistAndAreDrawn) {
                           "Trench",
                           "TrenchBack",
                           "TrenchFront",
+                          "LockOpen",
+                          "LockClosed",
                           "World/Trenches/LockOpen",
                           "World/Trenches/LockClosed",
                           "Sky/Gradient",
@@ -289,6 +291,7 @@ TEST(ArtLibraryTest, NamedPicturesExistAndAreDrawn) {
 
 TEST(ArtLibraryTest, PairsThatMustDifferDo) {
     const std::pair<const char*, const char*> pairs[] = {
+        {"LockOpen", "LockClosed"},
         {"World/Trenches/LockOpen", "World/Trenches/LockClosed"},
         {"UI/Button", "UI/ButtonGreyed"},
         {"Tank/British/Track0", "Tank/British/Track1"},

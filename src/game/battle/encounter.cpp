@@ -181,6 +181,14 @@ void Encounter::SwitchPosture(bool on) {
     if (!s || !a) return;
     // In a trench the soldier fights from its trench position.
     if (a->GetBool("IsInTrench") || a->GetBool("IsDead")) return;
+    if (on) {
+        // A soldier that meets a new enemy while still getting up from the last fight may draw
+        // another posture: it takes that one only, or the old one would never be turned off and
+        // the soldier would stay down for the rest of the battle.
+        a->SetBool("AttackStand", false);
+        a->SetBool("AttackCrouch", false);
+        a->SetBool("AttackLay", false);
+    }
     switch (randomAttack) {
         case 3:
             a->SetBool("AttackLay", on);

@@ -222,6 +222,9 @@ ArtLibrary ArtLibrary::Build() {
     lib.Add("Trench", PaintTrench());
     lib.Add("TrenchBack", PaintTrenchBack());
     lib.Add("TrenchFront", PaintTrenchFront());
+    // The trench's lock icons, under their own names and under the path the trench asks for.
+    lib.Add("LockOpen", PaintLock(false));
+    lib.Add("LockClosed", PaintLock(true));
     lib.Add("World/Trenches/LockOpen", PaintLock(false));
     lib.Add("World/Trenches/LockClosed", PaintLock(true));
     lib.Add("Icon/ArtilleryStrike", PaintAbilityIcon(Ability::ArtilleryStrike));
@@ -265,7 +268,7 @@ std::vector<std::string> ArtLibrary::Keys() const {
 
 Image ArtLibrary::ArtSheet(int scale) const {
     constexpr int kPad = 3;
-    constexpr int kLabelColumn = 84;
+    constexpr int kLabelColumn = 96;
     constexpr int kHalfPoses = 13;  // poses per line of a soldier's row
     const int cellW = kSoldierFrameWidth + 2;
     const int cellH = kSoldierFrameHeight + 2;

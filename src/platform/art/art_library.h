@@ -27,7 +27,8 @@
 //   Sky/Gradient  Sky/CloudsFar  Sky/CloudsNear  Hills  RuinedTrees   background layers
 //   Ground/Mud                                tileable ground
 //   Trench  TrenchBack  TrenchFront           trench (see scenery_art.h for its rows)
-//   World/Trenches/LockOpen  World/Trenches/LockClosed   trench lock icons
+//   LockOpen  LockClosed                      trench lock icons, also under the trench's
+//   World/Trenches/LockOpen  World/Trenches/LockClosed   resource paths
 //   Icon/{Nation}/{Class}  Icon/{Nation}/Tank  Icon/ArtilleryStrike  Icon/StrafingRun
 //   UI/Button  UI/ButtonGreyed  UI/Panel  UI/Pause
 

@@ -41,8 +41,6 @@ constexpr Ramp kSteel{Ink::Steel0, Ink::Steel1, Ink::Steel2, Ink::Steel3};
 constexpr Ramp kDarkSteel{Ink::Outline, Ink::Steel0, Ink::Steel1, Ink::Steel2};
 constexpr Ramp kBlade{Ink::Steel1, Ink::Steel2, Ink::Steel3, Ink::Grey4};
 constexpr Ramp kBrass{Ink::Brass0, Ink::Brass1, Ink::Brass2, Ink::Bone};
-constexpr Ramp kEye{Ink::Outline, Ink::Outline, Ink::Outline, Ink::Outline};
-constexpr Ramp kGrass{Ink::Grass0, Ink::Grass0, Ink::Grass1, Ink::Grass2};
 
 struct Look {
     Ramp tunic, trousers, helmet, shin, boots, belt, pack;
@@ -182,7 +180,6 @@ struct Body {
     bool weaponBehind = false;  // slung on the back rather than held
     bool flash = false;
     std::vector<Prop> props;  // carried or thrown things
-    bool hatOff = false;
 };
 
 Point Joint(Point root, Point end, float l1, float l2, float bend) {
@@ -558,9 +555,6 @@ class FigurePainter {
             face[7] = "....dsmm";
         }
         sk_.Stamp(hx - 5, hy - 6, face, keys, pens);
-        if (b.hatOff) {
-            return;
-        }
         std::vector<const char*> hat;
         switch (look_.headgear) {
             case Headgear::Stahlhelm:
@@ -881,7 +875,6 @@ Body Idle(const Look& look, int frame) {
             b.weapon.angle = 1.2f;
             b.handN = Offset(b.weapon.at, 0, -0.5f);
             b.handF = Offset(b.hip, -1.0f, 2.5f);
-            b.props.push_back({});
             break;
         default:
             // Order arms: the butt by the near foot, the weapon upright.
@@ -1175,7 +1168,6 @@ Body ClimbingOut(const Look& look, int frame) {
 Body Dying(const Look& look, int frame) {
     Body b = Standing(look.gear);
     const Gear g = look.gear;
-    const float len = ShapeOf(g).length;
     switch (frame) {
         case 0:  // hit: thrown back, arms flung, the weapon leaving the hands
             b.hip = Offset(b.hip, -0.5f, 0.3f);
@@ -1237,8 +1229,6 @@ Body Dying(const Look& look, int frame) {
     if (g == Gear::Pistol) {
         b.weapon.at = frame < 3 ? Offset(b.handN, 0, -0.5f) : Point{22.0f, kGround - 0.5f};
     }
-    (void)len;
-    b.hatOff = false;
     return b;
 }
 
@@ -1599,7 +1589,9 @@ Image PaintSoldierFrame(Nation nation, UnitClass unitClass, Pose pose, int frame
         painter.Paint(f.bodies[i]);
     }
     Canvas canvas(sketch.Resolve());
-    for (const Body& b : f.bodies) {
+    // Flashes go on top, so only the front man's: the loader's would show through the gunner.
+    if (!f.bodies.empty()) {
+        const Body& b = f.bodies.back();
         if (b.flash) {
             const bool upward = b.weapon.gear == Gear::MortarTube;
             PaintMuzzleFlash(canvas, b.weapon.Muzzle(), b.weapon.angle,

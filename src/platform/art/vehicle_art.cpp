@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "platform/art/canvas.h"
@@ -180,6 +181,23 @@ Image A7v(int frame) {
     // The nose gun.
     sk.SetPen(kSteelRamp, 9);
     sk.Capsule({58, 18}, {63, 18}, 1.0f);
+    // Field camouflage: ochre and green patches sprayed over the grey.
+    const Point patches[] = {{9, 19}, {31, 21}, {50, 19}, {40, 11}, {14, 11}, {57, 22}};
+    for (size_t i = 0; i < std::size(patches); ++i) {
+        const Ink ink = i % 2 ? Ink::Olive1 : Ink::Mud3;
+        sk.SetPen(Flat(ink), 6, 0, Sketch::kFlat | Sketch::kOverOnly);
+        sk.Ellipse(patches[i].x, patches[i].y, 3.5f + (i % 3), 1.8f);
+    }
+    // Keep the edges lit and shaded over the paint.
+    sk.SetPen(Flat(Ink::Grey3), 7, 0, Sketch::kFlat | Sketch::kOverOnly);
+    sk.Line({10, 8}, {52, 8});
+    sk.SetPen(Flat(Ink::Charcoal), 7, 0, Sketch::kFlat | Sketch::kOverOnly);
+    sk.Line({6, 25}, {58, 25});
+    // Machine-gun ports and the cross go on top of the paint.
+    sk.SetPen(Flat(Ink::Outline), 8, 0, Sketch::kFlat);
+    for (int x = 14; x <= 46; x += 10) {
+        sk.Rect(x, 18, 2, 2);
+    }
     Cross(sk, 19, 9, 10);
     return sk.Resolve();
 }
@@ -198,7 +216,7 @@ Ink Charred(uint32_t rgba, int x, int y) {
         return Ink::Black;
     }
     if (lum < 100) {
-        return (Hash32(x, y, 77) & 31) == 0 ? Ink::Ember : Ink::Charcoal;
+        return (Hash32(x, y, 77) & 63) == 0 ? Ink::Ember : Ink::Charcoal;
     }
     return (Hash32(x, y, 78) & 7) == 0 ? Ink::Mud2 : Ink::Grey0;
 }

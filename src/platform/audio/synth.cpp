@@ -146,6 +146,32 @@ float Env(float t, float attack, float decay) {
     return std::exp(-(t - attack) / decay);
 }
 
+// The same envelope stepped sample by sample, for the long clips (no exp per sample).
+class Envelope {
+  public:
+    Envelope(float attack, float decay, float delay = 0)
+        : delay_(Samples(delay)),
+          attack_(std::max(1, Samples(attack))),
+          k_(std::exp(-1.0f / (decay * kRate))) {}
+    float Next() {
+        const int j = i_++ - delay_;
+        if (j < 0) {
+            return 0;
+        }
+        if (j < attack_) {
+            return static_cast<float>(j) / attack_;
+        }
+        return v_ *= k_;
+    }
+
+  private:
+    int delay_;
+    int attack_;
+    float k_;
+    float v_ = 1.0f;
+    int i_ = 0;
+};
+
 void AddAt(Buffer& out, const Buffer& in, int offset, float gain) {
     for (size_t i = 0; i < in.size(); ++i) {
         const long j = static_cast<long>(i) + offset;
@@ -169,7 +195,7 @@ Buffer Reverb(const Buffer& dry, float seconds, float brightness = 2500.0f) {
         for (size_t i = 0; i < dry.size(); ++i) {
             const float y = line[static_cast<size_t>(pos)];
             line[static_cast<size_t>(pos)] = dry[i] + damp.Low(y) * g;
-            pos = (pos + 1) % n;
+            pos = pos + 1 == n ? 0 : pos + 1;
             wet[i] += y * 0.25f;
         }
     }
@@ -182,7 +208,7 @@ Buffer Reverb(const Buffer& dry, float seconds, float brightness = 2500.0f) {
         const float v = s + 0.6f * delayed;
         line[static_cast<size_t>(pos)] = v;
         s = delayed - 0.6f * v;
-        pos = (pos + 1) % n;
+        pos = pos + 1 == n ? 0 : pos + 1;
     }
     return wet;
 }
@@ -280,29 +306,39 @@ Buffer Blast(Noise& rng, BlastParams p) {
     Svf debris(2200.0f, 2.5f);
     OnePole debrisLp(3500.0f);
     float phase = 0;
-    float rate = 60.0f;  // debris impulses per second, thinning out
+    // A hard front on a long roll: most of the blast arrives at once.
+    Envelope front(0.003f, p.decay * 0.3f);
+    Envelope roll(0.003f, p.decay);
+    Envelope subEnv(0.004f, p.decay * 0.9f);
+    Envelope crackEnv(0.0005f, 0.012f);
+    Envelope debrisEnv(0.05f, 0.35f, 0.1f);
+    Envelope sweep(0.0f, 0.04f);
+    Envelope thinning(0.0f, 0.4f);  // debris impulses per second fall off
     for (int i = 0; i < n; ++i) {
         const float t = TimeOf(i);
         const float w = rng.White();
-        // A hard front on a long roll: most of the blast arrives at once.
-        const float shape =
-            0.65f * Env(t, 0.003f, p.decay * 0.3f) + 0.35f * Env(t, 0.003f, p.decay);
-        const float b = boom2.Low(boom.Low(w)) * shape * 6.0f;
-        const float hz = p.subHz * (1.0f + 1.5f * std::exp(-t / 0.04f));
+        const float b =
+            boom2.Low(boom.Low(w)) * (0.65f * front.Next() + 0.35f * roll.Next()) * 6.0f;
+        const float hz = p.subHz * (1.0f + 1.5f * sweep.Next());
         phase += kTwoPi * hz / kRate;
-        const float sub = std::sin(phase) * Env(t, 0.004f, p.decay * 0.9f) * p.sub;
-        const float crack = crackHp.High(w) * Env(t, 0.0005f, 0.012f) * p.crack;
+        if (phase > kTwoPi) {
+            phase -= kTwoPi;
+        }
+        const float sub = std::sin(phase) * subEnv.Next() * p.sub;
+        const float crack = crackHp.High(w) * crackEnv.Next() * p.crack;
+        const float rate = 40.0f * thinning.Next();
         float grit = 0;
         if (t > 0.12f && rng.Unit() < rate / kRate) {
             grit = rng.Range(0.3f, 1.0f);
         }
-        rate = 40.0f * std::exp(-t / 0.4f);
-        const float d = debrisLp.Low(debris.Band(grit * 5.0f + w * 0.05f)) * p.debris *
-                        Env(t - 0.1f, 0.05f, 0.35f);
+        const float d =
+            debrisLp.Low(debris.Band(grit * 5.0f + w * 0.05f)) * p.debris * debrisEnv.Next();
         dry[static_cast<size_t>(i)] = b + sub + crack + d;
     }
     Buffer out = dry;
-    AddAt(out, Reverb(dry, p.tailSeconds, 900.0f), Samples(0.03f), p.tail);
+    if (p.tail > 0) {
+        AddAt(out, Reverb(dry, p.tailSeconds, 900.0f), Samples(0.03f), p.tail);
+    }
     FadeEdges(out, 0.0f, 0.2f);
     return out;
 }
@@ -528,37 +564,42 @@ Buffer DistantBattle(Noise& rng) {
     OnePole bed(90.0f);
     OnePole bed2(60.0f);
     Drift swell(rng, 1.3f);
+    float level = 0;
     for (int i = 0; i < n; ++i) {
-        dry[static_cast<size_t>(i)] =
-            bed2.Low(bed.Low(rng.White())) * 6.0f * (0.5f + 0.5f * swell.At(TimeOf(i)));
+        if (i % 64 == 0) {
+            level = 0.5f + 0.5f * swell.At(TimeOf(i));
+        }
+        dry[static_cast<size_t>(i)] = bed2.Low(bed.Low(rng.White())) * 6.0f * level;
     }
     // Bursts.
     float t = rng.Range(0.2f, 0.8f);
     while (t < seconds - 0.5f) {
         BlastParams p;
-        p.length = 2.0f;
+        p.length = 1.6f;
         p.cutoff = rng.Range(120.0f, 260.0f);
         p.decay = rng.Range(0.3f, 0.7f);
         p.crack = 0.0f;
         p.debris = 0.0f;
-        p.tail = 0.9f;
-        p.tailSeconds = 2.0f;
+        p.tail = 0.0f;  // the whole scene shares one long echo below
         AddAt(dry, Blast(rng, p), Samples(t), rng.Range(0.25f, 0.8f));
         t += rng.Range(0.4f, 1.8f);
     }
     // Rifle crackle and machine-gun bursts, dulled by distance.
     Buffer crackle(static_cast<size_t>(n), 0.0f);
+    Buffer click(static_cast<size_t>(Samples(0.02f)));
+    for (size_t j = 0; j < click.size(); ++j) {
+        click[j] = std::exp(-TimeOf(static_cast<int>(j)) / 0.003f);
+    }
     t = rng.Range(0.0f, 0.3f);
     while (t < seconds) {
         const bool burst = rng.Unit() < 0.18f;
         const int shots = burst ? 5 + static_cast<int>(rng.Unit() * 8) : 1;
         const float gap = burst ? rng.Range(0.08f, 0.11f) : 0.0f;
-        const float level = rng.Range(0.2f, 0.7f);
+        const float loudness = rng.Range(0.2f, 0.7f);
         for (int k = 0; k < shots; ++k) {
-            const int at = Samples(t + k * gap);
-            for (int j = 0; j < Samples(0.02f) && at + j < n; ++j) {
-                crackle[static_cast<size_t>(at + j)] +=
-                    rng.White() * level * std::exp(-TimeOf(j) / 0.003f);
+            const size_t at = static_cast<size_t>(Samples(t + k * gap));
+            for (size_t j = 0; j < click.size() && at + j < static_cast<size_t>(n); ++j) {
+                crackle[at + j] += rng.White() * loudness * click[j];
             }
         }
         t += rng.Range(0.05f, 0.6f) + shots * gap;
@@ -570,7 +611,7 @@ Buffer DistantBattle(Noise& rng) {
     }
     AddAt(dry, crackle, 0, 1.0f);
     Buffer out = dry;
-    AddAt(out, Reverb(dry, 2.5f, 500.0f), Samples(0.05f), 0.5f);
+    AddAt(out, Reverb(dry, 2.5f, 500.0f), Samples(0.05f), 0.9f);
     FadeEdges(out, 1.5f, 1.5f);
     return out;
 }
