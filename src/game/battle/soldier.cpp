@@ -255,31 +255,33 @@ void Soldier::SetRangeWidth(float width) {
     r->SetOffset({width / 2, 0});
 }
 
-void Soldier::ApplyNormalRange() {
+float Soldier::WalkingRangeWidth() const {
     switch (soldierClass) {
-        case SoldierClassEnum::Riflemen:
-        case SoldierClassEnum::Officer:
-        case SoldierClassEnum::Grenadier:
-            SetRangeWidth(riflemenStats.Range());
-            break;
-        case SoldierClassEnum::Marksman: {
-            const float width = marksmanStats.Range();
-            SetRangeWidth(width);
-            if (engine::BoxVolume* r = rangeBox.Get()) r->SetSize({width + 1, kRangeBoxHeight});
-            break;
-        }
+        case SoldierClassEnum::Marksman:
+            return marksmanStats.Range();
         case SoldierClassEnum::Machinegunner:
-            SetRangeWidth(machinegunnerStats.Range());
-            break;
+            return machinegunnerStats.Range();
         case SoldierClassEnum::Assault:
-            SetRangeWidth(assaultStats.Range());
-            break;
-        case SoldierClassEnum::Mortar:
-            if (engine::BoxVolume* m = mortarRangeBox.Get()) {
-                m->SetSize({kMortarBoxSize, kMortarBoxSize});
-                m->SetOffset({kMortarBoxSize / 2, 0});
-            }
-            break;
+            return assaultStats.Range();
+        default:
+            return riflemenStats.Range();
+    }
+}
+
+void Soldier::ApplyNormalRange() {
+    if (soldierClass == SoldierClassEnum::Mortar) {
+        // A mortar team keeps its range box and sets up its mortar box instead.
+        if (engine::BoxVolume* m = mortarRangeBox.Get()) {
+            m->SetSize({kMortarBoxSize, kMortarBoxSize});
+            m->SetOffset({kMortarBoxSize / 2, 0});
+        }
+        return;
+    }
+    const float width = WalkingRangeWidth();
+    SetRangeWidth(width);
+    // A marksman walking in the open also watches half a unit behind him.
+    if (soldierClass == SoldierClassEnum::Marksman) {
+        if (engine::BoxVolume* r = rangeBox.Get()) r->SetSize({width + 1, kRangeBoxHeight});
     }
 }
 

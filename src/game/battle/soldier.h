@@ -125,6 +125,8 @@ class Soldier : public engine::Component {
 
     // The range box at its walking width and place.
     void ApplyNormalRange();
+    // A fresh draw of the class's walking width.
+    float WalkingRangeWidth() const;
     // The range box at a width, reaching that far ahead of the soldier.
     void SetRangeWidth(float width);
     // Kills the soldier the way every damage source does (unless invincible).

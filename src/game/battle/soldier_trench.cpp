@@ -108,20 +108,7 @@ engine::Sequence Soldier::SetRangeAfter(float seconds, bool inTrench) {
     }
     // After leaving, every class draws its walking width again; a marksman's box does not get the
     // extra unit it has when it sets out.
-    switch (soldierClass) {
-        case SoldierClassEnum::Marksman:
-            SetRangeWidth(marksmanStats.Range());
-            break;
-        case SoldierClassEnum::Machinegunner:
-            SetRangeWidth(machinegunnerStats.Range());
-            break;
-        case SoldierClassEnum::Assault:
-            SetRangeWidth(assaultStats.Range());
-            break;
-        default:
-            SetRangeWidth(riflemenStats.Range());
-            break;
-    }
+    SetRangeWidth(WalkingRangeWidth());
 }
 
 void Soldier::LeaveTrench() {
