@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -21,21 +22,23 @@
 #include "engine/runtime.h"
 #include "engine/user_data_folder.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/game_variables.h"
 #include "game/command/player_click.h"
+#include "game/sound/audio.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
 #include "platform/png_writer.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
+#include "platform/ui_view.h"
 #include "scenes/battle_field.h"
+#include "scenes/end_screens.h"
 #include "scenes/unit_templates.h"
 #if __has_include("scenes/trench_template.h")
 #include "scenes/trench_template.h"
 #define NML_HAVE_TRENCHES 1
 #endif
-#if __has_include("scenes/tank_template.h")
 #include "scenes/tank_template.h"
-#endif
 
 namespace app {
 
@@ -44,32 +47,69 @@ namespace {
 constexpr float kFieldWidth = 20;
 constexpr const char* kSkirmishScene = "Skirmish";
 
-// Both sides send a soldier every few seconds, now and then a machine gunner.
+// Both sides send a soldier every few seconds: mostly riflemen, now and then a machine gunner, a
+// grenadier or a mortar team, and every half minute or so a tank.
 class SkirmishSpawner : public engine::Component {
   public:
     void Start() override {
         InvokeRepeating("German", 0.5, 3.2, [this] { Spawn(game::UnitOwner::Player); });
         InvokeRepeating("British", 1.2, 3.5, [this] { Spawn(game::UnitOwner::Computer); });
+        InvokeRepeating("GermanTank", 30, 34, [this] { SpawnTank(game::UnitOwner::Player); });
+        InvokeRepeating("BritishTank", 36, 38, [this] { SpawnTank(game::UnitOwner::Computer); });
     }
 
   private:
+    static game::FreePlaySide Look(game::UnitOwner owner) {
+        return owner == game::UnitOwner::Player ? game::FreePlaySide::Germans
+                                                : game::FreePlaySide::British;
+    }
+    static float EdgeX(game::UnitOwner owner, float inset) {
+        const float side = owner == game::UnitOwner::Player ? -1.0f : 1.0f;
+        return side * (kFieldWidth - inset + engine::Random::Range(0.0f, 0.6f));
+    }
+
     void Spawn(game::UnitOwner owner) {
-        const bool player = owner == game::UnitOwner::Player;
-        const auto soldierClass = engine::Random::Range(0, 4) == 0
-                                      ? game::SoldierClassEnum::Machinegunner
-                                      : game::SoldierClassEnum::Riflemen;
-        const float x =
-            (player ? -1.0f : 1.0f) * (kFieldWidth - 1.0f + engine::Random::Range(0.0f, 0.6f));
-        game::CreateSoldier(GetScene(), soldierClass, owner,
-                            player ? game::FreePlaySide::Germans : game::FreePlaySide::British,
-                            {x, game::kTrenchHeight, 0});
+        using game::SoldierClassEnum;
+        const int roll = engine::Random::Range(0, 20);
+        SoldierClassEnum soldierClass = SoldierClassEnum::Riflemen;
+        if (roll < 4) {
+            soldierClass = SoldierClassEnum::Machinegunner;
+        } else if (roll < 6) {
+            soldierClass = SoldierClassEnum::Grenadier;
+        } else if (roll < 7) {
+            soldierClass = SoldierClassEnum::Mortar;
+        }
+        game::CreateSoldier(GetScene(), soldierClass, owner, Look(owner),
+                            {EdgeX(owner, 1.0f), game::kTrenchHeight, 0});
+    }
+
+    void SpawnTank(game::UnitOwner owner) {
+        game::CreateTank(GetScene(), owner, Look(owner),
+                         {EdgeX(owner, 0.5f), game::kTrenchHeight, 0});
     }
 };
 
+// What the end screens' buttons do in the window.
+struct PlayActions {
+    std::function<void()> restart;
+    std::function<void()> leave;
+};
+PlayActions* currentActions = nullptr;
+
 void BuildSkirmish(engine::Scene& scene) {
-    game::BuildBattleField(scene, kFieldWidth);
+    game::BattleField field = game::BuildBattleField(scene, kFieldWidth);
+    // The distant battle rumbles from the first frame.
+    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
+    if (auto* gv = field.game->GetComponent<game::GameVariables>(); gv && currentActions) {
+        // The field's end screens have no buttons wired; build them again with the window's.
+        for (engine::Canvas* c :
+             {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()}) {
+            if (c) scene.Destroy(c->Owner());
+        }
+        game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
+    }
 #ifdef NML_HAVE_TRENCHES
-    game::CreateTrenches(scene, {-10, 0, 10});
+    game::CreateTrenches(scene, {-7, 0, 7});
 #endif
     scene.CreateObject("Skirmish").AddComponent<SkirmishSpawner>();
 }
@@ -167,6 +207,14 @@ int PlayCommand(int argc, char** argv) {
             sound.Start();
 
             engine::Runtime runtime;
+            bool running = true;
+            PlayActions actions;
+            actions.restart = [&runtime] {
+                engine::Time::SetSpeed(1);
+                runtime.LoadScene(kSkirmishScene);
+            };
+            actions.leave = [&running] { running = false; };
+            currentActions = &actions;
             runtime.RegisterScene(kSkirmishScene, BuildSkirmish);
             runtime.LoadScene(kSkirmishScene);
 
@@ -181,25 +229,29 @@ int PlayCommand(int argc, char** argv) {
             const auto frameLength = std::chrono::microseconds(16667);
             auto nextFrame = Clock::now();
             const bool capture = options.screenshot != nullptr;
-            bool running = true;
+            long framesShown = 0;
             while (running) {
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
-                running = window.PumpEvents(engine::Time::RealTime());
+                if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 scroll.canMove = engine::Time::Speed() > 0;
                 scroll.Update(camera);
                 engine::Scene* scene = runtime.ActiveScene();
                 if (scene && engine::Input::Tapped()) {
-                    const engine::Vec2 p =
-                        engine::Input::ScreenToWorld(engine::Input::TapPosition());
-                    game::PlaceClickMarker(*scene, p);
+                    // The screen's controls take a click first; the rest are battlefield taps.
+                    const engine::Vec2 tap = engine::Input::TapPosition();
+                    if (!platform::PressUiAt(*scene, platform::UiView::Fit(w, h), tap)) {
+                        game::PlaceClickMarker(*scene, engine::Input::ScreenToWorld(tap));
+                    }
                 }
                 runtime.Step();
                 scene = runtime.ActiveScene();
                 if (!scene) break;
                 renderer.DrawFrame(*scene, camera);
-                if (capture && engine::Time::GameTime() + 1e-6 >= options.after) {
+                ++framesShown;
+                // Frames rather than game time: the clock stops on the end screens.
+                if (capture && framesShown / 60.0 + 1e-6 >= options.after) {
                     if (!WriteScreenshot(window.Renderer(), options.screenshot)) {
                         std::cerr << "play: the screenshot could not be written to "
                                   << options.screenshot << "\n";
@@ -221,6 +273,7 @@ int PlayCommand(int argc, char** argv) {
             }
             if (!(SDL_GetWindowFlags(window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) && !capture)
                 window.RememberSize();
+            currentActions = nullptr;
         }
     }
     if (!options.probe && !options.screenshot) store.SaveIfDirty();

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/animator_controller.h"
 #include "engine/clock.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/particle_emitter.h"
 #include "engine/sprite.h"
+#include "engine/ui.h"
+#include "platform/art/scenery_art.h"
+#include "platform/art/ui_art.h"
 
 namespace platform {
 
@@ -24,7 +31,9 @@ constexpr Alias kAliases[] = {
     {"shadow", "Shadow"},
     {"officer_star", "OfficerStar"},
     {"boost_star", "BoostStar"},
-    {"trench", "Trench"},
+    {"trench", "TrenchBack"},
+    {"button", "UI/Button"},
+    {"panel", "UI/Panel"},
     {"tracer", "Tracer"},
     {"crater", "Crater/1"},
     {"combat_marker", "CombatMarker"},
@@ -34,14 +43,30 @@ constexpr Alias kAliases[] = {
 // Pictures that are numbered frames of a loop, played at this rate.
 constexpr float kLoopFramesPerSecond = 10.0f;
 
-struct DrawItem {
-    int order;
-    float depth;
-    size_t sequence;
-    engine::GameObject* object;
-    engine::Component* component;
-    int kind;  // 0 sprite, 1 line, 2 text
-};
+// The front of a trench (parapet and sandbags) goes over the soldiers standing in it.
+constexpr int kTrenchFrontOrder = 10;
+constexpr float kFrontDepth = -1e30f;
+
+// A tint packed as RGBA bytes; fades round to steps of 1/16 so a fading picture needs few copies.
+uint32_t PackTint(engine::Color c) {
+    const auto q = [](float v) {
+        const int b = static_cast<int>(std::lround(engine::Clamp01(v) * 255.0f));
+        return static_cast<uint32_t>(b >= 250 ? 255 : (b + 8) / 16 * 16);
+    };
+    return q(c.r) << 24 | q(c.g) << 16 | q(c.b) << 8 | q(c.a);
+}
+
+uint32_t Modulate(uint32_t p, uint32_t tint) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t a = (p >> shift) & 0xff, b = (tint >> shift) & 0xff;
+        out |= ((a * b + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// Copies over this many are made on the fly with the renderer's slow tint instead.
+constexpr size_t kMaxTintedTextures = 1500;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
@@ -84,6 +109,14 @@ bool Loops(Pose pose) {
 }
 
 }  // namespace
+
+float TrenchSink(const std::string& s, float t) {
+    t = engine::Clamp01(t);
+    if (s == "TrenchEnter") return std::min(1.0f, t * 1.5f);
+    if (s == "ClimbOut") return 1 - t;
+    if (s.rfind("Trench", 0) == 0) return 1;
+    return 0;
+}
 
 int PixelScale(int screenWidth, int screenHeight) {
     (void)screenHeight;
@@ -146,6 +179,7 @@ Pose PoseOfState(const std::string& s) {
         {"TrenchStandReload", Pose::TrenchStand},
         {"TrenchCrouch", Pose::TrenchCrouch},
         {"TrenchCrouchFire", Pose::TrenchCrouchFire},
+        {"TrenchCrouchUp", Pose::TrenchStand},
         {"ClimbOut", Pose::ClimbOut},
         {"MortarDeploy", Pose::MortarDeploy},
         {"MortarIdle", Pose::MortarIdle},
@@ -186,7 +220,15 @@ std::string FindFontFile(const std::string& family) {
     return path;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, const ArtLibrary& art) : sdl(renderer), art(art) {
+Renderer::Renderer(SDL_Renderer* renderer, const ArtLibrary& art)
+    : sdl(renderer), art(art), particles(art) {
+    // Pictures in the window's own pixel layout blit without a conversion per pixel.
+    if (SDL_Window* window = SDL_RenderGetWindow(sdl)) {
+        const Uint32 f = SDL_GetWindowPixelFormat(window);
+        if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
+            textureFormat = SDL_PIXELFORMAT_ARGB8888;
+        }
+    }
     if (TTF_WasInit() || TTF_Init() == 0) {
         ttfReady = true;
         fontFile = FindFontFile();
@@ -200,24 +242,26 @@ Renderer::~Renderer() {
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
 }
 
-SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror) {
+SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror, uint32_t tint) {
     scale = std::max(1, scale);
-    const TextureKey key{&image, scale, mirror};
+    const TextureKey key{&image, scale, mirror, tint};
     auto it = textures.find(key);
     if (it != textures.end()) return it->second;
+    if (tint != 0xffffffffu && tintedTextures >= kMaxTintedTextures) return nullptr;
     const int w = image.width * scale, h = image.height * scale;
     std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
     bool opaque = true;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int sx = mirror ? image.width - 1 - x / scale : x / scale;
-            const uint32_t p = image.At(sx, y / scale);
+            uint32_t p = image.At(sx, y / scale);
+            if (tint != 0xffffffffu) p = Modulate(p, tint);
             opaque = opaque && (p & 0xFF) == 0xFF;
+            if (textureFormat == SDL_PIXELFORMAT_ARGB8888) p = p >> 8 | p << 24;
             pixels[static_cast<std::size_t>(y) * w + x] = p;
         }
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = SDL_CreateTexture(sdl, textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t) {
         SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
         // Opaque pictures (sky, mud) skip blending altogether.
@@ -225,18 +269,42 @@ SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     }
     textures.emplace(key, t);
+    if (tint != 0xffffffffu) ++tintedTextures;
     return t;
 }
 
 const Image* Renderer::PictureOf(const engine::GameObject& object,
                                  const std::string& picture) const {
     if (auto* animator = object.GetComponent<engine::Animator>()) {
-        Nation nation;
-        UnitClass unitClass;
-        if (ParseSoldierLook(animator->Controller().name, nation, unitClass)) {
-            const Pose pose = PoseOfState(animator->CurrentStateName());
+        const engine::AnimatorController* controller = &animator->Controller();
+        auto it = looks.find(controller);
+        if (it == looks.end()) {
+            SoldierLook look{};
+            look.soldier = ParseSoldierLook(controller->name, look.nation, look.unitClass);
+            it = looks.emplace(controller, look).first;
+        }
+        const SoldierLook& look = it->second;
+        const std::string& state = animator->CurrentStateName();
+        if (look.soldier) {
+            const Pose pose = PoseOfState(state);
             const int frame = PoseFrame(pose, animator->NormalizedTime(), animator->TimeInState());
-            return &art.SoldierFrame(nation, unitClass, pose, frame);
+            return &art.SoldierFrame(look.nation, look.unitClass, pose, frame);
+        }
+        if (picture.rfind("Tank/", 0) == 0) {
+            // "Tank/German/Track0": the tracks turn while it drives, a wreck once it is dead.
+            const std::string nation = picture.substr(0, picture.find('/', 5));
+            if (state == "Wreck") return art.Find(nation + "/Wreck");
+            int frame = 0;
+            if (state == "Drive") {
+                frame = static_cast<int>(engine::Time::GameTime() * kLoopFramesPerSecond) % 3;
+            }
+            return art.Find(nation + "/Track" + std::to_string(frame));
+        }
+        if (picture == "Explosion") {
+            // The burst plays once, while its animator is in the burst state.
+            if (state != "Burst") return nullptr;
+            const int f = static_cast<int>(animator->NormalizedTime() * 5);
+            return art.Find("Explosion/" + std::to_string(std::clamp(f, 0, 4)));
         }
     }
     if (picture.empty()) return nullptr;
@@ -347,22 +415,145 @@ SDL_Texture* Renderer::TextTexture(const std::string& text, int pixelHeight, int
     return it->second;
 }
 
+void Renderer::DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s,
+                          const engine::Camera& camera, int part) {
+    const Image* image = part == 3 ? art.Find("TrenchFront") : PictureOf(o, s.picture);
+    if (!image) return;
+    const int scale = PixelScale(camera.screenWidth, camera.screenHeight);
+    const float ppu = 1.0f / camera.UnitsPerPixel();
+    const engine::Vec3 p = o.Position();
+    const bool flip = o.Mirrored() != s.flipX;
+    const double angle = -o.Rotation();
+    engine::Color tint = s.color;
+    if (s.hueShift > 0) {
+        const engine::Color r = Rainbow(s.hueShift);
+        tint = {tint.r * r.r, tint.g * r.g, tint.b * r.b, tint.a};
+    }
+    const uint32_t packed = PackTint(tint);
+    // Rotated pictures are turned (and flipped) by the renderer; the rest are plain copies.
+    const bool mirrorCopy = angle == 0 && flip;
+    SDL_Texture* t = TextureOf(*image, scale, mirrorCopy, packed);
+    const bool baked = t != nullptr;
+    if (!t) t = TextureOf(*image, scale, mirrorCopy);
+    if (!t) return;
+    if (baked) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(t, ToByte(tint.a));
+    }
+    const int w = static_cast<int>(std::lround(image->width * scale * std::fabs(s.scale.x)));
+    const int h = static_cast<int>(std::lround(image->height * scale * std::fabs(s.scale.y)));
+    engine::Vec2 anchor = camera.WorldToScreen(p.XY());
+    SDL_Rect dst;
+    const bool soldier = image->width == kSoldierFrameWidth &&
+                         image->height == kSoldierFrameHeight && o.GetComponent<engine::Animator>();
+    const bool trench = image->width == kTrenchWidth && image->height == kTrenchHeight;
+    if (soldier) {
+        // The soles on the ground under the soldier's position, or on the trench floor when he
+        // is in one.
+        anchor.y += kSoldierFootOffset * ppu;
+        const auto* animator = o.GetComponent<engine::Animator>();
+        const float sink = TrenchSink(animator->CurrentStateName(), animator->NormalizedTime()) *
+                           (kTrenchFloorRow - kTrenchGroundRow);
+        const int pivotX = flip ? image->width - 1 - kSoldierPivotX : kSoldierPivotX;
+        dst = {static_cast<int>(std::lround(anchor.x)) - pivotX * scale,
+               static_cast<int>(std::lround(anchor.y)) - (kSoldierPivotY + 1) * scale +
+                   static_cast<int>(std::lround(sink)) * scale,
+               w, h};
+    } else if (trench) {
+        // The trench's ground row level with the ground around it.
+        anchor.y += kSoldierFootOffset * ppu;
+        dst = {static_cast<int>(std::lround(anchor.x)) - w / 2,
+               static_cast<int>(std::lround(anchor.y)) - kTrenchGroundRow * scale, w, h};
+    } else {
+        dst = {static_cast<int>(std::lround(anchor.x)) - w / 2,
+               static_cast<int>(std::lround(anchor.y)) - h / 2, w, h};
+    }
+    if (angle == 0) {
+        SDL_RenderCopy(sdl, t, nullptr, &dst);
+    } else {
+        SDL_RenderCopyEx(sdl, t, nullptr, &dst, angle, nullptr,
+                         flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+    ++spritesDrawn;
+}
+
+void Renderer::DrawParticle(const Particle& p, const engine::Camera& camera) {
+    const Image* image = p.image;
+    if (!image) {
+        // Flames flicker through their loop, each particle at its own phase.
+        const int f = static_cast<int>((p.age + p.angle) * kLoopFramesPerSecond * 1.5f);
+        image = art.Find("Fire/" + std::to_string(f % 4));
+        if (!image) return;
+    }
+    const float alpha = p.color.a * p.Opacity();
+    if (alpha <= 0.01f) return;
+    const int scale = PixelScale(camera.screenWidth, camera.screenHeight);
+    SDL_Texture* t = TextureOf(*image, scale);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, ToByte(p.color.r), ToByte(p.color.g), ToByte(p.color.b));
+    SDL_SetTextureAlphaMod(t, ToByte(alpha));
+    const int w = std::max(1, static_cast<int>(std::lround(image->width * scale * p.size)));
+    const int h = std::max(1, static_cast<int>(std::lround(image->height * scale * p.size)));
+    const engine::Vec2 at = camera.WorldToScreen(p.position);
+    const SDL_Rect dst{static_cast<int>(std::lround(at.x)) - w / 2,
+                       static_cast<int>(std::lround(at.y)) - h / 2, w, h};
+    // Turned in steps of 90 degrees so the pixels stay square.
+    const double angle = std::floor(p.angle / 90.0f) * 90.0;
+    if (angle == 0 || p.spin == 0) {
+        SDL_RenderCopy(sdl, t, nullptr, &dst);
+    } else {
+        SDL_RenderCopyEx(sdl, t, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+}
+
 void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
-    std::vector<DrawItem> items;
+    if (particleScene != &scene) {
+        particles.Clear();
+        particleScene = &scene;
+    }
+    items.clear();
     size_t sequence = 0;
+    const float margin = 4.0f;
+    const float left = camera.position.x - camera.HalfWidth() - margin;
+    const float right = camera.position.x + camera.HalfWidth() + margin;
     for (engine::GameObject* o : scene.Objects()) {
         if (o->IsBeingRemoved() || !o->ActiveInHierarchy()) continue;
-        const float depth = o->Position().z;
+        const engine::Vec3 p = o->Position();
+        const bool onScreen = p.x >= left && p.x <= right;
         for (const auto& c : o->Components()) {
             if (!c->Enabled() || c->IsRemoved()) continue;
-            if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) {
-                items.push_back({s->order, depth, sequence++, o, s, 0});
-            } else if (auto* l = dynamic_cast<engine::LineRenderer*>(c.get())) {
-                items.push_back({l->order, depth, sequence++, o, l, 1});
-            } else if (auto* t = dynamic_cast<engine::TextRenderer*>(c.get())) {
-                items.push_back({t->order, depth, sequence++, o, t, 2});
+            // Exact type checks: far cheaper than a cast walk over every component.
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(engine::SpriteRenderer)) {
+                if (!onScreen) continue;
+                auto* s = static_cast<engine::SpriteRenderer*>(c.get());
+                if (s->color.a <= 0.004f) continue;
+                items.push_back({s->order, p.z, sequence++, o, s, 0});
+                if (s->picture == "trench") {
+                    items.push_back({kTrenchFrontOrder, kFrontDepth, sequence++, o, s, 3});
+                }
+            } else if (type == typeid(engine::LineRenderer)) {
+                auto* l = static_cast<engine::LineRenderer*>(c.get());
+                items.push_back({l->order, p.z, sequence++, o, l, 1});
+            } else if (type == typeid(engine::TextRenderer)) {
+                if (!onScreen) continue;
+                auto* t = static_cast<engine::TextRenderer*>(c.get());
+                items.push_back({t->order, p.z, sequence++, o, t, 2});
+            } else if (type == typeid(engine::ParticleEmitter)) {
+                particles.Notice(*static_cast<engine::ParticleEmitter*>(c.get()), p.XY());
             }
         }
+    }
+    particles.Advance(engine::Time::DeltaTime(), kGroundSurface + 0.05f);
+    const auto& flying = particles.Particles();
+    for (size_t i = 0; i < flying.size(); ++i) {
+        items.push_back(
+            {flying[i].order, 0, sequence++, nullptr, reinterpret_cast<engine::Component*>(i), 4});
     }
     // Lower orders first; within an order the farther (greater depth) first, then in creation
     // order.
@@ -372,60 +563,16 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
         return a.sequence < b.sequence;
     });
 
-    const int scale = PixelScale(camera.screenWidth, camera.screenHeight);
     const float ppu = 1.0f / camera.UnitsPerPixel();
-    const float margin = 4.0f;
-    const float left = camera.position.x - camera.HalfWidth() - margin;
-    const float right = camera.position.x + camera.HalfWidth() + margin;
     spritesDrawn = 0;
     for (const DrawItem& item : items) {
+        if (item.kind == 4) {
+            DrawParticle(flying[reinterpret_cast<size_t>(item.component)], camera);
+            continue;
+        }
         engine::GameObject& o = *item.object;
-        const engine::Vec3 p = o.Position();
-        if (item.kind != 1 && (p.x < left || p.x > right)) continue;
-        if (item.kind == 0) {
-            auto& s = *static_cast<engine::SpriteRenderer*>(item.component);
-            if (s.color.a <= 0.004f) continue;
-            const Image* image = PictureOf(o, s.picture);
-            if (!image) continue;
-            const bool flip = o.Mirrored() != s.flipX;
-            const double angle = -o.Rotation();
-            // Rotated pictures are turned (and flipped) by the renderer; the rest are plain copies.
-            SDL_Texture* t = angle == 0 ? TextureOf(*image, scale, flip) : TextureOf(*image, scale);
-            if (!t) continue;
-            engine::Color tint = s.color;
-            if (s.hueShift > 0) {
-                const engine::Color r = Rainbow(s.hueShift);
-                tint = {tint.r * r.r, tint.g * r.g, tint.b * r.b, tint.a};
-            }
-            SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-            SDL_SetTextureAlphaMod(t, ToByte(tint.a));
-            const bool soldier = image->width == kSoldierFrameWidth &&
-                                 image->height == kSoldierFrameHeight &&
-                                 o.GetComponent<engine::Animator>();
-            const int w =
-                static_cast<int>(std::lround(image->width * scale * std::fabs(s.scale.x)));
-            const int h =
-                static_cast<int>(std::lround(image->height * scale * std::fabs(s.scale.y)));
-            engine::Vec2 anchor = camera.WorldToScreen(p.XY());
-            SDL_Rect dst;
-            if (soldier) {
-                // The soles on the ground under the soldier's position.
-                anchor.y += kSoldierFootOffset * ppu;
-                const int pivotX = flip ? image->width - 1 - kSoldierPivotX : kSoldierPivotX;
-                dst = {static_cast<int>(std::lround(anchor.x)) - pivotX * scale,
-                       static_cast<int>(std::lround(anchor.y)) - (kSoldierPivotY + 1) * scale, w,
-                       h};
-            } else {
-                dst = {static_cast<int>(std::lround(anchor.x)) - w / 2,
-                       static_cast<int>(std::lround(anchor.y)) - h / 2, w, h};
-            }
-            if (angle == 0) {
-                SDL_RenderCopy(sdl, t, nullptr, &dst);
-            } else {
-                SDL_RenderCopyEx(sdl, t, nullptr, &dst, angle, nullptr,
-                                 flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-            }
-            ++spritesDrawn;
+        if (item.kind == 0 || item.kind == 3) {
+            DrawSprite(o, *static_cast<engine::SpriteRenderer*>(item.component), camera, item.kind);
         } else if (item.kind == 1) {
             auto& l = *static_cast<engine::LineRenderer*>(item.component);
             const engine::Vec3 a = l.useWorldSpace ? l.start : o.TransformPoint(l.start);
@@ -454,10 +601,120 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
             SDL_SetTextureColorMod(t, ToByte(text.color.r), ToByte(text.color.g),
                                    ToByte(text.color.b));
             SDL_SetTextureAlphaMod(t, ToByte(text.color.a));
-            const engine::Vec2 at = camera.WorldToScreen(p.XY());
+            const engine::Vec2 at = camera.WorldToScreen(o.Position().XY());
             SDL_Rect dst{static_cast<int>(std::lround(at.x)) - w / 2,
                          static_cast<int>(std::lround(at.y)) - h / 2, w, h};
             SDL_RenderCopy(sdl, t, nullptr, &dst);
+        }
+    }
+}
+
+void Renderer::DrawNineSlice(const Image& image, int border, const SDL_Rect& dst, uint32_t tint,
+                             int scale) {
+    SDL_Texture* t = TextureOf(image, 1);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, tint >> 24, (tint >> 16) & 0xff, (tint >> 8) & 0xff);
+    SDL_SetTextureAlphaMod(t, tint & 0xff);
+    // The corners keep their size (at the screen's pixel scale), the edges and the middle
+    // stretch.
+    const int b = std::min({border * scale, dst.w / 2, dst.h / 2});
+    const int sw[3] = {border, image.width - 2 * border, border};
+    const int sh[3] = {border, image.height - 2 * border, border};
+    const int sx[3] = {0, border, image.width - border};
+    const int sy[3] = {0, border, image.height - border};
+    const int dw[3] = {b, dst.w - 2 * b, b};
+    const int dh[3] = {b, dst.h - 2 * b, b};
+    const int dx[3] = {dst.x, dst.x + b, dst.x + dst.w - b};
+    const int dy[3] = {dst.y, dst.y + b, dst.y + dst.h - b};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (dw[i] <= 0 || dh[j] <= 0 || sw[i] <= 0 || sh[j] <= 0) continue;
+            const SDL_Rect src{sx[i], sy[j], sw[i], sh[j]};
+            const SDL_Rect to{dx[i], dy[j], dw[i], dh[j]};
+            SDL_RenderCopy(sdl, t, &src, &to);
+        }
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+}
+
+void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
+    const std::vector<engine::Canvas*> layers = engine::ShownLayers(scene);
+    if (layers.empty()) return;
+    const UiView view = UiView::Fit(screenWidth, screenHeight);
+    // The frames of panels and buttons at about the battlefield's pixel size.
+    const int pixel = std::max(1, static_cast<int>(std::lround(3 * view.scale)));
+    const auto toRect = [&](const engine::ScreenRect& r) {
+        const engine::ScreenRect w = view.ToWindow(r);
+        return SDL_Rect{static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)),
+                        static_cast<int>(std::lround(w.width)),
+                        static_cast<int>(std::lround(w.height))};
+    };
+    const auto rgba = [](engine::Color c) {
+        return static_cast<uint32_t>(ToByte(c.r)) << 24 | static_cast<uint32_t>(ToByte(c.g)) << 16 |
+               static_cast<uint32_t>(ToByte(c.b)) << 8 | ToByte(c.a);
+    };
+    for (engine::Canvas* layer : layers) {
+        for (engine::GameObject* o : engine::DrawOrder(layer->Owner())) {
+            auto* rect = o->GetComponent<engine::RectTransform>();
+            if (!rect) continue;
+            const SDL_Rect dst = toRect(rect->Rect());
+            auto* button = o->GetComponent<engine::UiButton>();
+            if (auto* image = o->GetComponent<engine::UiImage>(); image && image->Enabled()) {
+                std::string key = image->picture;
+                if (button && !button->IsPressable()) key = "UI/ButtonGreyed";
+                const Image* picture = PictureOf(*o, key);
+                engine::Color c = image->color;
+                if (button && button->lit) c = {c.r * 1.2f, c.g * 1.2f, c.b * 1.1f, c.a};
+                SDL_Rect filled = dst;
+                filled.w =
+                    static_cast<int>(std::lround(dst.w * engine::Clamp01(image->fillAmount)));
+                if (filled.w > 0 && c.a > 0.004f) {
+                    if (picture) {
+                        const int border =
+                            picture->width == kPanelSize ? kPanelBorder : kButtonBorder;
+                        SDL_RenderSetClipRect(sdl, &filled);
+                        DrawNineSlice(*picture, border, dst, rgba(c), pixel);
+                        SDL_RenderSetClipRect(sdl, nullptr);
+                    } else {
+                        SDL_SetRenderDrawColor(sdl, ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                                               ToByte(c.a));
+                        SDL_RenderFillRect(sdl, &filled);
+                    }
+                }
+            }
+            if (button && button->lit) {
+                // A selected option wears a bright rim.
+                SDL_SetRenderDrawColor(sdl, 240, 220, 150, 255);
+                SDL_RenderDrawRect(sdl, &dst);
+            }
+            if (auto* slider = o->GetComponent<engine::UiSlider>(); slider && slider->Enabled()) {
+                const int trackH = std::max(2, dst.h / 5);
+                SDL_Rect track{dst.x, dst.y + (dst.h - trackH) / 2, dst.w, trackH};
+                SDL_SetRenderDrawColor(sdl, 40, 34, 28, 220);
+                SDL_RenderFillRect(sdl, &track);
+                SDL_Rect done = track;
+                done.w = static_cast<int>(std::lround(track.w * engine::Clamp01(slider->value)));
+                SDL_SetRenderDrawColor(sdl, 176, 150, 96, 255);
+                SDL_RenderFillRect(sdl, &done);
+                const int knob = std::max(6, dst.h * 3 / 4);
+                SDL_Rect k{track.x + done.w - knob / 2, dst.y + (dst.h - knob) / 2, knob, knob};
+                SDL_SetRenderDrawColor(sdl, 222, 206, 160, 255);
+                SDL_RenderFillRect(sdl, &k);
+            }
+            if (auto* text = o->GetComponent<engine::UiText>(); text && text->Enabled()) {
+                int w = 0, h = 0;
+                const int px = static_cast<int>(std::lround(text->fontSize * view.scale));
+                if (SDL_Texture* t = TextTexture(text->text, px, w, h)) {
+                    const float dim = button && !button->IsPressable() ? 0.55f : 1.0f;
+                    SDL_SetTextureColorMod(t, ToByte(text->color.r * dim),
+                                           ToByte(text->color.g * dim),
+                                           ToByte(text->color.b * dim));
+                    SDL_SetTextureAlphaMod(t, ToByte(text->color.a));
+                    const SDL_Rect at{dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+                    SDL_RenderCopy(sdl, t, nullptr, &at);
+                }
+            }
         }
     }
 }
@@ -467,7 +724,7 @@ void Renderer::DrawFrame(engine::Scene& scene, const engine::Camera& camera) {
     SDL_RenderClear(sdl);
     DrawBackdrop(camera);
     DrawScene(scene, camera);
-    // Particles and colour grading go here once they exist.
+    DrawUi(scene, camera.screenWidth, camera.screenHeight);
     if (drawOverlay) drawOverlay(*sdl, camera);
 }
 

@@ -9,14 +9,20 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "platform/art/art_library.h"
+#include "platform/particle_system.h"
+#include "platform/ui_view.h"
 
 namespace engine {
 class Animator;
-}
+class SpriteRenderer;
+class AnimatorController;
+class Component;
+}  // namespace engine
 
 namespace platform {
 
@@ -41,6 +47,10 @@ bool ParseSoldierLook(const std::string& controllerName, Nation& nation, UnitCla
 Pose PoseOfState(const std::string& stateName);
 int PoseFrame(Pose pose, float normalizedTime, float timeInState);
 
+// How far a soldier in this animator state is sunk into the trench he stands in: 0 on the
+// ground, 1 with his soles on the trench floor (dropping in and climbing out go between).
+float TrenchSink(const std::string& stateName, float normalizedTime);
+
 // The fontconfig path of DejaVu Sans (or of the closest match), empty when there is none.
 std::string FindFontFile(const std::string& family = "DejaVu Sans");
 
@@ -51,10 +61,13 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // One frame: backdrop, scene, then the overlay hook (the UI model draws there later).
+    // One frame: backdrop, scene with its particles, the shown screen layers, then the overlay
+    // hook.
     void DrawFrame(engine::Scene& scene, const engine::Camera& camera);
     void DrawBackdrop(const engine::Camera& camera);
     void DrawScene(engine::Scene& scene, const engine::Camera& camera);
+    // Every shown layer of the screen's controls, scaled from the reference screen to the window.
+    void DrawUi(engine::Scene& scene, int screenWidth, int screenHeight);
     std::function<void(SDL_Renderer&, const engine::Camera&)> drawOverlay;
 
     // The picture a sprite shows now (after the soldier look and the short-name aliases), or
@@ -62,11 +75,20 @@ class Renderer {
     const Image* PictureOf(const engine::GameObject& object, const std::string& picture) const;
 
     int SpritesDrawn() const { return spritesDrawn; }
+    const ParticleSystem& Particles() const { return particles; }
 
   private:
     // The picture enlarged by a whole pixel scale (and mirrored) once, so drawing it is a plain
     // copy: the software renderer stretches and flips slowly.
-    SDL_Texture* TextureOf(const Image& image, int scale = 1, bool mirror = false);
+    // A tint other than plain white is baked into its own copy, so the copy blends on the fast
+    // path; fading tints are rounded to a few steps to keep the copies few.
+    SDL_Texture* TextureOf(const Image& image, int scale = 1, bool mirror = false,
+                           uint32_t tint = 0xffffffffu);
+    void DrawNineSlice(const Image& image, int border, const SDL_Rect& dst, uint32_t tint,
+                       int scale);
+    void DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s, const engine::Camera& camera,
+                    int part);
+    void DrawParticle(const Particle& p, const engine::Camera& camera);
     SDL_Texture* TextTexture(const std::string& text, int pixelHeight, int& w, int& h);
     void DrawLayer(const char* key, const engine::Camera& camera, float parallax, float bottomY,
                    int scale);
@@ -77,11 +99,32 @@ class Renderer {
         const Image* image;
         int scale;
         bool mirror;
+        uint32_t tint;
         bool operator<(const TextureKey& o) const {
-            return std::tie(image, scale, mirror) < std::tie(o.image, o.scale, o.mirror);
+            return std::tie(image, scale, mirror, tint) <
+                   std::tie(o.image, o.scale, o.mirror, o.tint);
         }
     };
     std::map<TextureKey, SDL_Texture*> textures;
+    size_t tintedTextures = 0;
+    uint32_t textureFormat = SDL_PIXELFORMAT_RGBA8888;
+    struct DrawItem {
+        int order;
+        float depth;
+        size_t sequence;
+        engine::GameObject* object;
+        engine::Component* component;
+        int kind;  // 0 sprite, 1 line, 2 text, 3 front of a trench, 4 particle
+    };
+    std::vector<DrawItem> items;  // kept between frames to spare the allocation
+    struct SoldierLook {
+        bool soldier;
+        Nation nation;
+        UnitClass unitClass;
+    };
+    mutable std::map<const engine::AnimatorController*, SoldierLook> looks;
+    ParticleSystem particles;
+    const engine::Scene* particleScene = nullptr;
     std::map<int, TTF_Font*> fonts;
     std::map<std::string, SDL_Texture*> textCache;
     std::string fontFile;

@@ -18,7 +18,7 @@ struct TrenchTemplateValues {
     float artWidth = 1.6f;
     // The counter floats over the parapet, the lock icon above the counter.
     engine::Vec3 counterOffset{0, 0.75f, 0};
-    engine::Vec3 lockOffset{0, 1.3f, 0};
+    engine::Vec3 lockOffset{0, 1.45f, 0};
 };
 inline constexpr TrenchTemplateValues kTrenchTemplate{};
 
