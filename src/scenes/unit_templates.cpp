@@ -60,6 +60,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
     auto& encounter = range.AddComponent<Encounter>();
     encounter.Tracer = TracerTemplate();
+    encounter.Marker = MarkerTemplate();
 
     engine::GameObject& shadow = scene.CreateObject("Shadow", &o);
     shadow.SetLocalPosition({0, -0.62f, 0});
