@@ -23,6 +23,8 @@
 #include "engine/user_data_folder.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
 #include "game/command/player_click.h"
 #include "game/sound/audio.h"
 #include "platform/art/art_library.h"
@@ -56,6 +58,10 @@ class SkirmishSpawner : public engine::Component {
         InvokeRepeating("British", 1.2, 3.5, [this] { Spawn(game::UnitOwner::Computer); });
         InvokeRepeating("GermanTank", 30, 34, [this] { SpawnTank(game::UnitOwner::Player); });
         InvokeRepeating("BritishTank", 36, 38, [this] { SpawnTank(game::UnitOwner::Computer); });
+        // Until the commanders exist, each side now and then sends a trench forward: the player's
+        // side by a tap on it, the computer's as its groups do, by ordering its soldiers out.
+        InvokeRepeating("GermanOrders", 18, 14, [this] { OrderForward(false); });
+        InvokeRepeating("BritishOrders", 25, 16, [this] { OrderForward(true); });
     }
 
   private:
@@ -81,6 +87,28 @@ class SkirmishSpawner : public engine::Component {
         }
         game::CreateSoldier(GetScene(), soldierClass, owner, Look(owner),
                             {EdgeX(owner, 1.0f), game::kTrenchHeight, 0});
+    }
+
+    void OrderForward(bool computer) {
+        std::vector<game::Trench*> held;
+        for (engine::GameObject* o : GetScene().FindAllWithTag(game::tags::kTrench)) {
+            auto* trench = o->GetComponent<game::Trench>();
+            if (trench && trench->soldierCount > 0 && trench->isAIControlled == computer) {
+                held.push_back(trench);
+            }
+        }
+        if (held.empty()) return;
+        game::Trench* trench = held[engine::Random::Range(0, static_cast<int>(held.size()))];
+        if (!computer) {
+            game::PlaceClickMarker(GetScene(), trench->Owner().Position().XY());
+            return;
+        }
+        const auto soldiers = trench->soldiersInTrench;  // leaving edits the list
+        for (const auto& s : soldiers) {
+            if (game::Soldier* soldier = s.Get(); soldier && soldier->AIControlled) {
+                soldier->LeaveTrench();
+            }
+        }
     }
 
     void SpawnTank(game::UnitOwner owner) {
@@ -242,7 +270,8 @@ int PlayCommand(int argc, char** argv) {
                     // The screen's controls take a click first; the rest are battlefield taps.
                     const engine::Vec2 tap = engine::Input::TapPosition();
                     if (!platform::PressUiAt(*scene, platform::UiView::Fit(w, h), tap)) {
-                        game::PlaceClickMarker(*scene, engine::Input::ScreenToWorld(tap));
+                        const engine::Vec2 at = engine::Input::ScreenToWorld(tap);
+                        if (!game::PressLockAt(*scene, at)) game::PlaceClickMarker(*scene, at);
                     }
                 }
                 runtime.Step();

@@ -129,8 +129,8 @@ void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight) {
     camera.screenHeight = std::max(1, screenHeight);
     const float ppu = PixelScale(camera.screenWidth, camera.screenHeight) * kArtPixelsPerUnit;
     camera.halfHeight = camera.screenHeight / ppu / 2.0f;
-    // Ground line two thirds of the way down the screen.
-    camera.position.y = kGroundSurface + camera.halfHeight / 3.0f;
+    // Ground line three quarters of the way down: the battle is in the sky line, not the mud.
+    camera.position.y = kGroundSurface + camera.halfHeight * 0.5f;
 }
 
 bool ParseSoldierLook(const std::string& controllerName, Nation& nation, UnitClass& unitClass) {

@@ -314,3 +314,29 @@ TEST_F(TrenchTest, RangeTakesTheTrenchWidthAndThenTheWalkingWidthAgain) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class LockPressTest : public testing::BattleFixture {};
+
+TEST_F(LockPressTest, APressOnAShownLockTogglesItAndAPressBesideItDoesNot) {
+    std::vector<engine::GameObject*> trenches = CreateTrenches(Scene(), {0});
+    Run(0.1);
+    Trench* trench = TrenchOf(*trenches[0]);
+    ASSERT_NE(trench, nullptr);
+    engine::GameObject* icon = trench->trenchLock.Get();
+    ASSERT_NE(icon, nullptr);
+    const engine::Vec2 at = icon->Position().XY();
+    EXPECT_FALSE(PressLockAt(Scene(), at)) << "a hidden lock cannot be pressed";
+    trench->ShowLock();
+    EXPECT_FALSE(PressLockAt(Scene(), {at.x + 1.0f, at.y}));
+    EXPECT_FALSE(trench->isTrenchLocked);
+    EXPECT_TRUE(PressLockAt(Scene(), at));
+    EXPECT_TRUE(trench->isTrenchLocked);
+    EXPECT_TRUE(PressLockAt(Scene(), {at.x + 0.2f, at.y}));
+    EXPECT_FALSE(trench->isTrenchLocked);
+}
+
+}  // namespace
+}  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/box_volume.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/trench_lock.h"
 
 namespace game {
 
@@ -21,6 +22,20 @@ engine::GameObject& PlaceClickMarker(engine::Scene& scene, engine::Vec2 point) {
 void PlayerClick::PlaceMarker(engine::Vec2 point) {
     touchPosition = point;
     playerClick = PlaceClickMarker(GetScene(), point).GetHandle();
+}
+
+bool PressLockAt(engine::Scene& scene, engine::Vec2 point) {
+    for (engine::GameObject* o : scene.Objects()) {
+        auto* lock = o->GetComponent<TrenchLock>();
+        if (!lock || !lock->IsActiveAndEnabled()) continue;
+        const engine::Vec3 at = o->Position();
+        const float dx = at.x - point.x, dy = at.y - point.y;
+        if (dx * dx + dy * dy <= kPlayerClick.lockPressRadius * kPlayerClick.lockPressRadius) {
+            lock->ChangeLock();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace game

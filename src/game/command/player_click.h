@@ -14,6 +14,8 @@ struct PlayerClickValues {
     // A fingertip on the battlefield covers about one world unit: a tap on a trench reaches the
     // soldiers standing at either edge of it, and not those of the next trench.
     engine::Vec2 markerSize{1.0f, 1.0f};
+    // A lock icon is small; a press this close to its centre counts as on it.
+    float lockPressRadius = 0.4f;
 };
 inline constexpr PlayerClickValues kPlayerClick{};
 
@@ -26,6 +28,9 @@ class ClickMarker : public engine::Component {
 // Places a marker at a world point; it overlaps at the next frame's volume pass and is removed at
 // the end of that frame.
 engine::GameObject& PlaceClickMarker(engine::Scene& scene, engine::Vec2 point);
+
+// A press on a shown lock icon toggles its trench's lock. Returns whether one was under the point.
+bool PressLockAt(engine::Scene& scene, engine::Vec2 point);
 
 // The battle scene's order giver. For now it only places markers; the touch handling that decides
 // which touches are orders sits on top of PlaceMarker.
