@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/battle/trench.h"
 #include "game/command/player_click.h"
 #include "game/sound/audio.h"
+#include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
 #include "platform/png_writer.h"
@@ -186,6 +188,10 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& o) {
             o.screenshot = argv[++i];
         } else if (a == "--after" && hasValue) {
             o.after = std::atof(argv[++i]);
+        } else if (a == "--trace-input" && hasValue) {
+            o.traceInput = argv[++i];
+        } else if (a == "--quit-after" && hasValue) {
+            o.quitAfter = std::atof(argv[++i]);
         } else if (a == "--seed" && hasValue) {
             o.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (a == "--size" && hasValue) {
@@ -196,7 +202,7 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& o) {
         } else {
             std::cerr << "play: unknown option " << a
                       << " (options: --size WxH --seed N --screenshot FILE --after SECONDS "
-                         "--probe)\n";
+                         "--probe --trace-input FILE --quit-after SECONDS)\n";
             return false;
         }
     }
@@ -231,6 +237,8 @@ int PlayCommand(int argc, char** argv) {
             engine::Input::Reset();
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
+            // The clips' lengths as synthesized; the sound system keeps them when it has a device.
+            game::UseSynthClipLengths();
             platform::SoundSystem sound;
             sound.Start();
 
@@ -258,7 +266,15 @@ int PlayCommand(int argc, char** argv) {
             auto nextFrame = Clock::now();
             const bool capture = options.screenshot != nullptr;
             long framesShown = 0;
+            std::ofstream trace;
+            if (options.traceInput) trace.open(options.traceInput, std::ios::trunc);
+            float tracedCameraX = camera.position.x;
+            const auto started = Clock::now();
             while (running) {
+                if (options.quitAfter > 0 &&
+                    Clock::now() - started >= std::chrono::duration<double>(options.quitAfter)) {
+                    break;
+                }
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
@@ -271,8 +287,18 @@ int PlayCommand(int argc, char** argv) {
                     const engine::Vec2 tap = engine::Input::TapPosition();
                     if (!platform::PressUiAt(*scene, platform::UiView::Fit(w, h), tap)) {
                         const engine::Vec2 at = engine::Input::ScreenToWorld(tap);
+                        if (trace.is_open()) {
+                            trace << "{\"frame\":" << framesShown << ",\"tap\":[" << at.x << ","
+                                  << at.y << "],\"screen\":[" << tap.x << "," << tap.y << "]}\n";
+                        }
                         if (!game::PressLockAt(*scene, at)) game::PlaceClickMarker(*scene, at);
                     }
+                }
+                if (trace.is_open() && camera.position.x != tracedCameraX) {
+                    tracedCameraX = camera.position.x;
+                    trace << "{\"frame\":" << framesShown << ",\"camera\":" << tracedCameraX
+                          << "}\n"
+                          << std::flush;
                 }
                 runtime.Step();
                 scene = runtime.ActiveScene();

@@ -11,6 +11,10 @@ struct PlayOptions {
     double after = 5;
     bool probe = false;  // only check that a window can be opened
     bool hidden = false;
+    // Writes every battlefield tap and camera move as JSON lines, so a script that drives the
+    // window can check what the game understood.
+    const char* traceInput = nullptr;
+    double quitAfter = 0;  // real seconds; 0: run until closed
 };
 
 // Parses the options after "play"; false (with a message on stderr) on a bad option.

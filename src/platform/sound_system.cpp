@@ -9,11 +9,7 @@
 #include "engine/audio_player.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-
-#if __has_include("platform/audio/synth.h")
 #include "platform/audio/synth.h"
-#define NML_HAVE_SYNTH 1
-#endif
 
 namespace platform {
 
@@ -21,7 +17,6 @@ namespace {
 
 constexpr int kChannels = 32;
 
-#ifdef NML_HAVE_SYNTH
 bool IsShot(const std::string& clip) {
     std::string lower = clip;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -53,7 +48,6 @@ ClipSamples ToSamples(const P& pcm) {
     }
     return out;
 }
-#endif
 
 }  // namespace
 
@@ -89,15 +83,11 @@ void SoundSystem::Start() {
         Mix_QuerySpec(&deviceRate, &format, &channels);
         Mix_AllocateChannels(kChannels);
     }
-#ifdef NML_HAVE_SYNTH
     for (const auto& id : AllClipIds()) {
         const std::string clip(id);
         const int variants = IsShot(clip) ? kShotVariants : 1;
         for (int v = 0; v < variants; ++v) AddClip(clip, v, ToSamples(SynthesizeClip(id, v)));
     }
-#else
-    engine::Log::Info("The sound synthesizer is not part of this build: the game runs silent");
-#endif
     active = this;
     engine::AudioPlayer::clipLength = [](const std::string& clip) {
         return active ? active->ClipLength(clip) : 0.0;
