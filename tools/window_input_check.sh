@@ -20,10 +20,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
   bin=$1; work=$2
-  "$bin" play --size 1280x720 --trace-input "$work/trace.jsonl" --quit-after 12 &
+  "$bin" play --size 1280x720 --trace-input "$work/trace.jsonl" --quit-after 90 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
-  sleep 1.5
+  # Wait until the game loop runs (a sanitizer build takes a while to draw its art).
+  for i in $(seq 1 600); do grep -q ready "$work/trace.jsonl" 2>/dev/null && break; sleep 0.1; done
+  sleep 0.5
   # A click on the battlefield.
   xdotool mousemove --window "$window" 640 300 click 1
   sleep 0.5
@@ -36,6 +38,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   # Drag right until the view reaches the left edge, then left until it reaches the right one.
   for pass in 1 2 3; do drag 100 1200 100; done
   for pass in 1 2 3 4 5; do drag 1200 100 -100; done
+  sleep 0.3
+  xdotool key --window "$window" Escape   # Escape closes the game
   wait "$game"
 ' bash "$bin" "$work"
 

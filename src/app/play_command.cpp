@@ -267,7 +267,11 @@ int PlayCommand(int argc, char** argv) {
             const bool capture = options.screenshot != nullptr;
             long framesShown = 0;
             std::ofstream trace;
-            if (options.traceInput) trace.open(options.traceInput, std::ios::trunc);
+            if (options.traceInput) {
+                trace.open(options.traceInput, std::ios::trunc);
+                // Tells a driving script that the window now answers input.
+                trace << "{\"frame\":0,\"ready\":true}" << std::endl;
+            }
             float tracedCameraX = camera.position.x;
             const auto started = Clock::now();
             while (running) {
