@@ -1,34 +1,23 @@
 #pragma once
-// A shell's burst (mortar, artillery and tank shells): for its first 0.15 s it kills every soldier
-// of either side inside its blast volume and takes 50 health off tanks; it is gone after 1.5 s.
+// A shell's burst (mortar, artillery and tank shells): lethal to both sides for 0.15 s, 50 health
+// off a tank.
 #include <string>
-#include <vector>
 
-#include "engine/box_volume.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "game/battle/blast.h"
 
 namespace game {
 
-class Audio;
-
-class MortarImpact : public engine::Component {
+class MortarImpact : public Blast {
   public:
-    engine::Handle<engine::BoxVolume> deathCollider;
-    engine::Handle<Audio> audios;
+    static constexpr float kShellTankDamage = 50;
+
     bool isMultiplayer = false;
     bool isHost = false;
     // What the battle record calls this burst: "mortar", "artillery" or "tank".
     std::string kind = "mortar";
 
-    const std::vector<std::string>& Killed() const { return killed; }
-
     void Start() override;
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
-
-  private:
-    engine::Sequence EndLethal(float seconds);
-    std::vector<std::string> killed;
 };
 
 }  // namespace game
