@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "game/battle/tank_collider.h"
 #include "game/battle/tank_engine_sound.h"
+#include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
 #include "scenes/weapon_templates.h"
 
@@ -68,14 +69,13 @@ Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engin
 
     // The range volume sits on the tank itself: a sensor looking for bodies.
     auto& range = o.AddComponent<engine::BoxVolume>(kTankTemplate.rangeSize, engine::Vec2{});
-    range.layer = kSensorLayer;
-    range.mask = kBodyLayer;
+    MakeEnemySensor(range, sideTag);
 
     // First child: the hull enemies see and hit.
     engine::GameObject& hull = scene.CreateObject(std::string(names::kTank), &o);
     hull.SetTag(sideTag);
     auto& hullBox = hull.AddComponent<engine::BoxVolume>(kTankTemplate.hullSize, engine::Vec2{});
-    hullBox.layer = kBodyLayer;
+    MakeBody(hullBox, sideTag);
     hull.AddComponent<TankCollider>();
 
     engine::GameObject& sound = scene.CreateObject("Sound", &o);

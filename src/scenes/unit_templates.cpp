@@ -7,9 +7,10 @@
 #include "engine/sprite.h"
 #include "game/battle/encounter.h"
 #include "game/battle/mortar_fire.h"
-#include "game/sound/audio.h"
+#include "game/battle/volume_layers.h"
 #include "game/effects/boost_star.h"
 #include "game/effects/marker.h"
+#include "game/sound/audio.h"
 #include "scenes/effect_templates.h"
 #include "scenes/soldier_animation.h"
 #include "scenes/weapon_templates.h"
@@ -37,7 +38,8 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     (void)sprite;
     o.AddComponent<engine::Animator>(
         SoldierController(c, player ? FreePlaySide::Germans : FreePlaySide::British));
-    o.AddComponent<engine::BoxVolume>(kSoldierTemplate.bodySize, engine::Vec2{0, 0});
+    MakeBody(o.AddComponent<engine::BoxVolume>(kSoldierTemplate.bodySize, engine::Vec2{0, 0}),
+             o.Tag());
     Soldier& soldier = o.AddComponent<Soldier>();
     soldier.soldierClass = c;
     soldier.germanController = SoldierController(c, FreePlaySide::Germans);
@@ -55,8 +57,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     auto& rangeBox =
         range.AddComponent<engine::BoxVolume>(engine::Vec2{kSoldierTemplate.initialRange, 20},
                                               engine::Vec2{kSoldierTemplate.initialRange / 2, 0});
-    rangeBox.layer = kSensorLayer;
-    rangeBox.mask = kBodyLayer;
+    MakeEnemySensor(rangeBox, o.Tag());
     soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
     auto& encounter = range.AddComponent<Encounter>();
     encounter.Tracer = TracerTemplate();
@@ -78,8 +79,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
         area.SetTag(std::string(tags::kOfficerBoostArea));
         auto& areaBox = area.AddComponent<engine::BoxVolume>(kSoldierTemplate.boostAreaSize,
                                                              engine::Vec2{0, 0});
-        areaBox.layer = kSensorLayer;
-        areaBox.mask = kBodyLayer;
+        MakeFriendSensor(areaBox, o.Tag());
         soldier.officerBoostArea = areaBox.HandleAs<engine::BoxVolume>();
         engine::GameObject& star = scene.CreateObject("OfficerStar", &o);
         star.SetLocalPosition({0, 0.95f, 0});

@@ -19,11 +19,6 @@ struct SoldierTemplateValues {
 };
 inline constexpr SoldierTemplateValues kSoldierTemplate{};
 
-// Volume layers: sensors (range volumes, boost areas) look for bodies and never pair with each
-// other, which keeps a crowded trench from drowning the frame in useless pairs.
-inline constexpr uint32_t kBodyLayer = 1;
-inline constexpr uint32_t kSensorLayer = 2;
-
 enum class UnitOwner { Player, Computer };
 
 // Builds a soldier of a class for a side (the player's units carry "German Soldier", the computer's

@@ -12,6 +12,7 @@
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_impact.h"
 #include "game/battle/mortar_shot.h"
+#include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
 #include "scenes/unit_templates.h"
 
@@ -46,7 +47,7 @@ void AddSound(engine::Scene& scene, engine::GameObject& parent) {
 engine::BoxVolume& AddBlast(engine::GameObject& burst, engine::Vec2 size) {
     auto& box = burst.AddComponent<engine::BoxVolume>(size, engine::Vec2{0, 0});
     box.layer = kSensorLayer;
-    box.mask = kBodyLayer;
+    box.mask = kGermanBodyLayer | kBritishBodyLayer;
     box.SetEnabled(false);
     return box;
 }

@@ -14,6 +14,7 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
+#include "game/battle/volume_layers.h"
 #include "scenes/battle_field.h"
 #include "tests/game/battle_fixture.h"
 
@@ -309,7 +310,9 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
         const float health = tank.health;
         engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
         hull.SetTag("British Soldier");
-        hull.AddComponent<engine::BoxVolume>(engine::Vec2{2, 1.5f}, engine::Vec2{0, 0});
+        // A tank's hull is a body of its side, as the tank template makes it.
+        MakeBody(hull.AddComponent<engine::BoxVolume>(engine::Vec2{2, 1.5f}, engine::Vec2{0, 0}),
+                 hull.Tag());
 
         Soldier& s = Spawn(k.c, UnitOwner::Player, -2);
         Run(12);

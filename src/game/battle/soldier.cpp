@@ -17,6 +17,7 @@
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_fire.h"
 #include "game/battle/trench.h"
+#include "game/battle/volume_layers.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -130,6 +131,10 @@ void Soldier::Start() {
             freePlaySide = FreePlaySide::British;
             MovementDirection = SoldierMovementDirectionEnum::MoveToLeft;
             Owner().SetTag(std::string(tags::kBritishSoldier));
+            // Its volumes now belong to the other side.
+            if (engine::BoxVolume* b = box.Get()) MakeBody(*b, Owner().Tag());
+            if (engine::BoxVolume* r = rangeBox.Get()) MakeEnemySensor(*r, Owner().Tag());
+            if (engine::BoxVolume* a = officerBoostArea.Get()) MakeFriendSensor(*a, Owner().Tag());
             Owner().SetName("British " + std::string(SoldierClassName(soldierClass)));
         }
         if (engine::Animator* a = anim.Get()) {

@@ -15,6 +15,7 @@
 #include "game/battle/game_variables.h"
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/trench.h"
+#include "game/battle/volume_layers.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -91,6 +92,9 @@ void Tank::Start() {
             MovementDirection = TankMovementDirectionEnum::MoveToLeft;
             tag = std::string(tags::kBritishSoldier);
             if (!Owner().Children().empty()) Owner().Children().front()->SetTag(tag);
+            // Its volumes now belong to the other side.
+            if (engine::BoxVolume* hull = tankCollider.Get()) MakeBody(*hull, tag);
+            if (engine::BoxVolume* range = tankRange.Get()) MakeEnemySensor(*range, tag);
             Owner().SetName("British tank");
         }
     }
