@@ -39,44 +39,6 @@ double Round(double v, double perUnit = 1e4) {
     return std::round(v * perUnit) / perUnit;
 }
 
-void ApplyPrefs(const json& prefs, engine::KeyValueStore& store) {
-    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
-        if (it->is_number_integer()) {
-            store.SetInt(it.key(), it->get<int>());
-        } else if (it->is_number()) {
-            store.SetFloat(it.key(), it->get<float>());
-        } else if (it->is_string()) {
-            store.SetString(it.key(), it->get<std::string>());
-        }
-    }
-}
-
-void BuildScene(engine::Scene& scene, const Scenario& s) {
-    game::BattleField field = game::BuildBattleField(scene, s.width);
-    // As a battle's startup does: the distant battle rumbles from the first frame.
-    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
-    game::CreateTrenches(scene, s.trenches);
-    for (const ScenarioUnit& u : s.units) {
-        game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
-        game::ParseSoldierClass(u.className, c);
-        const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
-        const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
-        for (int i = 0; i < u.count; ++i) {
-            // A squad lines up behind its first man, away from the enemy.
-            const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
-            if (u.className == "Tank") {
-                game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
-                tank.invincible = u.invincible;
-                continue;
-            }
-            game::Soldier& soldier =
-                game::CreateSoldier(scene, c, owner, look, {u.x + behind, u.y, 0});
-            soldier.invincible = u.invincible;
-        }
-    }
-}
-
 json UnitReport(engine::Scene& scene) {
     json units = json::array();
     for (engine::GameObject* o : scene.Objects()) {
@@ -151,12 +113,59 @@ void RunAction(engine::Scene& scene, const game::GameVariables* gv, const Scenar
     if (auto* lock = icon ? icon->GetComponent<game::TrenchLock>() : nullptr) lock->ChangeLock();
 }
 
+// Plays the scenario's actions: each runs at the end of the first frame that reaches its time (a
+// tap's marker then overlaps in the next frame), in the runner and in the window alike.
+class ScenarioDirector : public engine::Component {
+  public:
+    explicit ScenarioDirector(std::vector<ScenarioAction> actions) : actions(std::move(actions)) {}
+
+    void LateUpdate() override {
+        while (next < actions.size() && actions[next].at <= engine::Time::GameTime() + 1e-9) {
+            RunAction(GetScene(), game::GameVariables::Find(GetScene()), actions[next++]);
+        }
+    }
+
+  private:
+    std::vector<ScenarioAction> actions;
+    std::size_t next = 0;
+};
+
+void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
+    game::BattleField field = game::BuildBattleField(scene, s.width);
+    // As a battle's startup does: the distant battle rumbles from the first frame.
+    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
+    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    game::CreateTrenches(scene, s.trenches);
+    for (const ScenarioUnit& u : s.units) {
+        game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
+        game::ParseSoldierClass(u.className, c);
+        const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
+        const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        for (int i = 0; i < u.count; ++i) {
+            // A squad lines up behind its first man, away from the enemy.
+            const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
+            if (u.className == "Tank") {
+                game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
+                tank.invincible = u.invincible;
+                continue;
+            }
+            game::Soldier& soldier =
+                game::CreateSoldier(scene, c, owner, look, {u.x + behind, u.y, 0});
+            soldier.invincible = u.invincible;
+        }
+    }
+}
 }  // namespace
+
+void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
+    BuildScenarioSceneBody(scene, s);
+    scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
+}
 
 json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
     engine::KeyValueStore* previousStore = &engine::KeyValueStore::Current();
     engine::KeyValueStore::SetCurrent(&prefs);
-    ApplyPrefs(s.prefs, prefs);
+    ApplyScenarioPrefs(s, prefs);
     engine::Random::Seed(s.seed);
     game::UseSynthClipLengths();
     engine::Time::Reset();
@@ -166,23 +175,17 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
     json report;
     {
         engine::Runtime runtime;
-        runtime.RegisterScene(kRunnerScene, [&s](engine::Scene& scene) { BuildScene(scene, s); });
+        runtime.RegisterScene(kRunnerScene,
+                              [&s](engine::Scene& scene) { BuildScenarioScene(scene, s); });
         runtime.LoadScene(kRunnerScene);
         engine::Scene& scene = *runtime.ActiveScene();
         game::GameVariables* gv = game::GameVariables::Find(scene);
 
         const long long maxFrames = static_cast<long long>(std::ceil(s.until * 60.0)) + 1;
         long long frames = 0;
-        std::size_t nextAction = 0;
         while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
                !game::GameVariables::isGameOver) {
             runtime.Step();
-            // An action runs between two frames, as soon as its time has come (a tap's marker
-            // then overlaps in the next frame).
-            while (nextAction < s.actions.size() &&
-                   s.actions[nextAction].at <= engine::Time::GameTime() + 1e-9) {
-                RunAction(scene, gv, s.actions[nextAction++]);
-            }
             ++frames;
         }
 

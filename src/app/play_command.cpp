@@ -11,9 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "app/battle_runner.h"
+#include "app/scenario.h"
 #include "engine/clock.h"
 #include "engine/component.h"
 #include "engine/input.h"
@@ -50,6 +54,8 @@ namespace {
 
 constexpr float kFieldWidth = 20;
 constexpr const char* kSkirmishScene = "Skirmish";
+// A scenario's battle is a freeplay battle as far as the game can tell, as in the runner.
+constexpr const char* kScenarioScene = "FreeplayLevelTemplate";
 
 // Both sides send a soldier every few seconds: mostly riflemen, now and then a machine gunner, a
 // grenadier or a mortar team, and every half minute or so a tank.
@@ -126,18 +132,21 @@ struct PlayActions {
 };
 PlayActions* currentActions = nullptr;
 
+// The field's end screens have no buttons wired; build them again with the window's.
+void WireEndScreens(engine::Scene& scene) {
+    game::GameVariables* gv = game::GameVariables::Find(scene);
+    if (!gv || !currentActions) return;
+    for (engine::Canvas* c : {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()}) {
+        if (c) scene.Destroy(c->Owner());
+    }
+    game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
+}
+
 void BuildSkirmish(engine::Scene& scene) {
     game::BattleField field = game::BuildBattleField(scene, kFieldWidth);
     // The distant battle rumbles from the first frame.
     if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    if (auto* gv = field.game->GetComponent<game::GameVariables>(); gv && currentActions) {
-        // The field's end screens have no buttons wired; build them again with the window's.
-        for (engine::Canvas* c :
-             {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()}) {
-            if (c) scene.Destroy(c->Owner());
-        }
-        game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
-    }
+    WireEndScreens(scene);
 #ifdef NML_HAVE_TRENCHES
     game::CreateTrenches(scene, {-7, 0, 7});
 #endif
@@ -190,6 +199,8 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& o) {
             o.after = std::atof(argv[++i]);
         } else if (a == "--trace-input" && hasValue) {
             o.traceInput = argv[++i];
+        } else if (a == "--scenario" && hasValue) {
+            o.scenario = argv[++i];
         } else if (a == "--quit-after" && hasValue) {
             o.quitAfter = std::atof(argv[++i]);
         } else if (a == "--seed" && hasValue) {
@@ -202,7 +213,7 @@ bool ParsePlayOptions(int argc, char** argv, PlayOptions& o) {
         } else {
             std::cerr << "play: unknown option " << a
                       << " (options: --size WxH --seed N --screenshot FILE --after SECONDS "
-                         "--probe --trace-input FILE --quit-after SECONDS)\n";
+                         "--probe --scenario FILE --trace-input FILE --quit-after SECONDS)\n";
             return false;
         }
     }
@@ -215,8 +226,24 @@ int PlayCommand(int argc, char** argv) {
     if (!HasDisplay()) return NoDisplay();
     if (SDL_Init(0) != 0) return NoDisplay();
 
+    std::optional<Scenario> scenario;
+    if (options.scenario) {
+        std::ifstream in(options.scenario);
+        std::stringstream text;
+        text << in.rdbuf();
+        ScenarioError error;
+        if (in) scenario = ParseScenario(text.str(), error);
+        if (!scenario) {
+            std::cerr << "play: " << options.scenario << ": "
+                      << (in ? error.message : std::string("cannot be read")) << "\n";
+            return 2;
+        }
+    }
+    // A scenario keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
-        engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
+        scenario ? engine::KeyValueStore::InMemory()
+                 : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
+    if (scenario) ApplyScenarioPrefs(*scenario, store);
     engine::KeyValueStore::SetCurrent(&store);
     if (!store.HasKey("Sounds")) store.SetInt("Sounds", 1);
 
@@ -232,7 +259,7 @@ int PlayCommand(int argc, char** argv) {
         } else if (options.probe) {
             rc = 0;
         } else {
-            engine::Random::Seed(options.seed);
+            engine::Random::Seed(scenario ? scenario->seed : options.seed);
             engine::Time::Reset();
             engine::Input::Reset();
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
@@ -245,18 +272,27 @@ int PlayCommand(int argc, char** argv) {
             engine::Runtime runtime;
             bool running = true;
             PlayActions actions;
-            actions.restart = [&runtime] {
+            const std::string sceneName = scenario ? kScenarioScene : kSkirmishScene;
+            actions.restart = [&runtime, sceneName] {
                 engine::Time::SetSpeed(1);
-                runtime.LoadScene(kSkirmishScene);
+                runtime.LoadScene(sceneName);
             };
             actions.leave = [&running] { running = false; };
             currentActions = &actions;
-            runtime.RegisterScene(kSkirmishScene, BuildSkirmish);
-            runtime.LoadScene(kSkirmishScene);
+            if (scenario) {
+                runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
+                    BuildScenarioScene(scene, *scenario);
+                    WireEndScreens(scene);
+                });
+            } else {
+                runtime.RegisterScene(sceneName, BuildSkirmish);
+            }
+            runtime.LoadScene(sceneName);
+            const float fieldWidth = scenario ? scenario->width : kFieldWidth;
 
             platform::CameraScroll scroll;
-            scroll.xLeft = -kFieldWidth;
-            scroll.xRight = kFieldWidth;
+            scroll.xLeft = -fieldWidth;
+            scroll.xRight = fieldWidth;
             if (float s = store.GetFloat("ScrollingSpeed"); s > 0) scroll.dragSpeed = s;
             engine::Camera& camera = engine::Input::MainCamera();
             camera.position.x = 0;

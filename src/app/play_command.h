@@ -15,6 +15,8 @@ struct PlayOptions {
     // window can check what the game understood.
     const char* traceInput = nullptr;
     double quitAfter = 0;  // real seconds; 0: run until closed
+    // Watch a headless runner's scenario in the window instead of the skirmish.
+    const char* scenario = nullptr;
 };
 
 // Parses the options after "play"; false (with a message on stderr) on a bad option.

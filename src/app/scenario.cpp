@@ -207,4 +207,16 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     return s;
 }
 
+void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store) {
+    for (auto it = scenario.prefs.begin(); it != scenario.prefs.end(); ++it) {
+        if (it->is_number_integer()) {
+            store.SetInt(it.key(), it->get<int>());
+        } else if (it->is_number()) {
+            store.SetFloat(it.key(), it->get<float>());
+        } else if (it->is_string()) {
+            store.SetString(it.key(), it->get<std::string>());
+        }
+    }
+}
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/key_value_store.h"
 #include "game/battle/battle_types.h"
 
 namespace app {
@@ -47,6 +48,9 @@ struct Scenario {
 struct ScenarioError {
     std::string message;
 };
+
+// Writes the scenario's stored settings into a store, each as the kind its JSON value has.
+void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store);
 
 // Reads a scenario from JSON text. On failure returns nullopt and fills error.
 std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& error);
