@@ -14,6 +14,7 @@
 #include "game/battle/mortar_shot.h"
 #include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
+#include "scenes/effect_templates.h"
 #include "scenes/unit_templates.h"
 
 namespace game {
@@ -84,6 +85,8 @@ engine::GameObject& ShellBurst(engine::Scene& scene, const char* name, engine::V
     auto& impact = o.AddComponent<MortarImpact>();
     impact.kind = kind;
     impact.deathCollider = AddBlast(o, blastSize).HandleAs<engine::BoxVolume>();
+    // The hole it leaves; the crater lets go of the burst and stays on the ground.
+    scene.Instantiate(CraterTemplate(), position).SetParent(&o, true);
     return o;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/battle/mortar_fire.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
+#include "scenes/weapon_templates.h"
 #include "tests/game/battle_fixture.h"
 
 namespace game {
@@ -123,6 +125,33 @@ TEST_F(MortarTest, TeamOutsideItsZoneNeverFires) {
     EXPECT_TRUE(team.mortarFire->nowAttackingTrench) << "it has a target";
     EXPECT_TRUE(shells.empty());
     EXPECT_FALSE(holders[0]->isDead);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class ShellCraterTest : public testing::BattleFixture {};
+
+// A shell's burst leaves a crater that outlives the burst, drawn from depth 60 and spaced by 6 from
+// the craters already there.
+TEST_F(ShellCraterTest, EveryBurstLeavesACraterThatOutlivesIt) {
+    for (int i = 0; i < 3; ++i) CreateMortarImpact(Scene(), {4, kTrenchHeight, 0});
+    Run(0.1);
+    std::vector<engine::GameObject*> craters = Scene().FindAllWithTag(tags::kCrater);
+    ASSERT_EQ(craters.size(), 3u);
+    std::vector<float> depths;
+    for (engine::GameObject* c : craters) {
+        EXPECT_EQ(c->Parent(), nullptr) << "a crater lets go of its burst";
+        depths.push_back(c->Position().z);
+    }
+    std::sort(depths.begin(), depths.end());
+    EXPECT_EQ(depths, (std::vector<float>{60, 66, 72}));
+    Run(3);
+    EXPECT_EQ(Scene().Find("MortarImpact"), nullptr) << "the burst is gone after 1.5 s";
+    EXPECT_EQ(Scene().FindAllWithTag(tags::kCrater).size(), 3u);
 }
 
 }  // namespace
