@@ -15,11 +15,10 @@ namespace game {
 namespace {
 
 engine::GameObject& EdgeVolume(engine::Scene& scene, const std::string& name, std::string_view tag,
-                               float width) {
+                               float width, float height = kBattleField.volumeHeight) {
     engine::GameObject& o = scene.CreateObject(name);
     if (!tag.empty()) o.SetTag(std::string(tag));
-    o.AddComponent<engine::BoxVolume>(engine::Vec2{width, kBattleField.volumeHeight},
-                                      engine::Vec2{0, 0});
+    o.AddComponent<engine::BoxVolume>(engine::Vec2{width, height}, engine::Vec2{0, 0});
     return o;
 }
 
@@ -46,8 +45,9 @@ BattleField BuildBattleField(engine::Scene& scene, float width) {
     f.leftBoundMarker = &scene.CreateObject("LeftBoundMarker");
     f.rightBoundMarker = &scene.CreateObject("RightBoundMarker");
     const float w = kBattleField.spawnBoxWidth;
-    f.soldierSpawnLeft = &EdgeVolume(scene, "SoldierSpawnLeft", "", w);
-    f.soldierSpawnRight = &EdgeVolume(scene, "SoldierSpawnRight", tags::kSpawnRight, w);
+    const float h = kBattleField.spawnBoxHeight;
+    f.soldierSpawnLeft = &EdgeVolume(scene, "SoldierSpawnLeft", "", w, h);
+    f.soldierSpawnRight = &EdgeVolume(scene, "SoldierSpawnRight", tags::kSpawnRight, w, h);
     f.endLeftTrigger = &EdgeVolume(scene, "EndGameLeft", tags::kEndGame, kBattleField.endZoneWidth);
     f.endRightTrigger =
         &EdgeVolume(scene, "EndGameRight", tags::kEndGame, kBattleField.endZoneWidth);

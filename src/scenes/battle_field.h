@@ -20,6 +20,9 @@ struct BattleFieldValues {
     float mortarZoneWidth = 2.0f;
     // Every edge volume is tall enough to catch anything on the ground strip.
     float volumeHeight = 6.0f;
+    // Spawn boxes are a thin band around the ground line: units appear on it a little before or
+    // behind each other, and mortar shells aimed at a trench land within it.
+    float spawnBoxHeight = 0.5f;
 };
 inline constexpr BattleFieldValues kBattleField{};
 

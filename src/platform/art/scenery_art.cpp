@@ -214,6 +214,9 @@ Image PaintRuinedTrees() {
 
 Image PaintMudGround() {
     constexpr int kS = kGroundTile;
+    // Only the deepest hollows hold water: the tile repeats, and a pool in every tile reads as a
+    // pattern rather than a battlefield.
+    constexpr float kPoolLevel = 0.14f;
     Canvas c(kS, kS);
     static constexpr Ink kMud[] = {Ink::Mud1, Ink::Mud2, Ink::Mud3, Ink::Mud4};
     auto height = [&](int x, int y) {
@@ -227,12 +230,12 @@ Image PaintMudGround() {
             const float slope = (hgt - height(x + 1, y + 1)) * 6.0f;
             const float pool =
                 Fbm(static_cast<float>(x), static_cast<float>(y), 32.0f, 510, kS, kS);
-            if (pool < 0.21f) {
+            if (pool < kPoolLevel) {
                 // Standing water reflecting the sky, its far edge dark, its near edge lit.
                 const bool rim = Fbm(static_cast<float>(x), static_cast<float>(y - 1), 32.0f, 510,
-                                     kS, kS) >= 0.21f;
+                                     kS, kS) >= kPoolLevel;
                 const bool nearRim = Fbm(static_cast<float>(x), static_cast<float>(y + 1), 32.0f,
-                                         510, kS, kS) >= 0.21f;
+                                         510, kS, kS) >= kPoolLevel;
                 Ink ink = Ink::Sky0;
                 if (rim) {
                     ink = Ink::Mud0;
