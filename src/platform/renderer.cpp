@@ -10,6 +10,7 @@
 #include "engine/animator.h"
 #include "engine/animator_controller.h"
 #include "engine/clock.h"
+#include "engine/color_grading.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/particle_emitter.h"
@@ -240,6 +241,7 @@ Renderer::~Renderer() {
     for (auto& [key, texture] : textures) SDL_DestroyTexture(texture);
     for (auto& [text, texture] : textCache) SDL_DestroyTexture(texture);
     for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    if (gradeTexture) SDL_DestroyTexture(gradeTexture);
 }
 
 SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror, uint32_t tint) {
@@ -719,11 +721,39 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
     }
 }
 
+void Renderer::ApplyColorGrading(const engine::ColorGrading& grading, int w, int h) {
+    // Read back, grade on the CPU, draw over: the software renderer has no shaders. It costs a few
+    // milliseconds and only runs while a look other than the plain one is chosen.
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0) {
+        return;
+    }
+    for (uint32_t& p : pixels) p = engine::GradePixel(p, grading) | 0xFFu;
+    if (gradeTexture && (gradeWidth != w || gradeHeight != h)) {
+        SDL_DestroyTexture(gradeTexture);
+        gradeTexture = nullptr;
+    }
+    if (!gradeTexture) {
+        gradeTexture =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!gradeTexture) return;
+        SDL_SetTextureBlendMode(gradeTexture, SDL_BLENDMODE_NONE);
+        gradeWidth = w;
+        gradeHeight = h;
+    }
+    SDL_UpdateTexture(gradeTexture, nullptr, pixels.data(), w * 4);
+    SDL_RenderCopy(sdl, gradeTexture, nullptr, nullptr);
+}
+
 void Renderer::DrawFrame(engine::Scene& scene, const engine::Camera& camera) {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     DrawBackdrop(camera);
     DrawScene(scene, camera);
+    if (const auto* grading = scene.FindComponent<engine::ColorGrading>();
+        grading && grading->IsActiveAndEnabled() && !grading->IsNeutral()) {
+        ApplyColorGrading(*grading, camera.screenWidth, camera.screenHeight);
+    }
     DrawUi(scene, camera.screenWidth, camera.screenHeight);
     if (drawOverlay) drawOverlay(*sdl, camera);
 }

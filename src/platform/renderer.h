@@ -24,6 +24,10 @@ class AnimatorController;
 class Component;
 }  // namespace engine
 
+namespace engine {
+class ColorGrading;
+}
+
 namespace platform {
 
 // Picture pixels per world unit: a soldier's 1.2-unit body is about 22 pixels tall.
@@ -68,6 +72,8 @@ class Renderer {
     void DrawScene(engine::Scene& scene, const engine::Camera& camera);
     // Every shown layer of the screen's controls, scaled from the reference screen to the window.
     void DrawUi(engine::Scene& scene, int screenWidth, int screenHeight);
+    // Grades what has been drawn so far with the scene's colour grading.
+    void ApplyColorGrading(const engine::ColorGrading& grading, int screenWidth, int screenHeight);
     std::function<void(SDL_Renderer&, const engine::Camera&)> drawOverlay;
 
     // The picture a sprite shows now (after the soldier look and the short-name aliases), or
@@ -78,6 +84,9 @@ class Renderer {
     const ParticleSystem& Particles() const { return particles; }
 
   private:
+    SDL_Texture* gradeTexture = nullptr;
+    int gradeWidth = 0;
+    int gradeHeight = 0;
     // The picture enlarged by a whole pixel scale (and mirrored) once, so drawing it is a plain
     // copy: the software renderer stretches and flips slowly.
     // A tint other than plain white is baked into its own copy, so the copy blends on the fast
