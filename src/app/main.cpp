@@ -11,8 +11,8 @@ namespace {
 
 int Usage() {
     std::cerr << "usage:\n"
-                 "  nomansland play [--size WxH] [--seed N] [--screenshot FILE --after SECONDS] "
-                 "[--probe]\n"
+                 "  nomansland play [--size WxH] [--seed N] [--scenario FILE] "
+                 "[--screenshot FILE --after SECONDS] [--probe]\n"
                  "  nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n";
     return 2;
 }
