@@ -216,6 +216,34 @@ TEST_F(TrenchTest, TapSendsForwardExactlyTheSoldiersUnderTheMarker) {
     EXPECT_EQ(right.soldierCount, 3);
 }
 
+// Soldiers fighting from a trench do not leave it when it is tapped; each shows that it is in
+// combat.
+TEST_F(TrenchTest, TapOnAFightingTrenchKeepsItsSoldiersAndShowsTheirFight) {
+    MakeTrench(0);
+    std::vector<Soldier*> squad = Squad(3, UnitOwner::Player, -2);
+    Run(5);
+    for (Soldier* s : squad) ASSERT_TRUE(s->isInTrench);
+    // An enemy that cannot fall, standing in range of the trench.
+    Soldier& enemy = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 3.5f);
+    enemy.canMove = false;
+    enemy.invincible = true;
+    Run(1.5);
+    for (Soldier* s : squad) ASSERT_TRUE(s->isAttacking);
+
+    PlaceClickMarker(Scene(), {0, kTrenchHeight});
+    Run(0.1);
+    for (Soldier* s : squad) {
+        EXPECT_TRUE(s->isInTrench) << "a fight keeps the soldier in its trench";
+        engine::GameObject* message = s->Owner().FindChild("InCombat");
+        EXPECT_NE(message, nullptr) << "the in-combat message floats over a fighting soldier";
+    }
+    Run(2);
+    for (Soldier* s : squad) {
+        EXPECT_TRUE(s->isInTrench) << "nor does it leave once the message is gone";
+        EXPECT_EQ(s->Owner().FindChild("InCombat"), nullptr);
+    }
+}
+
 TEST_F(TrenchTest, CrouchedSoldierStandsUpBeforeItClimbsOut) {
     MakeTrench(0);
     Soldier* crouched = nullptr;
