@@ -287,6 +287,8 @@ int PlayCommand(int argc, char** argv) {
             } else {
                 runtime.RegisterScene(sceneName, BuildSkirmish);
             }
+            // What the last screen changed reaches the disk at every screen change.
+            runtime.OnSceneLoaded([&store](engine::Scene&) { store.SaveIfDirty(); });
             runtime.LoadScene(sceneName);
             const float fieldWidth = scenario ? scenario->width : kFieldWidth;
 
