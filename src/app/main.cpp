@@ -5,6 +5,7 @@
 #include "app/battle_runner.h"
 #ifdef NML_HAVE_SDL
 #include "app/play_command.h"
+#include "platform/art/art_library.h"
 #endif
 
 namespace {
@@ -13,7 +14,8 @@ int Usage() {
     std::cerr << "usage:\n"
                  "  nomansland play [--size WxH] [--seed N] [--scenario FILE] "
                  "[--screenshot FILE --after SECONDS] [--probe]\n"
-                 "  nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n";
+                 "  nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n"
+                 "  nomansland art-sheet FILE.png\n";
     return 2;
 }
 
@@ -32,5 +34,11 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     }
+#ifdef NML_HAVE_SDL
+    // Every picture the game draws, on one contact sheet, for the people who make them.
+    if (command == "art-sheet" && argc == 3) {
+        return platform::ArtLibrary::Build().WriteArtSheet(argv[2]) ? 0 : 1;
+    }
+#endif
     return Usage();
 }
