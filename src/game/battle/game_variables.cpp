@@ -133,4 +133,16 @@ GameVariables* GameVariables::Find(engine::Scene& scene) {
     return game ? game->GetComponentInChildren<GameVariables>() : nullptr;
 }
 
+namespace stats {
+
+void RecordUnitCreated(std::string_view sceneName, std::string_view kindKey) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    const int overall = store.Increment(kOverallCreated);
+    if (overall >= kBlackAndWhiteThreshold) store.SetInt(kIsBlackAndWhiteUnlocked, 1);
+    if (overall >= kRainbowThreshold) store.SetInt(kIsRainbowUnlocked, 1);
+    if (IsCampaignScene(sceneName)) store.Increment(kCurrentCampaignCreated);
+    store.Increment(kindKey);
+}
+
+}  // namespace stats
 }  // namespace game

@@ -42,6 +42,10 @@ inline constexpr std::array<std::string_view, 7> kDeathsByClass = {
 // Created units at or past these unlock the two looks.
 inline constexpr int kBlackAndWhiteThreshold = 5000;
 inline constexpr int kRainbowThreshold = 10000;
+
+// A unit (soldier or tank) of the given kind's key started in a scene of this name: the lifetime
+// and campaign counters and the two unlocks.
+void RecordUnitCreated(std::string_view sceneName, std::string_view kindKey);
 }  // namespace stats
 
 class GameVariables : public engine::Component {

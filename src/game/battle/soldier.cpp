@@ -38,13 +38,6 @@ constexpr double kOfficerStarFadePeriodSeconds = 0.05;
 constexpr double kRemovalDelaySeconds = 7;
 constexpr float kPassThroughSeconds = 1.5f;
 
-const char* const kCreatedKeys[kSoldierClassCount] = {
-    "RiflemenCreated", "MarksmanCreated",  "MachinegunnerCreated", "MortarCreated",
-    "OfficerCreated",  "GrenadierCreated", "AssaultCreated"};
-const char* const kDeathKeys[kSoldierClassCount] = {
-    "RiflemenDeaths", "MarksmanDeaths",  "MachinegunnerDeaths", "MortarDeaths",
-    "OfficerDeaths",  "GrenadierDeaths", "AssaultDeaths"};
-
 bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
@@ -167,12 +160,8 @@ void Soldier::Start() {
 }
 
 void Soldier::RecordCreation() {
-    KeyValueStore& store = KeyValueStore::Current();
-    const int overall = store.Increment("OverallCreated");
-    if (overall >= 5000) store.SetInt("IsBlackAndWhiteUnlocked", 1);
-    if (overall >= 10000) store.SetInt("IsRainbowUnlocked", 1);
-    if (IsCampaignScene(GetScene().Name())) store.Increment("CurrentCampaignCreated");
-    store.Increment(kCreatedKeys[static_cast<int>(soldierClass)]);
+    stats::RecordUnitCreated(GetScene().Name(),
+                             stats::kCreatedByClass[static_cast<int>(soldierClass)]);
 }
 
 void Soldier::ChooseWalkSelector() {
@@ -352,9 +341,9 @@ void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
 void Soldier::deleteDetectionCollider() {
     if (engine::BoxVolume* b = box.Get()) GetScene().Destroy(*b);
     KeyValueStore& store = KeyValueStore::Current();
-    store.Increment("OverallDeaths");
-    if (IsCampaignScene(GetScene().Name())) store.Increment("CurrentCampaignDeaths");
-    store.Increment(kDeathKeys[static_cast<int>(soldierClass)]);
+    store.Increment(stats::kOverallDeaths);
+    if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
+    store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
     isDead = true;
     if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
     if (BattleRecord::Listening()) {

@@ -118,12 +118,7 @@ void Tank::Start() {
 }
 
 void Tank::RecordCreation() {
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    const int overall = store.Increment("OverallCreated");
-    if (overall >= 5000) store.SetInt("IsBlackAndWhiteUnlocked", 1);
-    if (overall >= 10000) store.SetInt("IsRainbowUnlocked", 1);
-    if (IsCampaignScene(GetScene().Name())) store.Increment("CurrentCampaignCreated");
-    store.Increment("TankCreated");
+    stats::RecordUnitCreated(GetScene().Name(), stats::kTankCreated);
 }
 
 void Tank::ApplyLookingDirection() {
