@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -629,6 +630,21 @@ ShotParams RifleParams() {
     return ShotParams{};
 }
 
+// One gun's takes: the same shot, its body a little brighter (and its thump a little higher) in
+// each take, so a volley does not sound like one sample repeated.
+void AddShotTakes(std::vector<ClipRecipe>& r, std::initializer_list<std::string_view> ids,
+                  float level, ShotParams base, float bodyCutoff, float cutoffStep, float thumpHz,
+                  float thumpStep) {
+    int k = 0;
+    for (std::string_view id : ids) {
+        ShotParams p = base;
+        p.bodyCutoff = bodyCutoff + cutoffStep * static_cast<float>(k);
+        p.thumpHz = thumpHz + thumpStep * static_cast<float>(k);
+        r.push_back({id, level, false, [p](Noise& n) { return Shot(n, p); }});
+        ++k;
+    }
+}
+
 const std::vector<ClipRecipe>& Recipes() {
     static const std::vector<ClipRecipe> kRecipes = [] {
         std::vector<ClipRecipe> r;
@@ -678,68 +694,43 @@ const std::vector<ClipRecipe>& Recipes() {
                              return Blast(n, p);
                          }});
         }
-        for (int k = 0; k < 3; ++k) {
-            static constexpr std::array<std::string_view, 3> kIds = {"rifleShot_1", "rifleShot_2",
-                                                                     "rifleShot_3"};
-            r.push_back({kIds[k], 0.85f, false, [k](Noise& n) {
-                             ShotParams p = RifleParams();
-                             p.bodyCutoff = 1300.0f + 150.0f * k;
-                             p.thumpHz = 105.0f + 8.0f * k;
-                             return Shot(n, p);
-                         }});
-        }
-        for (int k = 0; k < 3; ++k) {
-            static constexpr std::array<std::string_view, 3> kIds = {
-                "machinegunnerShot_1", "machinegunnerShot_2", "machinegunnerShot_3"};
-            r.push_back({kIds[k], 0.8f, false, [k](Noise& n) {
-                             ShotParams p;
-                             p.length = 0.35f;
-                             p.crack = 0.8f;
-                             p.body = 1.0f;
-                             p.bodyCutoff = 1000.0f + 120.0f * k;
-                             p.bodyDecay = 0.035f;
-                             p.thump = 0.8f;
-                             p.thumpHz = 90.0f;
-                             p.tail = 0.3f;
-                             p.tailSeconds = 0.35f;
-                             return Shot(n, p);
-                         }});
-        }
-        for (int k = 0; k < 2; ++k) {
-            static constexpr std::array<std::string_view, 2> kIds = {"marksmanShot_1",
-                                                                     "marksmanShot_2"};
-            r.push_back({kIds[k], 0.9f, false, [k](Noise& n) {
-                             ShotParams p;
-                             p.length = 1.3f;
-                             p.crack = 1.3f;
-                             p.crackDecay = 0.006f;
-                             p.body = 0.9f;
-                             p.bodyCutoff = 1100.0f + 100.0f * k;
-                             p.bodyDecay = 0.07f;
-                             p.thump = 0.7f;
-                             p.thumpHz = 85.0f;
-                             p.tail = 0.7f;
-                             p.tailSeconds = 1.3f;
-                             return Shot(n, p);
-                         }});
-        }
-        for (int k = 0; k < 3; ++k) {
-            static constexpr std::array<std::string_view, 3> kIds = {
-                "assaultShot_1", "assaultShot_2", "assaultShot_3"};
-            r.push_back({kIds[k], 0.75f, false, [k](Noise& n) {
-                             ShotParams p;
-                             p.length = 0.3f;
-                             p.crack = 0.5f;
-                             p.body = 0.9f;
-                             p.bodyCutoff = 1900.0f + 200.0f * k;
-                             p.bodyDecay = 0.025f;
-                             p.thump = 0.4f;
-                             p.thumpHz = 140.0f;
-                             p.tail = 0.25f;
-                             p.tailSeconds = 0.3f;
-                             return Shot(n, p);
-                         }});
-        }
+        ShotParams rifle = RifleParams();
+        AddShotTakes(r, {"rifleShot_1", "rifleShot_2", "rifleShot_3"}, 0.85f, rifle, 1300.0f,
+                     150.0f, 105.0f, 8.0f);
+
+        ShotParams mg;
+        mg.length = 0.35f;
+        mg.crack = 0.8f;
+        mg.body = 1.0f;
+        mg.bodyDecay = 0.035f;
+        mg.thump = 0.8f;
+        mg.tail = 0.3f;
+        mg.tailSeconds = 0.35f;
+        AddShotTakes(r, {"machinegunnerShot_1", "machinegunnerShot_2", "machinegunnerShot_3"}, 0.8f,
+                     mg, 1000.0f, 120.0f, 90.0f, 0.0f);
+
+        ShotParams marksman;
+        marksman.length = 1.3f;
+        marksman.crack = 1.3f;
+        marksman.crackDecay = 0.006f;
+        marksman.body = 0.9f;
+        marksman.bodyDecay = 0.07f;
+        marksman.thump = 0.7f;
+        marksman.tail = 0.7f;
+        marksman.tailSeconds = 1.3f;
+        AddShotTakes(r, {"marksmanShot_1", "marksmanShot_2"}, 0.9f, marksman, 1100.0f, 100.0f,
+                     85.0f, 0.0f);
+
+        ShotParams assault;
+        assault.length = 0.3f;
+        assault.crack = 0.5f;
+        assault.body = 0.9f;
+        assault.bodyDecay = 0.025f;
+        assault.thump = 0.4f;
+        assault.tail = 0.25f;
+        assault.tailSeconds = 0.3f;
+        AddShotTakes(r, {"assaultShot_1", "assaultShot_2", "assaultShot_3"}, 0.75f, assault,
+                     1900.0f, 200.0f, 140.0f, 0.0f);
         for (int k = 0; k < 2; ++k) {
             static constexpr std::array<std::string_view, 2> kIds = {"mortarFire_1",
                                                                      "mortarFire_2"};
