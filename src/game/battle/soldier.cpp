@@ -423,6 +423,11 @@ void Soldier::ThrowGrenade() {
     const engine::Vec3 from = Owner().Position();
     engine::GameObject& g =
         GetScene().Instantiate(grenade, {from.x, from.y + kReleaseHeight, from.z});
+    // A stick grenade from a German-looking soldier, a Mills bomb from a British one.
+    if (auto* picture = g.GetComponent<engine::SpriteRenderer>();
+        picture && freePlaySide == FreePlaySide::British) {
+        picture->picture = "Grenade/British";
+    }
     auto* flight = g.GetComponent<GrenadeThrow>();
     if (!flight) return;
     // Networked battles throw to the point the host shares for this soldier, so both devices see
