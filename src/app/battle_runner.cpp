@@ -8,6 +8,7 @@
 
 #include "engine/animator.h"
 #include "engine/clock.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -17,10 +18,17 @@
 #include "game/battle/tank.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
+#include "game/command/ability_overlay.h"
+#include "game/command/battle_buttons.h"
+#include "game/command/button_handler.h"
+#include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
+#include "game/command/swipe_move.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "scenes/battle_field.h"
+#include "scenes/battle_screen.h"
+#include "scenes/hand_set_opponent.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -103,25 +111,99 @@ game::Trench* FindTrench(const game::GameVariables* gv, int id) {
     return nullptr;
 }
 
-void RunAction(engine::Scene& scene, const game::GameVariables* gv, const ScenarioAction& a) {
-    if (a.kind == ScenarioAction::Kind::Tap) {
-        game::PlaceClickMarker(scene, {a.x, a.y});
-        return;
-    }
-    game::Trench* trench = FindTrench(gv, a.trench);
-    engine::GameObject* icon = trench ? trench->trenchLock.Get() : nullptr;
-    if (auto* lock = icon ? icon->GetComponent<game::TrenchLock>() : nullptr) lock->ChangeLock();
+game::PlayerClick* ClickOf(engine::Scene& scene) {
+    engine::GameObject* o = scene.Find("PlayerClickHandler");
+    return o ? o->GetComponent<game::PlayerClick>() : nullptr;
 }
 
-// Plays the scenario's actions: each runs at the end of the first frame that reaches its time (a
-// tap's marker then overlaps in the next frame), in the runner and in the window alike.
+game::AbilityOverlay* OverlayOf(engine::Scene& scene) {
+    engine::GameObject* o = game::FindObjectAnyState(scene, game::kAbilityOverlayName);
+    return o ? o->GetComponent<game::AbilityOverlay>() : nullptr;
+}
+
+bool OverlayShownFor(engine::Scene& scene, game::Abilitys ability) {
+    game::AbilityOverlay* overlay = OverlayOf(scene);
+    return overlay && overlay->Owner().ActiveSelf() && overlay->chosenAbility == ability;
+}
+
+bool PauseShown(engine::Scene& scene) {
+    engine::GameObject* menu = game::FindObjectAnyState(scene, "PauseMenu");
+    return menu && menu->ActiveSelf();
+}
+
+// Brings the point into view, as a player scrolls to where they aim.
+void LookAt(engine::Scene& scene, float x) {
+    engine::Camera& camera = engine::Input::MainCamera();
+    camera.position.x = x;
+    engine::GameObject* world = scene.FindWithTag(game::tags::kGame);
+    if (auto* swipe = world ? world->GetComponent<game::SwipeMove>() : nullptr)
+        camera.ClampX(swipe->xLeft, swipe->xRight);
+}
+
+void Strafe(engine::Scene& scene, const ScenarioAction& a) {
+    if (!OverlayShownFor(scene, game::Abilitys::AirplaneStrafingRun) &&
+        !game::PressBattleButton(scene, "AbilityPlaneOn").accepted) {
+        return;
+    }
+    game::AbilityOverlay* overlay = OverlayOf(scene);
+    game::PlaneTouchLine* line = overlay ? overlay->planeTouchLineScript.Get() : nullptr;
+    // Two fingers lay the line; a line steeper than the aiming allows leaves the ends unmoved.
+    if (line && game::FlatEnough({a.x, a.y}, {a.toX, a.toY})) {
+        engine::GameObject* m1 = line->End(0);
+        engine::GameObject* m2 = line->End(1);
+        if (m1) m1->SetPosition({a.x, a.y, game::PlaneTouchLine::kMarkDepth});
+        if (m2) m2->SetPosition({a.toX, a.toY, game::PlaneTouchLine::kMarkDepth});
+    }
+    game::PressBattleButton(scene, "AbilityPlaneOn");
+}
+
+void RunAction(engine::Scene& scene, const ScenarioAction& a) {
+    using Kind = ScenarioAction::Kind;
+    switch (a.kind) {
+        case Kind::Tap:
+            if (game::PlayerClick* click = ClickOf(scene)) {
+                click->PlaceMarker({a.x, a.y});
+            } else {
+                game::PlaceClickMarker(scene, {a.x, a.y});
+            }
+            return;
+        case Kind::Lock: {
+            game::Trench* trench = FindTrench(game::GameVariables::Find(scene), a.trench);
+            engine::GameObject* icon = trench ? trench->trenchLock.Get() : nullptr;
+            if (auto* lock = icon ? icon->GetComponent<game::TrenchLock>() : nullptr)
+                lock->ChangeLock();
+            return;
+        }
+        case Kind::Press:
+            game::PressBattleButton(scene, a.button);
+            return;
+        case Kind::Artillery: {
+            LookAt(scene, a.x);
+            const bool aiming = OverlayShownFor(scene, game::Abilitys::Artillery);
+            if (!aiming && !game::PressBattleButton(scene, "AbilityArtilleryOn").accepted) return;
+            if (game::PlayerClick* click = ClickOf(scene)) click->PlaceMarker({a.x, a.y});
+            return;
+        }
+        case Kind::Strafe:
+            Strafe(scene, a);
+            return;
+        case Kind::Pause:
+            if (!PauseShown(scene)) game::PressBattleButton(scene, "PauseButton");
+            return;
+        case Kind::Resume:
+            if (PauseShown(scene)) game::PressBattleButton(scene, "Resume");
+            return;
+    }
+}
+
+// Holds the scenario's actions; RunDueActions plays each once its time has come.
 class ScenarioDirector : public engine::Component {
   public:
     explicit ScenarioDirector(std::vector<ScenarioAction> actions) : actions(std::move(actions)) {}
 
-    void LateUpdate() override {
+    void RunDue() {
         while (next < actions.size() && actions[next].at <= engine::Time::GameTime() + 1e-9) {
-            RunAction(GetScene(), game::GameVariables::Find(GetScene()), actions[next++]);
+            RunAction(GetScene(), actions[next++]);
         }
     }
 
@@ -130,11 +212,29 @@ class ScenarioDirector : public engine::Component {
     std::size_t next = 0;
 };
 
-void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
+void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
     game::BattleField field = game::BuildBattleField(scene, s.width);
+    if (s.screen) {
+        game::BattleScreenOptions options;
+        const bool attacksLeft = s.direction && *s.direction == "AttackDirectionRightOff";
+        options.spawnBox = attacksLeft ? field.soldierSpawnRight : field.soldierSpawnLeft;
+        options.fieldWidth = s.width;
+        options.look = game::PlayerLook();
+        options.raining = s.rain;
+        options.restart = hooks.restart;
+        options.leave = hooks.leave;
+        game::BuildBattleScreen(scene, field, options);
+    }
+    if (s.handSetOpponent) {
+        auto& opponent =
+            scene.CreateObject("HandSetOpponent").AddComponent<game::HandSetOpponent>();
+        opponent.edgeX = s.width;
+    }
     // As a battle's startup does: the distant battle rumbles from the first frame.
     if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    // The battle screen's buttons read the player's choices from the selection record.
+    if (s.direction || s.screen)
+        game::CreateSelectionRecord(scene, s.direction.value_or("AttackDirectionLeftOff"));
     game::CreateTrenches(scene, s.trenches);
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
@@ -157,9 +257,34 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
 }
 }  // namespace
 
-void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
-    BuildScenarioSceneBody(scene, s);
+void BuildScenarioScene(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
+    BuildScenarioSceneBody(scene, s, hooks);
     scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
+}
+
+void RunDueActions(engine::Scene& scene) {
+    if (engine::GameObject* o = scene.Find("ScenarioDirector")) {
+        if (auto* director = o->GetComponent<ScenarioDirector>()) director->RunDue();
+    }
+}
+
+void RunScenarioAction(engine::Scene& scene, const ScenarioAction& action) {
+    RunAction(scene, action);
+}
+
+json ButtonReport(engine::Scene& scene) {
+    json buttons = json::array();
+    for (engine::GameObject* o : scene.Objects()) {
+        if (o->IsBeingRemoved()) continue;
+        auto* h = o->GetComponent<game::ButtonHandler>();
+        auto* b = o->GetComponent<engine::UiButton>();
+        if (!h || !b || !h->loadingBar) continue;
+        buttons.push_back({{"name", o->Name()},
+                           {"shown", o->ActiveInHierarchy()},
+                           {"pressable", b->IsPressable()},
+                           {"fill", Round(h->loadingBar->fillAmount, 1e3)}});
+    }
+    return buttons;
 }
 
 json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
@@ -169,6 +294,7 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
     engine::Random::Seed(s.seed);
     game::UseSynthClipLengths();
     engine::Time::Reset();
+    engine::Input::Reset();
     int listener = 0;
     if (sink) listener = game::BattleRecord::onEvent.Subscribe(sink);
 
@@ -185,8 +311,10 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
         long long frames = 0;
         while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
                !game::GameVariables::isGameOver) {
+            engine::Input::BeginFrame(engine::Time::RealTime());
             runtime.Step();
             ++frames;
+            RunDueActions(scene);
         }
 
         report["winner"] = nullptr;
@@ -198,6 +326,7 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
+        if (s.screen) report["buttons"] = ButtonReport(scene);
     }
     report["prefs"] = prefs.ToJson();
     if (sink) game::BattleRecord::onEvent.Unsubscribe(listener);

@@ -1,6 +1,7 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace app {
@@ -86,8 +87,12 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     }
     Scenario s;
     r.OnlyKnown(root,
-                {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs"},
+                {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
+                 "screen", "handSetOpponent", "rain"},
                 "the scenario");
+    r.Bool(root, "screen", s.screen, "the scenario");
+    r.Bool(root, "handSetOpponent", s.handSetOpponent, "the scenario");
+    r.Bool(root, "rain", s.rain, "the scenario");
     r.Number(root, "seed", s.seed, "the scenario");
     r.Number(root, "until", s.until, "the scenario");
     r.Number(root, "width", s.width, "the scenario");
@@ -194,17 +199,131 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
                     (action.trench < 0 || action.trench >= static_cast<int>(s.trenches.size()))) {
                     r.Fail("unknown trench " + std::to_string(action.trench) + " in " + where);
                 }
+            } else if (r.ok && kind == "press") {
+                action.kind = ScenarioAction::Kind::Press;
+                r.OnlyKnown(a, {"at", "do", "button"}, where);
+                if (r.ok && !a.contains("button")) r.Fail(where + " needs a \"button\"");
+                r.String(a, "button", action.button, where);
+                s.screen = true;
+            } else if (r.ok && kind == "artillery") {
+                action.kind = ScenarioAction::Kind::Artillery;
+                r.OnlyKnown(a, {"at", "do", "x", "y"}, where);
+                if (r.ok && !a.contains("x")) r.Fail(where + " needs an \"x\"");
+                r.Number(a, "x", action.x, where);
+                r.Number(a, "y", action.y, where);
+                s.screen = true;
+            } else if (r.ok && kind == "strafe") {
+                action.kind = ScenarioAction::Kind::Strafe;
+                r.OnlyKnown(a, {"at", "do", "from", "to"}, where);
+                for (const char* key : {"from", "to"}) {
+                    if (!r.ok) break;
+                    const bool point = a.contains(key) && a.at(key).is_array() &&
+                                       a.at(key).size() == 2 && a.at(key)[0].is_number() &&
+                                       a.at(key)[1].is_number();
+                    if (!point) {
+                        r.Fail("field \"" + std::string(key) + "\" in " + where +
+                               " must be a point [x, y]");
+                    }
+                }
+                if (r.ok) {
+                    action.x = a.at("from")[0].get<float>();
+                    action.y = a.at("from")[1].get<float>();
+                    action.toX = a.at("to")[0].get<float>();
+                    action.toY = a.at("to")[1].get<float>();
+                }
+                s.screen = true;
+            } else if (r.ok && (kind == "pause" || kind == "resume")) {
+                action.kind =
+                    kind == "pause" ? ScenarioAction::Kind::Pause : ScenarioAction::Kind::Resume;
+                r.OnlyKnown(a, {"at", "do"}, where);
+                s.screen = true;
             } else if (r.ok) {
                 r.Fail("unknown value \"" + kind + "\" of field \"do\" in " + where);
             }
+            const bool finite = std::isfinite(action.x) && std::isfinite(action.y) &&
+                                std::isfinite(action.toX) && std::isfinite(action.toY) &&
+                                std::isfinite(action.at);
+            if (r.ok && !finite) r.Fail("the numbers of " + where + " must be finite");
             s.actions.push_back(action);
         }
         std::stable_sort(
             s.actions.begin(), s.actions.end(),
             [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
+        // Game time stands still under the pause menu: nothing can come later until it closes.
+        const ScenarioAction* pause = nullptr;
+        for (const ScenarioAction& a : s.actions) {
+            if (!r.ok) break;
+            if (pause && a.at > pause->at) {
+                r.Fail("an action at " + std::to_string(a.at) + " comes after the pause at " +
+                       std::to_string(pause->at) +
+                       " without a resume at that time (game time stands still while paused)");
+            }
+            if (a.kind == ScenarioAction::Kind::Pause) pause = &a;
+            if (a.kind == ScenarioAction::Kind::Resume) pause = nullptr;
+        }
     }
     if (!r.ok) return std::nullopt;
     return s;
+}
+
+nlohmann::json ScenarioToJson(const Scenario& s) {
+    json j = {{"seed", s.seed}, {"until", s.until}, {"width", s.width}};
+    if (s.direction) j["direction"] = *s.direction;
+    if (!s.trenches.empty()) j["trenches"] = s.trenches;
+    if (s.screen) j["screen"] = true;
+    if (s.handSetOpponent) j["handSetOpponent"] = true;
+    if (s.rain) j["rain"] = true;
+    if (!s.prefs.empty()) j["prefs"] = s.prefs;
+    if (!s.units.empty()) {
+        json units = json::array();
+        for (const ScenarioUnit& u : s.units) {
+            units.push_back({{"class", u.className},
+                             {"side", u.player ? "player" : "ai"},
+                             {"x", u.x},
+                             {"y", u.y},
+                             {"count", u.count},
+                             {"invincible", u.invincible}});
+        }
+        j["units"] = units;
+    }
+    json actions = json::array();
+    for (const ScenarioAction& a : s.actions) {
+        json e = {{"at", a.at}};
+        switch (a.kind) {
+            case ScenarioAction::Kind::Tap:
+                e["do"] = "tap";
+                e["x"] = a.x;
+                e["y"] = a.y;
+                break;
+            case ScenarioAction::Kind::Lock:
+                e["do"] = "lock";
+                e["trench"] = a.trench;
+                break;
+            case ScenarioAction::Kind::Press:
+                e["do"] = "press";
+                e["button"] = a.button;
+                break;
+            case ScenarioAction::Kind::Artillery:
+                e["do"] = "artillery";
+                e["x"] = a.x;
+                e["y"] = a.y;
+                break;
+            case ScenarioAction::Kind::Strafe:
+                e["do"] = "strafe";
+                e["from"] = {a.x, a.y};
+                e["to"] = {a.toX, a.toY};
+                break;
+            case ScenarioAction::Kind::Pause:
+                e["do"] = "pause";
+                break;
+            case ScenarioAction::Kind::Resume:
+                e["do"] = "resume";
+                break;
+        }
+        actions.push_back(e);
+    }
+    if (!actions.empty()) j["actions"] = actions;
+    return j;
 }
 
 void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store) {

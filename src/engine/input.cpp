@@ -75,6 +75,14 @@ void Input::PointerMove(int id, Vec2 position) {
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     const Vec2 fromStart = position - t->startPosition;
     if (std::hypot(fromStart.x, fromStart.y) > kTapSlop) t->swiped = true;
+    if (dragMakesSecondFinger && t->swiped && touches.size() == 1 && id != kDragAnchorId) {
+        Touch anchor;
+        anchor.id = kDragAnchorId;
+        anchor.phase = TouchPhase::Began;
+        anchor.position = anchor.startPosition = t->startPosition;
+        touches.push_back(anchor);
+        touchStarted.push_back(touchStarted.front());
+    }
 }
 
 void Input::PointerUp(int id, Vec2 position, double realTime) {
@@ -83,6 +91,8 @@ void Input::PointerUp(int id, Vec2 position, double realTime) {
     PointerMove(id, position);
     const size_t index = static_cast<size_t>(t - touches.data());
     t->phase = TouchPhase::Ended;
+    if (Touch* anchor = id != kDragAnchorId ? Find(kDragAnchorId) : nullptr)
+        anchor->phase = TouchPhase::Ended;
     if (!t->swiped && realTime - touchStarted[index] <= kTapSeconds) {
         tapped = true;
         tapPosition = position;
@@ -102,6 +112,7 @@ void Input::Reset() {
     primaryPressed = false;
     tapped = false;
     tapPosition = {};
+    dragMakesSecondFinger = false;
     camera = Camera{};
 }
 

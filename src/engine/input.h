@@ -70,12 +70,18 @@ class Input {
     static void PointerUp(int id, Vec2 position, double realTime);
     static void SetKey(const std::string& key, bool held);
     static void Reset();
+    // While set, a single pointer dragged past the tap slop also holds a second finger down at
+    // the point where the drag began, so a mouse can lay a two-finger line (press one end, drag
+    // to the other). The anchor lifts with the pointer.
+    static void SetDragMakesSecondFinger(bool value) { dragMakesSecondFinger = value; }
+    static constexpr int kDragAnchorId = -1000;
 
   private:
     static Touch* Find(int id);
     static inline std::vector<Touch> touches;
     static inline std::vector<double> touchStarted;
     static inline std::vector<std::string> keysHeld;
+    static inline bool dragMakesSecondFinger = false;
     static inline bool primaryPressed = false;
     static inline bool tapped = false;
     static inline Vec2 tapPosition;

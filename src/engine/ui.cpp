@@ -98,6 +98,32 @@ UiButton* HitTest(Scene& scene, Vec2 screenPoint) {
     return hit;
 }
 
+ReferenceFit ReferenceFit::Of(int windowWidth, int windowHeight) {
+    ReferenceFit v;
+    const float w = static_cast<float>(std::max(1, windowWidth));
+    const float h = static_cast<float>(std::max(1, windowHeight));
+    v.scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    v.offsetX = (w - kReferenceWidth * v.scale) / 2;
+    v.offsetY = (h - kReferenceHeight * v.scale) / 2;
+    return v;
+}
+
+bool OverUi(Scene& scene, Vec2 screenPoint) {
+    for (Canvas* layer : ShownLayers(scene)) {
+        for (GameObject* o : DrawOrder(layer->Owner())) {
+            auto* rect = o->GetComponent<RectTransform>();
+            if (!rect || !rect->Rect().Contains(screenPoint)) continue;
+            auto* button = o->GetComponent<UiButton>();
+            auto* image = o->GetComponent<UiImage>();
+            if ((button && button->IsActiveAndEnabled()) ||
+                (image && image->IsActiveAndEnabled() && image->raycastTarget)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool PressAt(Scene& scene, Vec2 screenPoint) {
     UiButton* b = HitTest(scene, screenPoint);
     return b && b->Press();

@@ -664,7 +664,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             auto* button = o->GetComponent<engine::UiButton>();
             if (auto* image = o->GetComponent<engine::UiImage>(); image && image->Enabled()) {
                 std::string key = image->picture;
-                if (button && !button->IsPressable()) key = "UI/ButtonGreyed";
+                if (button && button->greyWhenDisabled && !button->IsPressable())
+                    key = "UI/ButtonGreyed";
                 const Image* picture = PictureOf(*o, key);
                 engine::Color c = image->color;
                 if (button && button->lit) c = {c.r * 1.2f, c.g * 1.2f, c.b * 1.1f, c.a};
@@ -708,7 +709,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                 int w = 0, h = 0;
                 const int px = static_cast<int>(std::lround(text->fontSize * view.scale));
                 if (SDL_Texture* t = TextTexture(text->text, px, w, h)) {
-                    const float dim = button && !button->IsPressable() ? 0.55f : 1.0f;
+                    const float dim =
+                        button && button->greyWhenDisabled && !button->IsPressable() ? 0.55f : 1.0f;
                     SDL_SetTextureColorMod(t, ToByte(text->color.r * dim),
                                            ToByte(text->color.g * dim),
                                            ToByte(text->color.b * dim));
