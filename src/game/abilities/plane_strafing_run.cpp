@@ -52,6 +52,7 @@ void PlaneStrafingRun::PlanRun(engine::Vec3 p0, engine::Vec3 p1, float rotation)
                                    ? c - (h - c) * distanceMultiplier
                                    : c + (h - c) * distanceMultiplier;
     Owner().SetPosition(start);
+    startPosition = start;
     Owner().SetLocalRotation(zone->Rotation());
     auto* zoneBox = zone->GetComponent<StrafingZone>();
     if (!zoneBox) zoneBox = &zone->AddComponent<StrafingZone>();

@@ -48,7 +48,8 @@ class PlaneStrafingRun : public engine::Component {
     engine::ObjectHandle zoneGameobject;
     engine::ObjectHandle planeMarker;
     engine::Template airplaneShot, tracer, stravingRunZone, stravingRunZoneHelper;
-    // Shots fired so far (for the runner's report).
+    // Where the run began and the shots fired so far.
+    engine::Vec3 startPosition;
     int shotsFired = 0;
 
     // Plans the run along the line from the upper point p0 to the lower point p1, turned by

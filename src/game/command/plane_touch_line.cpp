@@ -65,6 +65,7 @@ void PlaneTouchLine::StartCheckingTouch() {
         arrowGo = a.GetHandle();
     }
     isCheckingTouch = true;
+    ignoringStartingTouch = engine::Input::TouchCount() > 0;
 }
 
 void PlaneTouchLine::StopCheckingTouch() {
@@ -85,16 +86,15 @@ void PlaneTouchLine::Update() {
     engine::GameObject* h2 = clickObjects[3].Get();
     if (!m1 || !m2 || !h1 || !h2) return;
 
-    // Two fingers move the finger marks; the line's ends follow when last frame's line was flat
-    // enough.
+    // Two fingers move the finger marks; the line's ends follow when the fingers' line is flat
+    // enough. (Judged on this frame's fingers: the marks' turns from the last frame say nothing
+    // on the first frame of two fingers, when the marks still lay on top of each other.)
     if (engine::Input::TouchCount() == 2) {
         const engine::Vec2 a = engine::Input::ScreenToWorld(engine::Input::GetTouch(0)->position);
         const engine::Vec2 b = engine::Input::ScreenToWorld(engine::Input::GetTouch(1)->position);
         h1->SetPosition({a.x, a.y, kMarkDepth});
         h2->SetPosition({b.x, b.y, kMarkDepth});
-        engine::GameObject* higher = h1->Position().y > h2->Position().y ? h1 : h2;
-        const float c = Normalized360(higher->LocalRotation());
-        if (c > kTurnLow && c < kTurnHigh) {
+        if (FlatEnough(a, b)) {
             m1->SetPosition(h1->Position());
             m2->SetPosition(h2->Position());
         }
@@ -115,6 +115,10 @@ void PlaneTouchLine::Update() {
 
     // A quick tap that never moved cancels.
     const engine::Touch* first = engine::Input::GetTouch(0);
+    if (ignoringStartingTouch) {
+        if (!first) ignoringStartingTouch = false;
+        return;
+    }
     if (!first) return;
     const double now = engine::Time::RealTime();
     switch (first->phase) {
@@ -130,6 +134,12 @@ void PlaneTouchLine::Update() {
             LastPhaseHappend = 2;
             break;
         case engine::TouchPhase::Ended:
+            // A touch that began and ended within one frame is seen ending only: it began too.
+            if (LastPhaseHappend == 0 || LastPhaseHappend == 3) {
+                ++SCount;
+                StartTouchTime = now;
+                LastPhaseHappend = 1;
+            }
             if (LastPhaseHappend != 3) {
                 ++ECount;
                 EndTouchTime = now;

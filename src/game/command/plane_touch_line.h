@@ -31,6 +31,9 @@ class PlaneTouchLine : public engine::Component {
     int LastPhaseHappend = 0;
     double StartTouchTime = 0, EndTouchTime = 0, TouchTime = 0;
     engine::Vec2 touchPos;
+    // The touch that pressed the plane button is still on the screen when aiming starts; it is
+    // no tap on the battlefield, and counting its end alone would leave the counts unequal.
+    bool ignoringStartingTouch = false;
 
     void StartCheckingTouch();
     void StopCheckingTouch();
