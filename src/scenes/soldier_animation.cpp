@@ -198,14 +198,15 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
         .Event(t.trenchFireCrouched, "SetwaitForStandUpfalse")
         .Event(t.trenchFireCrouched, "SetCanLeaveTrenchTrue")
         .To("TrenchCrouch", {}, 1.0f);
-    // Out of the trench, a fight fought from it is over; a new one starts in the open.
+    // Going over the top the soldier is a target like any other; he sets off only once he is
+    // out, and a fight fought from the trench ends there (a new one starts in the open).
     b.State("ClimbOut")
         .Length(t.climbOut)
-        .Write("CanBeAttacked", 0)
         .Write("PlayTrenchDown", 0)
+        .Write("PlayUpAnimation", 1)
         .Event(0, "SetCanLeaveTrenchFalse")
         .Event(t.climbOut, "SetVariableBool", "IsInTrench", 0)
-        .Event(t.climbOut, "SetVariableBool", "CanBeAttacked", 1)
+        .Event(t.climbOut, "SetVariableBool", "PlayUpAnimation", 0)
         .Event(t.climbOut, "SetwaitForStandUpfalse")
         .Event(t.climbOut, "SetisAttackingFalse")
         .To("Default", {}, 1.0f);

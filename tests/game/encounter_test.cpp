@@ -16,6 +16,7 @@
 #include "game/battle/tank.h"
 #include "game/battle/volume_layers.h"
 #include "scenes/battle_field.h"
+#include "scenes/trench_template.h"
 #include "tests/game/battle_fixture.h"
 
 namespace game {
@@ -151,6 +152,26 @@ TEST_F(EncounterTest, ResolvedShotKillsExactlyUpToTheThreshold) {
             Frame();
         }
     }
+}
+
+// Going over the top is no cover: a shot that would kill a soldier in the open kills one climbing
+// out of its trench.
+TEST_F(EncounterTest, SoldierClimbingOutOfATrenchIsATargetLikeAnyOther) {
+    CreateTrenches(Scene(), {0});
+    Soldier& climber = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1);
+    for (int frame = 0; frame < 180 && !(climber.isInTrench && climber.canLeaveTrench); ++frame)
+        Frame();
+    ASSERT_TRUE(climber.isInTrench && climber.canLeaveTrench);
+    climber.LeaveTrench();
+    for (int frame = 0; frame < 60 && climber.Anim()->CurrentStateName() != "ClimbOut"; ++frame)
+        Frame();
+    ASSERT_EQ(climber.Anim()->CurrentStateName(), "ClimbOut");
+    Soldier& shooter = StillTarget();
+    ASSERT_EQ(climber.Anim()->CurrentStateName(), "ClimbOut");
+    PinNextShotDraw(0);
+    ASSERT_TRUE(EncounterOf(shooter).ResolveShot(*climber.OwnBox(), ShotWeapon::Marksman));
+    EXPECT_TRUE(climber.isDead);
+    EXPECT_EQ(EventsOf(shooter, "shot").back()["hit"], true);
 }
 
 TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
