@@ -433,9 +433,10 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
         hit = true;
         DrawAimTime();
     } else if (ShotKills(accuracy, draw) && !a->GetBool("IsDead") && !targetSoldier->invincible &&
-               targetAnim && targetAnim->GetBool("CanBeAttacked")) {
+               targetAnim && targetAnim->GetBool("CanBeAttacked") &&
+               Soldier::Kill(*targetSoldier)) {
+        // A shot at a soldier already down goes past him like a miss.
         struck = &targetSoldier->Owner();
-        Soldier::Kill(*targetSoldier);
         hit = true;
         DrawAimTime();
     } else {
