@@ -312,6 +312,48 @@ TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops)
     }
 }
 
+// Shot k of a burst goes k intervals after the burst's first, rounded up to its frame, so the
+// gaps of an assault burst average 0.12 s on the 1/60 s frame clock; a machine gun's are 6 frames.
+TEST_F(EncounterTest, BurstShotsKeepTheirSpacingFromTheStartOfTheBurst) {
+    struct Case {
+        SoldierClassEnum c;
+        double interval;
+        int fewest, most;
+    };
+    const double frame = 1.0 / 60;
+    const double rounding = 0.0005;  // event times are kept to the millisecond
+    for (const Case k : {Case{SoldierClassEnum::Machinegunner, 0.1, 6, 14},
+                         Case{SoldierClassEnum::Assault, 0.12, 4, 8}}) {
+        const char* name = SoldierClassName(k.c).data();
+        Soldier& gunner = Spawn(k.c, UnitOwner::Player, -3);
+        gunner.canMove = false;
+        gunner.invincible = true;
+        Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
+        target.canMove = false;
+        target.invincible = true;
+        Encounter& enc = EncounterOf(gunner);
+        for (int i = 0; i < 60 * 10 && !enc.isInShootingLoop; ++i) Frame();
+        ASSERT_TRUE(enc.isInShootingLoop) << name;
+        const std::size_t first = EventsOf(gunner, "shot").size() - 1;
+        while (enc.isInShootingLoop) Frame();
+        const double ended = engine::Time::GameTime();
+        const auto shots = EventsOf(gunner, "shot");
+        const int count = static_cast<int>(shots.size() - first);
+        ASSERT_GE(count, k.fewest) << name;
+        ASSERT_LE(count, k.most) << name;
+        const double t0 = shots[first]["t"].get<double>();
+        for (int i = 1; i < count; ++i) {
+            const double after = shots[first + i]["t"].get<double>() - t0;
+            EXPECT_GE(after, i * k.interval - rounding) << name << " shot " << i;
+            EXPECT_LT(after, i * k.interval + frame + rounding) << name << " shot " << i;
+        }
+        EXPECT_NEAR(ended - t0, count * k.interval, frame) << name << ": the burst's length";
+        Scene().Destroy(gunner.Owner());
+        Scene().Destroy(target.Owner());
+        Run(0.5);
+    }
+}
+
 TEST_F(EncounterTest, ShotsWearATankDownByClass) {
     struct Case {
         SoldierClassEnum c;
