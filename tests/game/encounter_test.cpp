@@ -66,6 +66,21 @@ class EncounterTest : public BattleFixture {
         return t;
     }
 
+    // A gunner of a class with an enemy rifleman in its range; neither walks nor falls.
+    struct Pair {
+        Soldier& gunner;
+        Soldier& target;
+    };
+    Pair GunnerFacingTarget(SoldierClassEnum c) {
+        Soldier& gunner = Spawn(c, UnitOwner::Player, -3);
+        Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
+        for (Soldier* s : {&gunner, &target}) {
+            s->canMove = false;
+            s->invincible = true;
+        }
+        return {gunner, target};
+    }
+
     std::vector<nlohmann::json> events;
     int listener = 0;
 };
@@ -263,12 +278,7 @@ TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops)
     for (const Case k :
          {Case{SoldierClassEnum::Machinegunner, true}, Case{SoldierClassEnum::Assault, false}}) {
         const char* name = SoldierClassName(k.c).data();
-        Soldier& gunner = Spawn(k.c, UnitOwner::Player, -3);
-        gunner.canMove = false;
-        gunner.invincible = true;
-        Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
-        target.canMove = false;
-        target.invincible = true;
+        auto [gunner, target] = GunnerFacingTarget(k.c);
         Encounter& enc = EncounterOf(gunner);
         // Wait for the second shot of a burst.
         for (int frame = 0; frame < 60 * 10; ++frame) {
@@ -325,12 +335,7 @@ TEST_F(EncounterTest, BurstShotsKeepTheirSpacingFromTheStartOfTheBurst) {
     for (const Case k : {Case{SoldierClassEnum::Machinegunner, 0.1, 6, 14},
                          Case{SoldierClassEnum::Assault, 0.12, 4, 8}}) {
         const char* name = SoldierClassName(k.c).data();
-        Soldier& gunner = Spawn(k.c, UnitOwner::Player, -3);
-        gunner.canMove = false;
-        gunner.invincible = true;
-        Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
-        target.canMove = false;
-        target.invincible = true;
+        auto [gunner, target] = GunnerFacingTarget(k.c);
         Encounter& enc = EncounterOf(gunner);
         for (int i = 0; i < 60 * 10 && !enc.isInShootingLoop; ++i) Frame();
         ASSERT_TRUE(enc.isInShootingLoop) << name;
