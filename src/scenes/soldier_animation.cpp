@@ -1,6 +1,7 @@
 #include "scenes/soldier_animation.h"
 
 #include <map>
+#include <mutex>
 
 namespace game {
 namespace {
@@ -231,7 +232,10 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
 
 std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClassEnum c,
                                                                     FreePlaySide look) {
+    // Built once per class and look and shared by every battle, whatever thread it runs on.
+    static std::mutex mutex;
     static std::map<std::pair<int, int>, std::shared_ptr<const engine::AnimatorController>> cache;
+    std::lock_guard lock(mutex);
     const auto key = std::make_pair(static_cast<int>(c), static_cast<int>(look));
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
