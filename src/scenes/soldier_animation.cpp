@@ -1,7 +1,8 @@
 #include "scenes/soldier_animation.h"
 
 #include <map>
-#include <mutex>
+
+#include "engine/world.h"
 
 namespace game {
 namespace {
@@ -232,10 +233,14 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
 
 std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClassEnum c,
                                                                     FreePlaySide look) {
-    // Built once per class and look and shared by every battle, whatever thread it runs on.
-    static std::mutex mutex;
-    static std::map<std::pair<int, int>, std::shared_ptr<const engine::AnimatorController>> cache;
-    std::lock_guard lock(mutex);
+    // Built once per class and look in each battle: every animator copies its controller's
+    // pointer each frame, and a controller shared by battles on several threads would have that
+    // count bounce between the cores.
+    struct CacheTag;
+    auto& cache =
+        engine::World::Current()
+            .Local<CacheTag, std::map<std::pair<int, int>,
+                                      std::shared_ptr<const engine::AnimatorController>>>();
     const auto key = std::make_pair(static_cast<int>(c), static_cast<int>(look));
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
