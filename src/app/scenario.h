@@ -70,5 +70,7 @@ nlohmann::json ScenarioToJson(const Scenario& scenario);
 
 // Reads a scenario from JSON text. On failure returns nullopt and fills error.
 std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& error);
+// Reads and parses a scenario file; a file that cannot be read fails like a bad scenario.
+std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError& error);
 
 }  // namespace app
