@@ -74,10 +74,14 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
                     throw CLI::ValidationError(
                         "--seed", "takes a whole number from 0 to " + std::to_string(~0ull));
             },
-            "Seed of the skirmish's random draws (default: 1)")
+            "Seed of the battle's random draws (default: 1)")
         ->type_name("N");
     play->add_option("--scenario", o.scenario,
-                     "Play a headless runner's scenario in the window instead of the skirmish")
+                     "Play a headless runner's scenario in the window instead of a new battle")
+        ->type_name("FILE");
+    play->add_option("--record", o.record,
+                     "Write the battle played as a scenario that `battle` and `play --scenario` "
+                     "replay")
         ->type_name("FILE");
     CLI::Option* screenshot =
         play->add_option("--screenshot", o.screenshot, "Save the frame shown at --after and quit")

@@ -7,31 +7,30 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/battle_runner.h"
 #include "app/scenario.h"
 #include "engine/clock.h"
-#include "engine/component.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/user_data_folder.h"
-#include "game/battle/battle_types.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
-#include "game/battle/soldier.h"
 #include "game/battle/trench.h"
+#include "game/battle/trench_lock.h"
+#include "game/command/ability_overlay.h"
+#include "game/command/battle_buttons.h"
+#include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
-#include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
@@ -39,118 +38,28 @@
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
-#include "scenes/battle_field.h"
-#include "scenes/end_screens.h"
-#include "scenes/unit_templates.h"
-#if __has_include("scenes/trench_template.h")
-#include "scenes/trench_template.h"
-#define NML_HAVE_TRENCHES 1
-#endif
-#include "scenes/tank_template.h"
 
 namespace app {
 
 namespace {
 
-constexpr float kFieldWidth = 20;
-constexpr const char* kSkirmishScene = "Skirmish";
 // A scenario's battle is a freeplay battle as far as the game can tell, as in the runner.
-constexpr const char* kScenarioScene = "FreeplayLevelTemplate";
+constexpr const char* kBattleScene = "FreeplayLevelTemplate";
+// The battle `play` opens on: a field 40 wide with three trenches.
+constexpr float kFieldWidth = 20;
+// A window battle runs until it is won or the window closes.
+constexpr double kOpenEnded = 86400;
 
-// Both sides send a soldier every few seconds: mostly riflemen, now and then a machine gunner, a
-// grenadier or a mortar team, and every half minute or so a tank.
-class SkirmishSpawner : public engine::Component {
-  public:
-    void Start() override {
-        InvokeRepeating("German", 0.5, 3.2, [this] { Spawn(game::UnitOwner::Player); });
-        InvokeRepeating("British", 1.2, 3.5, [this] { Spawn(game::UnitOwner::Computer); });
-        InvokeRepeating("GermanTank", 30, 34, [this] { SpawnTank(game::UnitOwner::Player); });
-        InvokeRepeating("BritishTank", 36, 38, [this] { SpawnTank(game::UnitOwner::Computer); });
-        // Until the commanders exist, each side now and then sends a trench forward: the player's
-        // side by a tap on it, the computer's as its groups do, by ordering its soldiers out.
-        InvokeRepeating("GermanOrders", 18, 14, [this] { OrderForward(false); });
-        InvokeRepeating("BritishOrders", 25, 16, [this] { OrderForward(true); });
-    }
-
-  private:
-    static game::FreePlaySide Look(game::UnitOwner owner) {
-        return owner == game::UnitOwner::Player ? game::FreePlaySide::Germans
-                                                : game::FreePlaySide::British;
-    }
-    static float EdgeX(game::UnitOwner owner, float inset) {
-        const float side = owner == game::UnitOwner::Player ? -1.0f : 1.0f;
-        return side * (kFieldWidth - inset + engine::Random::Range(0.0f, 0.6f));
-    }
-
-    void Spawn(game::UnitOwner owner) {
-        using game::SoldierClassEnum;
-        const int roll = engine::Random::Range(0, 20);
-        SoldierClassEnum soldierClass = SoldierClassEnum::Riflemen;
-        if (roll < 4) {
-            soldierClass = SoldierClassEnum::Machinegunner;
-        } else if (roll < 6) {
-            soldierClass = SoldierClassEnum::Grenadier;
-        } else if (roll < 7) {
-            soldierClass = SoldierClassEnum::Mortar;
-        }
-        game::CreateSoldier(GetScene(), soldierClass, owner, Look(owner),
-                            {EdgeX(owner, 1.0f), game::kTrenchHeight, 0});
-    }
-
-    void OrderForward(bool computer) {
-        std::vector<game::Trench*> held;
-        for (engine::GameObject* o : GetScene().FindAllWithTag(game::tags::kTrench)) {
-            auto* trench = o->GetComponent<game::Trench>();
-            if (trench && trench->soldierCount > 0 && trench->isAIControlled == computer) {
-                held.push_back(trench);
-            }
-        }
-        if (held.empty()) return;
-        game::Trench* trench = held[engine::Random::Range(0, static_cast<int>(held.size()))];
-        if (!computer) {
-            game::PlaceClickMarker(GetScene(), trench->Owner().Position().XY());
-            return;
-        }
-        const auto soldiers = trench->soldiersInTrench;  // leaving edits the list
-        for (const auto& s : soldiers) {
-            if (game::Soldier* soldier = s.Get(); soldier && soldier->AIControlled) {
-                soldier->LeaveTrench();
-            }
-        }
-    }
-
-    void SpawnTank(game::UnitOwner owner) {
-        game::CreateTank(GetScene(), owner, Look(owner),
-                         {EdgeX(owner, 0.5f), game::kTrenchHeight, 0});
-    }
-};
-
-// What the end screens' buttons do in the window.
-struct PlayActions {
-    std::function<void()> restart;
-    std::function<void()> leave;
-};
-PlayActions* currentActions = nullptr;
-
-// The field's end screens have no buttons wired; build them again with the window's.
-void WireEndScreens(engine::Scene& scene) {
-    game::GameVariables* gv = game::GameVariables::Find(scene);
-    if (!gv || !currentActions) return;
-    for (engine::Canvas* c : {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()}) {
-        if (c) scene.Destroy(c->Owner());
-    }
-    game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
-}
-
-void BuildSkirmish(engine::Scene& scene) {
-    game::BattleField field = game::BuildBattleField(scene, kFieldWidth);
-    // The distant battle rumbles from the first frame.
-    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    WireEndScreens(scene);
-#ifdef NML_HAVE_TRENCHES
-    game::CreateTrenches(scene, {-7, 0, 7});
-#endif
-    scene.CreateObject("Skirmish").AddComponent<SkirmishSpawner>();
+// The player makes every unit with the buttons; the computer side is the hand-set battle's.
+Scenario PlayerBattle(unsigned long long seed) {
+    Scenario s;
+    s.seed = seed;
+    s.until = kOpenEnded;
+    s.width = kFieldWidth;
+    s.trenches = {-7, 0, 7};
+    s.screen = true;
+    s.handSetOpponent = true;
+    return s;
 }
 
 bool HasDisplay() {
@@ -179,6 +88,157 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     return platform::WritePng(path, image);
 }
 
+// Writes what the player did as a scenario the runner replays: the battle's seed and settings and
+// every action at the game time it took effect.
+class Recorder {
+  public:
+    Recorder(Scenario battle, std::string path)
+        : battle(std::move(battle)), path(std::move(path)) {}
+
+    bool On() const { return !path.empty(); }
+    void Add(ScenarioAction action) {
+        if (!On()) return;
+        action.at = engine::Time::GameTime();
+        actions.push_back(std::move(action));
+    }
+    void Clear() { actions.clear(); }
+    // until: where the replay stops when the battle was not over.
+    bool Write(std::optional<double> until) const {
+        if (!On()) return true;
+        Scenario s = battle;
+        s.actions.insert(s.actions.end(), actions.begin(), actions.end());
+        std::stable_sort(
+            s.actions.begin(), s.actions.end(),
+            [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
+        if (until) s.until = std::max(*until, 1.0 / 60);
+        std::ofstream out(path, std::ios::trunc);
+        out << ScenarioToJson(s).dump(2) << "\n";
+        return static_cast<bool>(out);
+    }
+
+  private:
+    Scenario battle;
+    std::string path;
+    std::vector<ScenarioAction> actions;
+};
+
+// What the window adds to the battle: the presses of the screen's buttons and the taps on the
+// field, each recorded and traced.
+class WindowPlayer {
+  public:
+    WindowPlayer(Recorder& recorder, std::ofstream& trace) : recorder(recorder), trace(trace) {}
+
+    long frame = 0;
+
+    void Attach(engine::Scene& scene) {
+        engine::GameObject* o = scene.Find("PlayerClickHandler");
+        auto* click = o ? o->GetComponent<game::PlayerClick>() : nullptr;
+        if (!click) return;
+        click->onOrder = [this, &scene](engine::Vec2 screen, engine::Vec2 world,
+                                        game::TrenchLock* lock) {
+            Order(scene, screen, world, lock);
+        };
+    }
+
+    // Presses the button under a click; false when no control was there.
+    bool Click(engine::Scene& scene, const platform::UiView& view, engine::Vec2 at) {
+        engine::UiButton* button = platform::UiButtonAt(scene, view, at);
+        if (!button) return false;
+        Press(scene, *button);
+        return true;
+    }
+
+    // Escape opens the pause menu, and closes it.
+    void TogglePause(engine::Scene& scene) {
+        engine::GameObject* menu = game::FindObjectAnyState(scene, "PauseMenu");
+        if (!menu) return;
+        engine::GameObject* b =
+            game::FindObjectAnyState(scene, menu->ActiveSelf() ? "Resume" : "PauseButton");
+        if (auto* button = b ? b->GetComponent<engine::UiButton>() : nullptr) Press(scene, *button);
+    }
+
+    bool Aiming(engine::Scene& scene) const {
+        game::PlaneTouchLine* line = Line(scene);
+        return line && line->isCheckingTouch;
+    }
+
+  private:
+    static game::AbilityOverlay* Overlay(engine::Scene& scene) {
+        engine::GameObject* o = game::FindObjectAnyState(scene, game::kAbilityOverlayName);
+        return o ? o->GetComponent<game::AbilityOverlay>() : nullptr;
+    }
+    static game::PlaneTouchLine* Line(engine::Scene& scene) {
+        game::AbilityOverlay* overlay = Overlay(scene);
+        return overlay ? overlay->planeTouchLineScript.Get() : nullptr;
+    }
+
+    void Press(engine::Scene& scene, engine::UiButton& button) {
+        const std::string name = button.Owner().Name();
+        // The plane button's second press launches the line the fingers laid.
+        std::optional<ScenarioAction> strafe;
+        game::PlaneTouchLine* line = Line(scene);
+        if (name == "AbilityPlaneOn" && line && line->isCheckingTouch) {
+            engine::GameObject* m1 = line->End(0);
+            engine::GameObject* m2 = line->End(1);
+            if (m1 && m2 && m1->Position().y != 0) {
+                ScenarioAction a;
+                a.kind = ScenarioAction::Kind::Strafe;
+                a.x = m1->Position().x;
+                a.y = m1->Position().y;
+                a.toX = m2->Position().x;
+                a.toY = m2->Position().y;
+                strafe = a;
+            }
+        }
+        game::PressResult result;
+        result.accepted = button.Press();
+        if (!result.accepted) result.reason = "disabled";
+        game::ReportPress(name, result);
+        if (!result.accepted) return;
+        ScenarioAction a;
+        if (name == "PauseButton") {
+            a.kind = ScenarioAction::Kind::Pause;
+        } else if (name == "Resume") {
+            a.kind = ScenarioAction::Kind::Resume;
+        } else if (name.rfind("Create", 0) == 0 || name == "SwitchAI" || name == "SwitchWeather") {
+            a.kind = ScenarioAction::Kind::Press;
+            a.button = name;
+        } else if (strafe) {
+            a = *strafe;
+        } else {
+            // Opening or closing the overlay, restarting and leaving change nothing to replay.
+            return;
+        }
+        recorder.Add(a);
+    }
+
+    void Order(engine::Scene& scene, engine::Vec2 screen, engine::Vec2 world,
+               game::TrenchLock* lock) {
+        ScenarioAction a;
+        a.x = world.x;
+        a.y = world.y;
+        game::AbilityOverlay* overlay = Overlay(scene);
+        const bool artillery = overlay && overlay->Owner().ActiveSelf() &&
+                               overlay->chosenAbility == game::Abilitys::Artillery;
+        if (lock && lock->trench) {
+            a.kind = ScenarioAction::Kind::Lock;
+            a.trench = lock->trench->trenchID;
+        } else if (artillery) {
+            a.kind = ScenarioAction::Kind::Artillery;
+        } else {
+            a.kind = ScenarioAction::Kind::Tap;
+        }
+        recorder.Add(a);
+        if (trace.is_open()) {
+            trace << "{\"frame\":" << frame << ",\"tap\":[" << world.x << "," << world.y
+                  << "],\"screen\":[" << screen.x << "," << screen.y << "]}\n";
+        }
+    }
+
+    Recorder& recorder;
+    std::ofstream& trace;
+};
+
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
@@ -191,6 +251,14 @@ int PlayCommand(const PlayOptions& options) {
         scenario = ReadScenarioFile(options.scenario, error);
         if (!scenario) {
             std::cerr << "play: " << options.scenario << ": " << error.message << "\n";
+            return 2;
+        }
+    }
+    const Scenario battle = scenario ? *scenario : PlayerBattle(options.seed);
+    if (!options.record.empty()) {
+        std::ofstream probe(options.record, std::ios::app);
+        if (!probe) {
+            std::cerr << "play: the record cannot be written to " << options.record << "\n";
             return 2;
         }
     }
@@ -217,7 +285,7 @@ int PlayCommand(const PlayOptions& options) {
             // The window's one battle world: its clock, generator, store and the hand that plays.
             engine::Runtime runtime;
             runtime.GetWorld().UseStore(&store);
-            runtime.GetWorld().random.Seed(scenario ? scenario->seed : options.seed);
+            runtime.GetWorld().random.Seed(battle.seed);
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
             // The clips' lengths as synthesized; the sound system keeps them when it has a device.
@@ -225,46 +293,46 @@ int PlayCommand(const PlayOptions& options) {
             platform::SoundSystem sound;
             sound.Start();
 
-            bool running = true;
-            PlayActions actions;
-            const std::string sceneName = scenario ? kScenarioScene : kSkirmishScene;
-            actions.restart = [&runtime, sceneName] {
-                engine::Time::SetSpeed(1);
-                runtime.LoadScene(sceneName);
-            };
-            actions.leave = [&running] { running = false; };
-            currentActions = &actions;
-            if (scenario) {
-                runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
-                    BuildScenarioScene(scene, *scenario);
-                    WireEndScreens(scene);
-                });
-            } else {
-                runtime.RegisterScene(sceneName, BuildSkirmish);
+            // The settings of a recorded battle are those the battle started with.
+            Scenario recorded = battle;
+            if (!scenario) recorded.prefs = nlohmann::json{{"Side", store.GetInt("Side")}};
+            Recorder recorder(recorded, options.record);
+            std::ofstream trace;
+            if (!options.traceInput.empty()) trace.open(options.traceInput, std::ios::trunc);
+            WindowPlayer player(recorder, trace);
+            // The game's own events go into the trace, so a driving script sees what happened.
+            if (trace.is_open()) {
+                game::BattleRecord::onEvent.Subscribe(
+                    [&trace](const nlohmann::json& e) { trace << e.dump() << "\n"; });
             }
-            // What the last screen changed reaches the disk at every screen change.
-            runtime.OnSceneLoaded([&store](engine::Scene&) { store.SaveIfDirty(); });
-            runtime.LoadScene(sceneName);
-            const float fieldWidth = scenario ? scenario->width : kFieldWidth;
 
-            platform::CameraScroll scroll;
-            scroll.xLeft = -fieldWidth;
-            scroll.xRight = fieldWidth;
-            if (float s = store.GetFloat("ScrollingSpeed"); s > 0) scroll.dragSpeed = s;
+            bool running = true;
+            bool restartRequested = false;
+            ScenarioHooks hooks;
+            // The reload waits for the frame's end: the button that asked for it is part of the
+            // scene that goes.
+            hooks.restart = [&restartRequested] { restartRequested = true; };
+            hooks.leave = [&running] { running = false; };
+            runtime.RegisterScene(kBattleScene, [&battle, &hooks](engine::Scene& scene) {
+                BuildScenarioScene(scene, battle, hooks);
+            });
             engine::Camera& camera = engine::Input::MainCamera();
-            camera.position.x = 0;
+            runtime.OnSceneLoaded([&](engine::Scene& scene) {
+                // What the last screen changed reaches the disk at every screen change.
+                store.SaveIfDirty();
+                player.Attach(scene);
+                // The view opens on the player's own edge.
+                camera.position.x = -battle.width;
+            });
+            runtime.LoadScene(kBattleScene);
 
             using Clock = std::chrono::steady_clock;
             const auto frameLength = std::chrono::microseconds(16667);
             auto nextFrame = Clock::now();
             const bool capture = !options.screenshot.empty();
-            long framesShown = 0;
-            std::ofstream trace;
-            if (!options.traceInput.empty()) {
-                trace.open(options.traceInput, std::ios::trunc);
-                // Tells a driving script that the window now answers input.
-                trace << "{\"frame\":0,\"ready\":true}" << std::endl;
-            }
+            bool recordWritten = false;
+            // Tells a driving script that the window now answers input.
+            if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
             float tracedCameraX = camera.position.x;
             const auto started = Clock::now();
             while (running) {
@@ -272,38 +340,44 @@ int PlayCommand(const PlayOptions& options) {
                     Clock::now() - started >= std::chrono::duration<double>(options.quitAfter)) {
                     break;
                 }
+                if (restartRequested) {
+                    // The same battle again from its start: the same seed, a fresh record.
+                    restartRequested = false;
+                    engine::Time::Reset();
+                    engine::Random::Seed(battle.seed);
+                    recorder.Clear();
+                    recordWritten = false;
+                    runtime.LoadScene(kBattleScene);
+                }
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
-                if (!window.PumpEvents(engine::Time::RealTime())) running = false;
-                scroll.canMove = engine::Time::Speed() > 0;
-                scroll.Update(camera);
                 engine::Scene* scene = runtime.ActiveScene();
+                // While the strafing run is aimed, a mouse drag lays the line as two fingers do.
+                engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
+                if (!window.PumpEvents(engine::Time::RealTime())) running = false;
+                if (scene && window.EscapePressed()) player.TogglePause(*scene);
                 if (scene && engine::Input::Tapped()) {
-                    // The screen's controls take a click first; the rest are battlefield taps.
-                    const engine::Vec2 tap = engine::Input::TapPosition();
-                    if (!platform::PressUiAt(*scene, platform::UiView::Fit(w, h), tap)) {
-                        const engine::Vec2 at = engine::Input::ScreenToWorld(tap);
-                        if (trace.is_open()) {
-                            trace << "{\"frame\":" << framesShown << ",\"tap\":[" << at.x << ","
-                                  << at.y << "],\"screen\":[" << tap.x << "," << tap.y << "]}\n";
-                        }
-                        if (!game::PressLockAt(*scene, at)) game::PlaceClickMarker(*scene, at);
-                    }
-                }
-                if (trace.is_open() && camera.position.x != tracedCameraX) {
-                    tracedCameraX = camera.position.x;
-                    trace << "{\"frame\":" << framesShown << ",\"camera\":" << tracedCameraX
-                          << "}\n"
-                          << std::flush;
+                    // The screen's controls take a click first; the rest are the player's taps.
+                    player.Click(*scene, platform::UiView::Fit(w, h), engine::Input::TapPosition());
                 }
                 runtime.Step();
                 scene = runtime.ActiveScene();
                 if (!scene) break;
+                RunDueActions(*scene);
+                if (trace.is_open() && camera.position.x != tracedCameraX) {
+                    tracedCameraX = camera.position.x;
+                    trace << "{\"frame\":" << player.frame << ",\"camera\":" << tracedCameraX
+                          << "}\n";
+                }
+                if (trace.is_open()) trace.flush();
+                if (!recordWritten && game::GameVariables::isGameOver) {
+                    recordWritten = recorder.Write(std::nullopt);
+                }
                 renderer.DrawFrame(*scene, camera);
-                ++framesShown;
+                ++player.frame;
                 // Frames rather than game time: the clock stops on the end screens.
-                if (capture && framesShown / 60.0 + 1e-6 >= options.after) {
+                if (capture && player.frame / 60.0 + 1e-6 >= options.after) {
                     if (!WriteScreenshot(window.Renderer(), options.screenshot)) {
                         std::cerr << "play: the screenshot could not be written to "
                                   << options.screenshot << "\n";
@@ -323,9 +397,12 @@ int PlayCommand(const PlayOptions& options) {
                     }
                 }
             }
+            if (!recordWritten && !recorder.Write(engine::Time::GameTime())) {
+                std::cerr << "play: the record could not be written to " << options.record << "\n";
+                rc = 1;
+            }
             if (!(SDL_GetWindowFlags(window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) && !capture)
                 window.RememberSize();
-            currentActions = nullptr;
         }
     }
     if (!options.probe && options.screenshot.empty()) store.SaveIfDirty();

@@ -1,6 +1,7 @@
 #pragma once
-// `nomansland play`: the game in a window. Until the menus exist it opens on a skirmish over three
-// trenches where both sides keep sending riflemen and machine gunners.
+// `nomansland play`: the game in a window. Until the menus exist it opens on a battle over three
+// trenches in which the player makes every unit with the battle screen's buttons against the
+// computer side of the hand-set battle.
 #include <string>
 
 namespace app {
@@ -17,8 +18,10 @@ struct PlayOptions {
     // window can check what the game understood.
     std::string traceInput;
     double quitAfter = 0;  // real seconds; 0: run until closed
-    // Watch a headless runner's scenario in the window instead of the skirmish.
+    // Watch a headless runner's scenario in the window instead (and play on in it).
     std::string scenario;
+    // Write the battle played (seed, settings, every action with its game time) as a scenario.
+    std::string record;
 };
 
 // Returns the exit status: 1 when no window can be opened, 2 for a scenario that is refused.

@@ -3,12 +3,22 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/scene.h"
 
 namespace engine {
 
+ScreenRect WindowRect() {
+    const Camera& camera = Input::MainCamera();
+    const ReferenceFit fit = ReferenceFit::Of(camera.screenWidth, camera.screenHeight);
+    return {-fit.offsetX / fit.scale, -fit.offsetY / fit.scale,
+            static_cast<float>(std::max(1, camera.screenWidth)) / fit.scale,
+            static_cast<float>(std::max(1, camera.screenHeight)) / fit.scale};
+}
+
 ScreenRect RectTransform::Rect() const {
-    ScreenRect parentRect{0, 0, kReferenceWidth, kReferenceHeight};
+    ScreenRect parentRect =
+        toWindowEdges ? WindowRect() : ScreenRect{0, 0, kReferenceWidth, kReferenceHeight};
     for (GameObject* p = Owner().Parent(); p; p = p->Parent()) {
         if (auto* r = p->GetComponent<RectTransform>()) {
             parentRect = r->Rect();

@@ -42,6 +42,10 @@ class RectTransform : public Component {
     // Drawing order among siblings: higher is drawn later (on top); equal orders keep the order
     // in which the children were added.
     int order = 0;
+    // A control without a rect parent is placed on the whole window instead of the reference
+    // screen centred in it: a battle screen's buttons sit at the window's own edges whatever its
+    // shape (a phone held sideways is wider than the reference).
+    bool toWindowEdges = false;
 
     ScreenRect Rect() const;
 };
@@ -109,6 +113,10 @@ struct ReferenceFit {
         return {(windowPoint.x - offsetX) / scale, (windowPoint.y - offsetY) / scale};
     }
 };
+
+// The window as a rect of reference pixels, for the main camera's screen: the reference screen
+// and the bands the fit leaves beside or above it.
+ScreenRect WindowRect();
 
 // The objects under a layer in the order they are drawn (the layer's object first).
 std::vector<GameObject*> DrawOrder(GameObject& root);

@@ -19,8 +19,9 @@ struct AbilityTemplateValues {
     float shellFallSeconds = 1;
     // A shot's smoke puff: about a soldier's width, low on the ground.
     float shotSizeX = 0.3f, shotSizeY = 0.5f;
-    // The aircraft is drawn this far above its shadow on the line.
-    float aircraftHeight = 4.5f;
+    // The aircraft is drawn this far above its shadow on the line: low over the trenches, inside
+    // the view's sky.
+    float aircraftHeight = 3.0f;
     // A quick tap while aiming cancels when it is shorter than this.
     float cancelTimeTouch = 0.3f;
 };

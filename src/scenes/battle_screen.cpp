@@ -111,7 +111,8 @@ ButtonHandler& AddBattleButton(engine::Scene& scene, engine::GameObject& hud,
     const engine::Vec2 size{kButtonSize, kButtonSize};
     engine::GameObject& slot = scene.CreateObject(std::string(v.name) + "Slot", &hud);
     slot.AddComponent<engine::RectTransform>(engine::Vec2{0, 1}, engine::Vec2{0, kButtonCentreY},
-                                             size);
+                                             size)
+        .toWindowEdges = true;
     engine::GameObject& o = scene.CreateObject(v.name, &slot);
     o.SetTag(std::string(IsAbility(v.name) ? kCreateButtonAbilityTag
                                            : (IsNormal(v.name) ? kCreateButtonTag : "Untagged")));
@@ -197,7 +198,7 @@ const std::vector<std::string>& SpecialButtonNames() {
 void ShowBattleButtons(engine::Scene& scene, const std::vector<std::string>& shown) {
     // Units from the left edge, abilities from the right.
     float left = kEdgeMargin + kButtonSize / 2;
-    float right = engine::kReferenceWidth - kEdgeMargin - kButtonSize / 2;
+    float right = -kEdgeMargin - kButtonSize / 2;
     std::vector<const BattleButtonValues*> abilities;
     for (const BattleButtonValues& v : kButtons) {
         const std::string name = v.name;
@@ -220,7 +221,9 @@ void ShowBattleButtons(engine::Scene& scene, const std::vector<std::string>& sho
     for (auto it = abilities.rbegin(); it != abilities.rend(); ++it) {
         for (engine::GameObject* o : scene.Objects()) {
             if (o->Name() != std::string((*it)->name) + "Slot") continue;
-            o->GetComponent<engine::RectTransform>()->position.x = right;
+            auto* r = o->GetComponent<engine::RectTransform>();
+            r->anchor = {1, 1};
+            r->position.x = right;
             right -= kButtonSize + kButtonGap;
         }
     }
@@ -336,8 +339,10 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     screen.pauseMenu = &pauseMenu.AddComponent<engine::Canvas>();
     screen.pauseMenu->sortOrder = kPauseSortOrder;
     engine::GameObject& pauseObject = scene.CreateObject("PauseButton", &hud);
-    pauseObject.AddComponent<engine::RectTransform>(engine::Vec2{1, 0}, engine::Vec2{-44, 44},
-                                                    engine::Vec2{64, 64});
+    pauseObject
+        .AddComponent<engine::RectTransform>(engine::Vec2{1, 0}, engine::Vec2{-44, 44},
+                                             engine::Vec2{64, 64})
+        .toWindowEdges = true;
     pauseObject.AddComponent<engine::UiImage>("UI/Button");
     engine::GameObject& pauseIcon = scene.CreateObject("Icon", &pauseObject);
     pauseIcon.AddComponent<engine::RectTransform>(engine::Vec2{0.5f, 0.5f}, engine::Vec2{0, 0},

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "game/ai/ai.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
@@ -22,9 +23,21 @@ constexpr double kOrdersFirst = 25, kOrdersPeriod = 16;
 }  // namespace
 
 void HandSetOpponent::Start() {
-    InvokeRepeating("British", kSoldierFirst, kSoldierPeriod, [this] { Spawn(); });
-    InvokeRepeating("BritishTank", kTankFirst, kTankPeriod, [this] { SpawnTank(); });
-    InvokeRepeating("BritishOrders", kOrdersFirst, kOrdersPeriod, [this] { OrderForward(); });
+    // The opponent switch of the pause menu turns the world's AI off, and this side with it.
+    const auto playing = [this] {
+        engine::GameObject* world = GetScene().FindWithTag(tags::kGame);
+        const AI* ai = world ? world->GetComponent<AI>() : nullptr;
+        return ai && ai->IsActiveAndEnabled();
+    };
+    InvokeRepeating("British", kSoldierFirst, kSoldierPeriod, [this, playing] {
+        if (playing()) Spawn();
+    });
+    InvokeRepeating("BritishTank", kTankFirst, kTankPeriod, [this, playing] {
+        if (playing()) SpawnTank();
+    });
+    InvokeRepeating("BritishOrders", kOrdersFirst, kOrdersPeriod, [this, playing] {
+        if (playing()) OrderForward();
+    });
 }
 
 void HandSetOpponent::Spawn() {

@@ -131,7 +131,7 @@ TEST_F(ButtonHandlerTest, PauseFreezesTheGameAndRestoresExactlyThePressableState
     EXPECT_FALSE(screen.pauseMenu->IsShown());
     for (std::size_t i = 0; i < screen.buttons.size(); ++i)
         EXPECT_EQ(screen.buttons[i]->Button()->interactable, before[i].second) << before[i].first;
-    EXPECT_TRUE(ButtonHandler::buttonsInteractable.empty());
+    EXPECT_TRUE(ButtonHandler::buttonsInteractable->empty());
 }
 
 TEST_F(ButtonHandlerTest, PressesAfterTheEndOfTheBattleAreIgnored) {

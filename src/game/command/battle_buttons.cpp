@@ -17,7 +17,7 @@ bool IsBattleAction(const engine::GameObject& o) {
 
 std::string WhyRefused(const engine::GameObject& o, const engine::UiButton& b) {
     if (!b.IsActiveAndEnabled()) return "hidden";
-    if (!ButtonHandler::buttonsInteractable.empty() && engine::Time::Speed() <= 0) return "paused";
+    if (!ButtonHandler::buttonsInteractable->empty() && engine::Time::Speed() <= 0) return "paused";
     if (const auto* h = o.GetComponent<ButtonHandler>()) {
         if (h->stopLoading) return "held";
         if (h->isLoading) return "recharging";

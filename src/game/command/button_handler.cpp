@@ -42,12 +42,12 @@ bool ButtonHandler::IsMortarButton() const {
 
 void ButtonHandler::Awake() {
     // Every button empties the shared pause record once before its first frame.
-    buttonsInteractable.clear();
+    buttonsInteractable->clear();
 }
 
 void ButtonHandler::Start() {
     stopLoading = false;
-    buttonsInteractable.clear();
+    buttonsInteractable->clear();
     engine::Scene& scene = GetScene();
     isOnline = IsNetworkedScene(scene.Name());
     engine::GameObject* selection = scene.Find(tags::kButtonSelection);
@@ -271,14 +271,15 @@ void ButtonHandler::ShowPauseMenu() {
     if (shown) {
         for (const auto& h : buttons) {
             engine::UiButton* b = h.Get();
-            buttonsInteractable.push_back(b && b->interactable);
+            buttonsInteractable->push_back(b && b->interactable);
             if (b) b->interactable = false;
         }
     } else {
-        for (std::size_t i = 0; i < buttons.size() && i < buttonsInteractable.size(); ++i) {
-            if (engine::UiButton* b = buttons[i].Get()) b->interactable = buttonsInteractable[i];
+        for (std::size_t i = 0; i < buttons.size() && i < buttonsInteractable->size(); ++i) {
+            if (engine::UiButton* b = buttons[i].Get())
+                b->interactable = buttonsInteractable.Get()[i];
         }
-        buttonsInteractable.clear();
+        buttonsInteractable->clear();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/handle.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -26,8 +27,9 @@ class ButtonHandler : public engine::Component {
   public:
     // How long the lit face takes to fade in, shared by every button.
     static constexpr float fadeInTime = 0.5f;
-    // Pressable states of `buttons` while the pause menu is open.
-    static inline std::vector<bool> buttonsInteractable;
+    // Pressable states of `buttons` while the pause menu is open (one record per battle).
+    struct PauseRecordTag {};
+    static inline engine::WorldValue<PauseRecordTag, std::vector<bool>> buttonsInteractable;
 
     // Scene values.
     engine::Template GermanSoldierPrefabToRight;

@@ -42,7 +42,7 @@ engine::GameObject& CreateAbilityClickMarker(engine::Scene& scene) {
     return marker;
 }
 
-bool PressLockAt(engine::Scene& scene, engine::Vec2 point) {
+TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point) {
     for (engine::GameObject* o : scene.Objects()) {
         auto* lock = o->GetComponent<TrenchLock>();
         if (!lock || !lock->IsActiveAndEnabled()) continue;
@@ -50,10 +50,10 @@ bool PressLockAt(engine::Scene& scene, engine::Vec2 point) {
         const float dx = at.x - point.x, dy = at.y - point.y;
         if (dx * dx + dy * dy <= kPlayerClick.lockPressRadius * kPlayerClick.lockPressRadius) {
             lock->ChangeLock();
-            return true;
+            return lock;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void PlayerClick::PlaceMarker(engine::Vec2 point) {
@@ -72,9 +72,9 @@ bool PlayerClick::OverUi(engine::Vec2 screenPoint) const {
 
 void PlayerClick::Order(engine::Vec2 screenPoint) {
     const engine::Vec2 world = engine::Input::ScreenToWorld(screenPoint);
-    if (onOrder) onOrder(screenPoint, world);
-    if (locksTakePresses && PressLockAt(GetScene(), world)) return;
-    PlaceMarker(world);
+    TrenchLock* lock = locksTakePresses ? PressLockAt(GetScene(), world) : nullptr;
+    if (!lock) PlaceMarker(world);
+    if (onOrder) onOrder(screenPoint, world, lock);
 }
 
 void PlayerClick::Update() {

@@ -42,8 +42,10 @@ class ClickMarker : public engine::Component {
 // removed at the end of that frame.
 engine::GameObject& PlaceClickMarker(engine::Scene& scene, engine::Vec2 point);
 
-// A press on a shown lock icon toggles its trench's lock. Returns whether one was under the point.
-bool PressLockAt(engine::Scene& scene, engine::Vec2 point);
+class TrenchLock;
+// A press on a shown lock icon toggles its trench's lock. Returns the lock pressed, or nullptr
+// when none was under the point.
+TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point);
 
 // The two markers PlayerClick moves, parked.
 engine::GameObject& CreatePlayerClickMarker(engine::Scene& scene);
@@ -62,8 +64,9 @@ class PlayerClick : public engine::Component {
     // A press on a shown lock icon toggles it instead of ordering (the window's lock icons live
     // in the world, not on the screen's controls).
     bool locksTakePresses = true;
-    // Told of every order with its screen and world point (the window's trace).
-    std::function<void(engine::Vec2 screen, engine::Vec2 world)> onOrder;
+    // Told of every order with its screen and world point and the lock it pressed, if any (the
+    // window's trace and recorder).
+    std::function<void(engine::Vec2 screen, engine::Vec2 world, TrenchLock* lock)> onOrder;
 
     // Moves both markers to a world point, as an order does.
     void PlaceMarker(engine::Vec2 point);
