@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -317,12 +318,12 @@ int PlayCommand(const PlayOptions& options) {
                 BuildScenarioScene(scene, battle, hooks);
             });
             engine::Camera& camera = engine::Input::MainCamera();
+            bool openingView = true;
             runtime.OnSceneLoaded([&](engine::Scene& scene) {
                 // What the last screen changed reaches the disk at every screen change.
                 store.SaveIfDirty();
                 player.Attach(scene);
-                // The view opens on the player's own edge.
-                camera.position.x = -battle.width;
+                openingView = true;
             });
             runtime.LoadScene(kBattleScene);
 
@@ -333,7 +334,7 @@ int PlayCommand(const PlayOptions& options) {
             bool recordWritten = false;
             // Tells a driving script that the window now answers input.
             if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
-            float tracedCameraX = camera.position.x;
+            float tracedCameraX = -battle.width;
             const auto started = Clock::now();
             while (running) {
                 if (options.quitAfter > 0 &&
@@ -352,6 +353,11 @@ int PlayCommand(const PlayOptions& options) {
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
+                if (openingView) {
+                    // The view opens on the player's own edge.
+                    openingView = false;
+                    camera.position.x = -battle.width + camera.HalfWidth();
+                }
                 engine::Scene* scene = runtime.ActiveScene();
                 // While the strafing run is aimed, a mouse drag lays the line as two fingers do.
                 engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
@@ -396,6 +402,19 @@ int PlayCommand(const PlayOptions& options) {
                         nextFrame = now;
                     }
                 }
+            }
+            if (trace.is_open()) {
+                // How the battle stood when the window closed, to set beside a replay's report.
+                engine::Scene* scene = runtime.ActiveScene();
+                game::GameVariables* gv = scene ? game::GameVariables::Find(*scene) : nullptr;
+                nlohmann::json final = {{"final", true},
+                                        {"time", std::round(engine::Time::GameTime() * 1e3) / 1e3},
+                                        {"soldiersCreated", gv ? gv->soldiersCreated : 0},
+                                        {"soldiersDead", gv ? gv->soldiersDead : 0},
+                                        {"winner", nullptr}};
+                if (gv && gv->winner == game::BattleWinner::Player) final["winner"] = "player";
+                if (gv && gv->winner == game::BattleWinner::Computer) final["winner"] = "computer";
+                trace << final.dump() << std::endl;
             }
             if (!recordWritten && !recorder.Write(engine::Time::GameTime())) {
                 std::cerr << "play: the record could not be written to " << options.record << "\n";
