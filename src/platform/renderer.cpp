@@ -706,17 +706,30 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                 SDL_RenderFillRect(sdl, &k);
             }
             if (auto* text = o->GetComponent<engine::UiText>(); text && text->Enabled()) {
-                int w = 0, h = 0;
                 const int px = static_cast<int>(std::lround(text->fontSize * view.scale));
-                if (SDL_Texture* t = TextTexture(text->text, px, w, h)) {
-                    const float dim =
-                        button && button->greyWhenDisabled && !button->IsPressable() ? 0.55f : 1.0f;
-                    SDL_SetTextureColorMod(t, ToByte(text->color.r * dim),
-                                           ToByte(text->color.g * dim),
-                                           ToByte(text->color.b * dim));
-                    SDL_SetTextureAlphaMod(t, ToByte(text->color.a));
-                    const SDL_Rect at{dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-                    SDL_RenderCopy(sdl, t, nullptr, &at);
+                const float dim =
+                    button && button->greyWhenDisabled && !button->IsPressable() ? 0.55f : 1.0f;
+                // Each line of the text centred in the rect, the lines stacked.
+                std::vector<std::string> lines;
+                for (std::size_t from = 0;;) {
+                    const std::size_t end = text->text.find('\n', from);
+                    lines.push_back(text->text.substr(from, end - from));
+                    if (end == std::string::npos) break;
+                    from = end + 1;
+                }
+                const int lineHeight = static_cast<int>(std::lround(px * 1.25f));
+                int y = dst.y + (dst.h - lineHeight * static_cast<int>(lines.size())) / 2;
+                for (const std::string& line : lines) {
+                    int w = 0, h = 0;
+                    if (SDL_Texture* t = TextTexture(line, px, w, h)) {
+                        SDL_SetTextureColorMod(t, ToByte(text->color.r * dim),
+                                               ToByte(text->color.g * dim),
+                                               ToByte(text->color.b * dim));
+                        SDL_SetTextureAlphaMod(t, ToByte(text->color.a));
+                        const SDL_Rect at{dst.x + (dst.w - w) / 2, y + (lineHeight - h) / 2, w, h};
+                        SDL_RenderCopy(sdl, t, nullptr, &at);
+                    }
+                    y += lineHeight;
                 }
             }
         }

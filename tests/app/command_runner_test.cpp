@@ -112,12 +112,17 @@ TEST(CommandRunnerTest, AbilitiesReportWhereAndHowMany) {
     EXPECT_EQ(OfType(events, "press").back()["reason"], "recharging");
 
     events.clear();
-    RunWithEvents(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
+    const json report = RunWithEvents(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
         {"at": 1, "do": "strafe", "from": [-2, -13], "to": [2, -13.5]}]})"),
-                  &events);
+                                      &events);
     abilities = OfType(events, "ability");
     ASSERT_EQ(abilities.size(), 1u);
     EXPECT_EQ(abilities[0]["which"], "strafe");
+    for (const json& b : report["buttons"]) {
+        if (b["name"] == "AbilityArtilleryOn" || b["name"] == "AbilityPlaneOn") {
+            EXPECT_FALSE(b["pressable"]) << b["name"] << " recharges after the run";
+        }
+    }
     EXPECT_EQ(abilities[0]["direction"], "fromLeft");
     EXPECT_EQ(abilities[0]["shots"], 30);
 }

@@ -12,6 +12,11 @@
 namespace game {
 
 void AbilityOverlay::Start() {
+    Prepare();
+}
+
+void AbilityOverlay::Prepare() {
+    if (started) return;
     const engine::Camera& camera = engine::Input::MainCamera();
     const float h = camera.halfHeight;
     const float a = camera.screenHeight > 0
@@ -73,6 +78,8 @@ void AbilityOverlay::ResetPlaneCounter() {
 }
 
 void AbilityOverlay::StartLoadingButtons() {
+    // A run launched in the same moment the overlay first opened comes before its first frame.
+    Prepare();
     for (const auto& h : specialButtons) {
         if (auto* b = h ? h->GetComponent<ButtonHandler>() : nullptr) {
             b->ResetLoading();

@@ -53,6 +53,8 @@ class AbilityOverlay : public engine::Component {
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
 
   private:
+    // Sizes the volume to the view and gathers the ability buttons, once.
+    void Prepare();
     void FollowCamera();
     bool started = false;
 };
