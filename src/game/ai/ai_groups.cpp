@@ -27,7 +27,9 @@ bool HasTankInName(const engine::GameObject& o) {
 bool Settled(const engine::GameObject& o) {
     if (HasTankInName(o)) return false;
     const Soldier* s = o.GetComponent<Soldier>();
-    if (!s || !s->isInTrench) return false;
+    // A soldier still jumping in (or rising to fire from a crouch) could not leave if ordered:
+    // it has not settled yet.
+    if (!s || !s->isInTrench || !s->canLeaveTrench) return false;
     const engine::Animator* a = s->Anim();
     return a && a->GetBool("IsInTrench") && a->GetBool("CanBeAttacked") && !a->GetBool("IsDead");
 }
@@ -64,8 +66,15 @@ engine::Sequence AIGroup::NumberMembers() {
 }
 
 int AIGroup::LivingMembers() const {
-    return static_cast<int>(std::count_if(soldiersInGroup.begin(), soldiersInGroup.end(),
-                                          [](const engine::ObjectHandle& h) { return !h.IsEmpty(); }));
+    // A dead member lies on the field a few seconds more, but it is gone from the group.
+    return static_cast<int>(std::count_if(
+        soldiersInGroup.begin(), soldiersInGroup.end(), [](const engine::ObjectHandle& h) {
+            const engine::GameObject* o = h.Get();
+            if (!o) return false;
+            if (const Soldier* s = o->GetComponent<Soldier>()) return !s->isDead;
+            if (const Tank* t = o->GetComponent<Tank>()) return !t->isDead;
+            return true;
+        }));
 }
 
 bool AIGroup::CheckAllInTrench() {

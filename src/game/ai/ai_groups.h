@@ -24,7 +24,7 @@ class AIGroup : public engine::Component {
     void TryLeaveTrench();
     bool CheckAllInTrench();
     void LeaveWhenAllInTrench();
-    // Members that still exist.
+    // Members that still exist and are alive.
     int LivingMembers() const;
 
     void Start() override;
