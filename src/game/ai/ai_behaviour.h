@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ struct AIState {
 
 class AIBehaviour : public engine::Component {
   public:
-    static inline AIBehaviour* current = nullptr;
+    static inline engine::CurrentPointer<AIBehaviour> current;
 
     AIState::AIStateEnum curAIState = AIState::AIStateEnum::Attack;
     int _checkStateDelay = 20;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/component.h"
+#include "engine/world.h"
 #include "game/ai/ai_values.h"
 
 namespace game {
@@ -40,7 +41,7 @@ struct SpecialButtonModel {
 
 class AIButtonTimers : public engine::Component {
   public:
-    static inline AIButtonTimers* current = nullptr;
+    static inline engine::CurrentPointer<AIButtonTimers> current;
 
     float timeSinceLastSpawnNormal = 0;
     float timeSinceLastSpawnFirstSpecial = 0;

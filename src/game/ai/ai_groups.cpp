@@ -146,7 +146,7 @@ AIGroup& AIGroups::AddGroup(std::vector<engine::ObjectHandle> soldierList) {
     AIGroup& group = Owner().AddComponent<AIGroup>();
     group.soldiersInGroup = std::move(soldierList);
     group.groupID = groupID;
-    groupID += 1;
+    groupID.Get() += 1;
     groups.push_back(group.HandleAs<AIGroup>());
     ReportGroup(group, "formed");
     return group;

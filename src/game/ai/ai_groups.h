@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/world.h"
 #include "engine/game_object.h"
 #include "engine/sequence.h"
 
@@ -37,10 +38,11 @@ class AIGroup : public engine::Component {
 
 class AIGroups : public engine::Component {
   public:
-    static inline AIGroups* current = nullptr;
-    // The next group number. It is never reset, so numbers keep growing from one battle to the
-    // next; each thread that runs battles keeps its own count.
-    static inline thread_local int groupID = 0;
+    static inline engine::CurrentPointer<AIGroups> current;
+    // The next group number. It is never reset while the game runs, so numbers keep growing from
+    // one battle to the next.
+    struct GroupIDTag {};
+    static inline engine::WorldValue<GroupIDTag, int> groupID;
 
     std::vector<engine::Handle<AIGroup>> groups;
 

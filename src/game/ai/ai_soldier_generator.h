@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/world.h"
 #include "game/ai/ai_values.h"
 
 namespace game {
 
 class AISoldierGenerator : public engine::Component {
   public:
-    static inline AISoldierGenerator* current = nullptr;
+    static inline engine::CurrentPointer<AISoldierGenerator> current;
 
     AIValues::Soldiers _nextGroup = AIValues::Soldiers::None;
     // Newest first.

@@ -7,6 +7,7 @@
 
 #include "engine/box_volume.h"
 #include "engine/component.h"
+#include "engine/world.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "game/ai/ai_button_timers.h"
@@ -20,7 +21,7 @@ class AISpawner : public engine::Component {
   public:
     enum class SpawnPositionEnum { Right = 0, Left = 1 };
 
-    static inline AISpawner* current = nullptr;
+    static inline engine::CurrentPointer<AISpawner> current;
 
     // The computer's unit templates, by spawner class.
     std::array<engine::Template, 8> prefabs;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/component.h"
+#include "engine/world.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/scene.h"
@@ -14,7 +15,7 @@ namespace game {
 
 class AIAttack : public engine::Component {
   public:
-    static inline AIAttack* current = nullptr;
+    static inline engine::CurrentPointer<AIAttack> current;
 
     // The player's own ability markers (the same templates the overlay uses).
     engine::Template artilleryMarker;
@@ -42,7 +43,7 @@ class AIAttack : public engine::Component {
 
 class AIDefend : public engine::Component {
   public:
-    static inline AIDefend* current = nullptr;
+    static inline engine::CurrentPointer<AIDefend> current;
 
     void StartDefence();
 
@@ -54,7 +55,7 @@ class AIDefend : public engine::Component {
 
 class AIIntermediary : public engine::Component {
   public:
-    static inline AIIntermediary* current = nullptr;
+    static inline engine::CurrentPointer<AIIntermediary> current;
     // Checks an ability target waits after a use (or at the start).
     static constexpr int kChecksBetweenUses = 5;
 

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class AIValues : public engine::Component {
     enum class Soldiers { Riflemen = 0, Machinegunner = 1, Marksman = 2, Officer = 3, None = 4 };
     enum class Specials { Grenadier = 0, Assault = 1, Mortar = 2, Artillery = 3, Plane = 4, Tank = 5 };
 
-    static inline AIValues* current = nullptr;
+    static inline engine::CurrentPointer<AIValues> current;
 
     // Handed over by the battle startup.
     std::vector<Soldiers> aiAvailableSoldiers;
