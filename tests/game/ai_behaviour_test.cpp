@@ -80,7 +80,8 @@ TEST_F(AIBehaviourTest, AttackingPlayerSoldiersDecideByTheirMarksmen) {
         int marksmen, riflemen;
         bool attack;
     };
-    for (const Case c : {Case{4, 3, true}, Case{0, 4, false}, Case{1, 4, false}, Case{2, 0, true}}) {
+    for (const Case c :
+         {Case{4, 3, true}, Case{0, 4, false}, Case{1, 4, false}, Case{2, 0, true}}) {
         SCOPED_TRACE(std::to_string(c.marksmen) + " marksmen, " + std::to_string(c.riflemen));
         runtime.LoadScene("FreeplayLevelTemplate");
         std::vector<Trench*> t = MakeTrenches({-6, 6});

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/animator.h"
-#include "engine/log.h"
 #include "engine/clock.h"
 #include "engine/key_value_store.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/ai/ai_behaviour.h"

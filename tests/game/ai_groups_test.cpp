@@ -15,7 +15,8 @@ class AIGroupsTest : public AIFixture {
   protected:
     std::vector<engine::ObjectHandle> Squad(const std::vector<float>& xs) {
         std::vector<engine::ObjectHandle> out;
-        for (const float x : xs) out.push_back(Make(C::Riflemen, UnitOwner::Computer, x).Owner().GetHandle());
+        for (const float x : xs)
+            out.push_back(Make(C::Riflemen, UnitOwner::Computer, x).Owner().GetHandle());
         return out;
     }
     static Soldier& Of(const engine::ObjectHandle& h) { return *h->GetComponent<Soldier>(); }
@@ -110,7 +111,8 @@ TEST_F(AIGroupsTest, AGroupIsCleanedUpEightSecondsAfterItsLastMemberDied) {
 }
 
 TEST_F(AIGroupsTest, AGroupWithATankNeverCountsAsSettled) {
-    AIGroup& group = AIGroups::current->AddGroup(AISpawner::current->SpawnGroup(SoldierClassesEnum::Tank, 1));
+    AIGroup& group =
+        AIGroups::current->AddGroup(AISpawner::current->SpawnGroup(SoldierClassesEnum::Tank, 1));
     Run(1);
     EXPECT_FALSE(group.CheckAllInTrench());
 }

@@ -1,9 +1,8 @@
-#include "game/ai/ai_soldier_generator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/ai/ai_soldier_generator.h"
 #include "game/battle/tank.h"
 #include "game/setup/selected_buttons.h"
 #include "tests/game/ai_fixture.h"
@@ -54,7 +53,10 @@ TEST_F(AISpawningTest, RepeatedGroupsAreRefusedButRiflemenNever) {
         {{K::Riflemen, K::Officer}, {K::Officer, K::Riflemen}, K::Officer, false},
         {{K::Riflemen, K::Officer}, {K::Riflemen, K::Riflemen}, K::Officer, true},
         {{K::Riflemen, K::Officer}, {K::Riflemen, K::Riflemen}, K::Riflemen, true},
-        {{K::Riflemen, K::Machinegunner}, {K::Machinegunner, K::Machinegunner}, K::Machinegunner, false},
+        {{K::Riflemen, K::Machinegunner},
+         {K::Machinegunner, K::Machinegunner},
+         K::Machinegunner,
+         false},
         {{K::Riflemen, K::Machinegunner}, {K::Machinegunner, K::Riflemen}, K::Machinegunner, true},
         // A single kind is never refused.
         {{K::Officer}, {K::Officer, K::Officer}, K::Officer, true},
@@ -78,8 +80,9 @@ TEST_F(AISpawningTest, AGroupComesOutOfTheComputersBoxAtItsSizeAndUsesTheSharedR
         C battleClass;
         int count;
     };
-    for (const Case c : {Case{K::Riflemen, C::Riflemen, 4}, Case{K::Machinegunner, C::Machinegunner, 1},
-                         Case{K::Marksman, C::Marksman, 2}, Case{K::Officer, C::Officer, 1}}) {
+    for (const Case c :
+         {Case{K::Riflemen, C::Riflemen, 4}, Case{K::Machinegunner, C::Machinegunner, 1},
+          Case{K::Marksman, C::Marksman, 2}, Case{K::Officer, C::Officer, 1}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         runtime.LoadScene("FreeplayLevelTemplate");
         AllTimers(10);
@@ -87,7 +90,8 @@ TEST_F(AISpawningTest, AGroupComesOutOfTheComputersBoxAtItsSizeAndUsesTheSharedR
         Values().aiAvailableSoldiers = {c.kind};
         Generator().CreateGroup(c.kind);
         EXPECT_EQ(Living(c.battleClass), c.count);
-        const engine::Box box = field.soldierSpawnRight->GetComponent<engine::BoxVolume>()->WorldBox();
+        const engine::Box box =
+            field.soldierSpawnRight->GetComponent<engine::BoxVolume>()->WorldBox();
         for (engine::GameObject* o : Scene().FindAllWithTag(tags::kBritishSoldier)) {
             const engine::Vec3 p = o->Position();
             EXPECT_TRUE(box.Contains(p.XY())) << p.x << ", " << p.y;
@@ -120,10 +124,13 @@ TEST_F(AISpawningTest, TheWeightOfAKindFallsWithItsLivingUnitsPerTrench) {
     EXPECT_EQ(Generator().probabilityMachinegunner, 0);
     EXPECT_FLOAT_EQ(Generator().probabilityCumulative, 150);
     EXPECT_TRUE(log.Contains("Dice number: "));
-    for (int i = 0; i < 8; ++i) Values().aiSoldiers.push_back(Make(C::Riflemen, UnitOwner::Computer, 12).Owner().GetHandle());
+    for (int i = 0; i < 8; ++i)
+        Values().aiSoldiers.push_back(
+            Make(C::Riflemen, UnitOwner::Computer, 12).Owner().GetHandle());
     Values().aiSoldiers.push_back(Make(C::Marksman, UnitOwner::Computer, 12).Owner().GetHandle());
     Generator().ChooseNextGroup();
-    EXPECT_NEAR(Generator().probabilityRiflemen, 100 * (2 * std::sin(0.112f * 8 / 2 + 1.5f) - 1), 1e-3);
+    EXPECT_NEAR(Generator().probabilityRiflemen, 100 * (2 * std::sin(0.112f * 8 / 2 + 1.5f) - 1),
+                1e-3);
     // One marksman per two trenches already wears the marksmen's term out.
     EXPECT_FLOAT_EQ(Generator().probabilityMarksman, 10);
 }

@@ -1,5 +1,3 @@
-#include "game/setup/startup.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "game/battle/trench.h"
 #include "game/setup/data_saver.h"
 #include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
 #include "scenes/level_scenes.h"
 
 namespace game {
@@ -153,8 +152,9 @@ TEST_F(StartupTest, TheSizeDecidesWidthAndTrenches) {
         int width;
         std::vector<double> trenches;
     };
-    for (const Case& c : {Case{"SizeSmallOff", 10, {-6, 6}}, Case{"SizeMediumOff", 13, {-10.5, 0, 10.5}},
-                          Case{"SizeLargeOff", 15, {-12, -5, 5, 12}}, Case{"", 15, {-12, -5, 5, 12}}}) {
+    for (const Case& c :
+         {Case{"SizeSmallOff", 10, {-6, 6}}, Case{"SizeMediumOff", 13, {-10.5, 0, 10.5}},
+          Case{"SizeLargeOff", 15, {-12, -5, 5, 12}}, Case{"", 15, {-12, -5, 5, 12}}}) {
         SCOPED_TRACE(c.size);
         choices.selectedSize = c.size;
         Load(kFreeplayScene);
@@ -279,7 +279,8 @@ TEST_F(StartupTest, WithoutASelectionTheCampaignStillStartsAndFreeplayDoesNot) {
     store.SetInt("CurrentLevelID", 3);
     engine::LogCapture log;
     Load(kCampaignScene);
-    EXPECT_TRUE(log.Contains("Exception throws probably because no special buttons were selected. \n"));
+    EXPECT_TRUE(
+        log.Contains("Exception throws probably because no special buttons were selected. \n"));
     EXPECT_TRUE(made.startup->prepared);
     Load(kFreeplayScene);
     EXPECT_FALSE(made.startup->prepared);
@@ -299,20 +300,29 @@ TEST_F(StartupTest, AMalformedLevelFileIsRefusedAndNoBattleIsHalfBuilt) {
         return File({t});
     };
     const std::vector<Case> cases = {
-        {"not ASCII", with("\"IsRaining\": true", "\"IsRaining\": true, \"Name\": \"Ypres \xc3\xa9\""),
+        {"not ASCII",
+         with("\"IsRaining\": true", "\"IsRaining\": true, \"Name\": \"Ypres \xc3\xa9\""),
          {"not plain ASCII"}},
         {"not JSON", File({level}).substr(0, 40), {"not JSON"}},
-        {"special list too short", with("[1, 0, 1, 1, 0, 0]", "[1, 0, 1, 1, 0]"),
+        {"special list too short",
+         with("[1, 0, 1, 1, 0, 0]", "[1, 0, 1, 1, 0]"),
          {"level 3", "\"AiUnitsSpecial\"", "5 entries"}},
-        {"normal list too short", with("\"AiUnitsNormal\": [1, 0, 1, 0]", "\"AiUnitsNormal\": [1]"),
+        {"normal list too short",
+         with("\"AiUnitsNormal\": [1, 0, 1, 0]", "\"AiUnitsNormal\": [1]"),
          {"level 3", "\"AiUnitsNormal\""}},
-        {"wrong type", with("\"LevelWidth\": 12", "\"LevelWidth\": \"12\""),
+        {"wrong type",
+         with("\"LevelWidth\": 12", "\"LevelWidth\": \"12\""),
          {"level 3", "\"LevelWidth\"", "whole number"}},
-        {"wrong entry type", with("[0.1, 0.8", "[\"a\", 0.8"),
+        {"wrong entry type",
+         with("[0.1, 0.8", "[\"a\", 0.8"),
          {"level 3", "\"AiUnitsNormalProbabilityModifier\"", "entry 0"}},
-        {"missing field", with(", \"IsRaining\": true", ""), {"level 3", "\"IsRaining\"", "missing"}},
+        {"missing field",
+         with(", \"IsRaining\": true", ""),
+         {"level 3", "\"IsRaining\"", "missing"}},
         {"levels not a list", "{\"levels\": 3}", {"\"levels\""}},
-        {"trench outside the field", with("[-8, 0, 8]", "[-8, 0, 18]"), {"level 3", "\"TrenchPositionsX\""}},
+        {"trench outside the field",
+         with("[-8, 0, 8]", "[-8, 0, 18]"),
+         {"level 3", "\"TrenchPositionsX\""}},
     };
     store.SetInt("CurrentLevelID", 3);
     for (const Case& c : cases) {
@@ -324,7 +334,8 @@ TEST_F(StartupTest, AMalformedLevelFileIsRefusedAndNoBattleIsHalfBuilt) {
         for (const engine::LogLine& line : log.Lines()) {
             if (line.level != engine::LogLevel::Error) continue;
             bool all = line.text.find("LevelData\\LevelData") != std::string::npos;
-            for (const std::string& part : c.said) all = all && line.text.find(part) != std::string::npos;
+            for (const std::string& part : c.said)
+                all = all && line.text.find(part) != std::string::npos;
             named = named || all;
         }
         EXPECT_TRUE(named);
@@ -362,7 +373,8 @@ TEST(LevelData, ThePackagedCampaignHoldsItsFirstFiveLevels) {
 
 TEST(LevelData, AMissingResourceGivesTheTwoWarnings) {
     engine::LogCapture log;
-    EXPECT_FALSE(DataSaver::loadDataResources<LevelClass::LevelModel>("LevelData/Nowhere").has_value());
+    EXPECT_FALSE(
+        DataSaver::loadDataResources<LevelClass::LevelModel>("LevelData/Nowhere").has_value());
     EXPECT_TRUE(log.Contains("Failed To Load Data from: LevelData\\Nowhere"));
     EXPECT_TRUE(log.Contains("Error: "));
 }
@@ -388,7 +400,8 @@ TEST(DataSaverFiles, SaveLoadAndDeleteInThePrivateDataFolder) {
         DataSaver::saveDataPersistantPath(model, "campaign");
         const fs::path file = home.path / "nomansland" / "data" / "campaign.txt";
         EXPECT_TRUE(fs::exists(file));
-        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
         std::string expected = "Saved Data to: " + file.string();
         for (char& ch : expected) ch = ch == '/' ? '\\' : ch;
         EXPECT_EQ(log.Count(expected), 2);
@@ -403,7 +416,8 @@ TEST(DataSaverFiles, SaveLoadAndDeleteInThePrivateDataFolder) {
         EXPECT_TRUE(log.Contains("Data deleted from: "));
         EXPECT_FALSE(DataSaver::deleteDataPersistantPath("campaign"));
         EXPECT_TRUE(log.Contains("File does not exist"));
-        EXPECT_TRUE(DataSaver::loadDataPersistentPath<LevelClass::LevelModel>("campaign").levels.empty());
+        EXPECT_TRUE(
+            DataSaver::loadDataPersistentPath<LevelClass::LevelModel>("campaign").levels.empty());
     }
     if (old) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);

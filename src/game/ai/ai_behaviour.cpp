@@ -31,7 +31,8 @@ void AIBehaviour::StartAI() {
                     [this] { CheckIntermediary(); });
     const AIValues* values = AIValues::current;
     if (values && !values->aiAvailableSoldiers.empty()) {
-        if (AISoldierGenerator* generator = AISoldierGenerator::current) generator->StartGenerator();
+        if (AISoldierGenerator* generator = AISoldierGenerator::current)
+            generator->StartGenerator();
     }
 }
 
@@ -41,7 +42,8 @@ void AIBehaviour::CheckIntermediary() {
 
 bool AIBehaviour::CheckForEmptyTrenchInbetween() const {
     const AIValues* values = AIValues::current;
-    if (!values || values->mostForwardTrenchPlayer.IsEmpty() || values->mostForwardTrenchAI.IsEmpty())
+    if (!values || values->mostForwardTrenchPlayer.IsEmpty() ||
+        values->mostForwardTrenchAI.IsEmpty())
         return true;
     return TrenchNumber(values->mostForwardTrenchAI) !=
            TrenchNumber(values->mostForwardTrenchPlayer) + 1;

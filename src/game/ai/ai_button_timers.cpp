@@ -52,8 +52,9 @@ void AIButtonTimers::AdvanceSlot(const SpecialButtonModel& slot, float t) {
         case S::Grenadier:
         case S::Assault:
         case S::Tank: {
-            const std::optional<TimerModel>& timer =
-                kind == S::Grenadier ? timerGrenadier : kind == S::Assault ? timerAssault : timerTank;
+            const std::optional<TimerModel>& timer = kind == S::Grenadier ? timerGrenadier
+                                                     : kind == S::Assault ? timerAssault
+                                                                          : timerTank;
             if (timer && t > timer->maxTime + specialButtonTimerAddition) {
                 ReadyFlag(kind) = true;
                 redraw();

@@ -44,9 +44,9 @@ nlohmann::json MemberNames(const std::vector<engine::ObjectHandle>& members) {
 
 void ReportGroup(const AIGroup& g, const char* what) {
     if (!BattleRecord::Listening()) return;
-    BattleRecord::Report("aiGroup", {{"event", what},
-                                     {"group", g.groupID},
-                                     {"members", MemberNames(g.soldiersInGroup)}});
+    BattleRecord::Report(
+        "aiGroup",
+        {{"event", what}, {"group", g.groupID}, {"members", MemberNames(g.soldiersInGroup)}});
 }
 
 }  // namespace
@@ -67,14 +67,16 @@ engine::Sequence AIGroup::NumberMembers() {
 
 int AIGroup::LivingMembers() const {
     // A dead member lies on the field a few seconds more, but it is gone from the group.
-    return static_cast<int>(std::count_if(
-        soldiersInGroup.begin(), soldiersInGroup.end(), [](const engine::ObjectHandle& h) {
-            const engine::GameObject* o = h.Get();
-            if (!o) return false;
-            if (const Soldier* s = o->GetComponent<Soldier>()) return !s->isDead;
-            if (const Tank* t = o->GetComponent<Tank>()) return !t->isDead;
-            return true;
-        }));
+    return static_cast<int>(std::count_if(soldiersInGroup.begin(), soldiersInGroup.end(),
+                                          [](const engine::ObjectHandle& h) {
+                                              const engine::GameObject* o = h.Get();
+                                              if (!o) return false;
+                                              if (const Soldier* s = o->GetComponent<Soldier>())
+                                                  return !s->isDead;
+                                              if (const Tank* t = o->GetComponent<Tank>())
+                                                  return !t->isDead;
+                                              return true;
+                                          }));
 }
 
 bool AIGroup::CheckAllInTrench() {

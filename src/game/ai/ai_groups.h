@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/world.h"
 #include "engine/game_object.h"
 #include "engine/sequence.h"
+#include "engine/world.h"
 
 namespace game {
 

@@ -139,7 +139,8 @@ void AISoldierGenerator::CreateGroup(K kind) {
     if (kind != K::Riflemen && _generatedGroups.size() > 1 && available > 1) {
         const K newest = _generatedGroups[0], second = _generatedGroups[1];
         const bool repeated = newest == kind && second == kind;
-        const bool officerAgain = kind == K::Officer && (newest == K::Officer || second == K::Officer);
+        const bool officerAgain =
+            kind == K::Officer && (newest == K::Officer || second == K::Officer);
         if (repeated || officerAgain) {
             if (BattleRecord::Listening())
                 BattleRecord::Report("aiSpawn", {{"event", "refused"}, {"group", KindName(kind)}});
@@ -150,11 +151,12 @@ void AISoldierGenerator::CreateGroup(K kind) {
     _generatedGroups.insert(_generatedGroups.begin(), kind);
     _hasChanged = false;
     if (BattleRecord::Listening())
-        BattleRecord::Report("aiSpawn", {{"event", "created"},
-                                         {"group", KindName(kind)},
-                                         {"count", GroupSize(kind)}});
+        BattleRecord::Report(
+            "aiSpawn",
+            {{"event", "created"}, {"group", KindName(kind)}, {"count", GroupSize(kind)}});
     if (AISpawner* spawner = AISpawner::current)
-        spawner->SpawnGroup(static_cast<SoldierClassesEnum>(static_cast<int>(kind)), GroupSize(kind));
+        spawner->SpawnGroup(static_cast<SoldierClassesEnum>(static_cast<int>(kind)),
+                            GroupSize(kind));
     ChooseNextGroup();
 }
 
@@ -169,7 +171,8 @@ void AISoldierGenerator::ChooseNextGroup() {
         return s < kExhaustedTerm ? kExhaustedWeight : 100.0f * std::min(maxProb, s);
     };
     probabilityRiflemen = weight(K::Riflemen, modifierRiflemen, maxProbRiflemen);
-    probabilityMachinegunner = weight(K::Machinegunner, modifierMachinegunner, maxProbMachinegunner);
+    probabilityMachinegunner =
+        weight(K::Machinegunner, modifierMachinegunner, maxProbMachinegunner);
     probabilityMarksman = weight(K::Marksman, modifierMarksman, maxProbMarksman);
     probabilityOfficer = weight(K::Officer, modifierOfficer, maxProbOfficer);
     probabilityCumulative =

@@ -61,7 +61,8 @@ void AISpawner::LookUpSelection() {
     engine::GameObject* o = GetScene().Find("ButtonSelection");
     if (!o) o = GetScene().FindWithTag(tags::kButtonSelection);
     buttonSelection = o ? o->GetComponent<SelectedButtons>() : nullptr;
-    if (!buttonSelection) engine::Log::Error("The computer's spawner found no \"ButtonSelection\".");
+    if (!buttonSelection)
+        engine::Log::Error("The computer's spawner found no \"ButtonSelection\".");
 }
 
 void AISpawner::GiveComputerSide(engine::GameObject& unit) const {

@@ -7,9 +7,9 @@
 
 #include "engine/box_volume.h"
 #include "engine/component.h"
-#include "engine/world.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/ai/ai_button_timers.h"
 #include "game/battle/battle_types.h"
 
@@ -49,6 +49,7 @@ class AISpawner : public engine::Component {
 
 // The look of the computer's units: the other nation than the player's. In a campaign battle the
 // stored "Side" decides (1 German, 0 British); elsewhere the selection's flag, when there is one.
-std::optional<FreePlaySide> ComputerSide(const engine::Scene& scene, const SelectedButtons* selection);
+std::optional<FreePlaySide> ComputerSide(const engine::Scene& scene,
+                                         const SelectedButtons* selection);
 
 }  // namespace game

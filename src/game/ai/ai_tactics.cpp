@@ -34,7 +34,8 @@ enum class Branch { None, Artillery, Plane };
 Branch ChooseBranch(const AIValues& values) {
     const bool artillery = values.HasSpecial(S::Artillery);
     const bool plane = values.HasSpecial(S::Plane);
-    if (artillery && plane) return engine::Random::Range(0.0f, 1.0f) >= 0.5f ? Branch::Artillery : Branch::Plane;
+    if (artillery && plane)
+        return engine::Random::Range(0.0f, 1.0f) >= 0.5f ? Branch::Artillery : Branch::Plane;
     if (artillery) return Branch::Artillery;
     if (plane) return Branch::Plane;
     return Branch::None;
@@ -82,11 +83,13 @@ void AIAttack::AllSoldiersFirstTrenchLeave() {
     const AIValues* values = AIValues::current;
     if (!values || values->mostForwardTrenchAI.IsEmpty()) return;
     if (!values->aiAvailableSpecials.empty() && values->trenchList.size() > 1) {
-        UseBranch(ChooseBranch(*values), [this] { StartArtilleryAttack(); },
-                  [this] { StartPlaneAttack(); });
+        UseBranch(
+            ChooseBranch(*values), [this] { StartArtilleryAttack(); },
+            [this] { StartPlaneAttack(); });
     }
     engine::Log::Info("Starting Attack");
-    for (const int number : GroupNumbersInTrench(values->mostForwardTrenchAI)) TryLeaveGroup(number);
+    for (const int number : GroupNumbersInTrench(values->mostForwardTrenchAI))
+        TryLeaveGroup(number);
 }
 
 engine::GameObject* AIAttack::GetAttackingTrench() const {
@@ -266,7 +269,8 @@ void AIIntermediary::CheckAbilitys() {
     }
     bool attack = false;
     if (tanks.size() == 1) {
-        attack = engine::Random::Range(0.0f, 1.0f) >= 0.75f && engine::Random::Range(0.0f, 1.0f) >= 0.2f;
+        attack =
+            engine::Random::Range(0.0f, 1.0f) >= 0.75f && engine::Random::Range(0.0f, 1.0f) >= 0.2f;
     } else if (tanks.size() >= 2) {
         attack = engine::Random::Range(0.0f, 1.0f) >= 0.2f;
     }
@@ -280,9 +284,10 @@ void AIIntermediary::AttackWithAbilitys(engine::GameObject* attackPosition) {
     const AIValues* values = AIValues::current;
     AIAttack* attack = AIAttack::current;
     if (!values || !attack) return;
-    UseBranch(ChooseBranch(*values),
-              [attack, attackPosition] { attack->StartArtilleryAttackOnMortar(attackPosition); },
-              [attack, attackPosition] { attack->StartPlaneAttackOnMortar(attackPosition); });
+    UseBranch(
+        ChooseBranch(*values),
+        [attack, attackPosition] { attack->StartArtilleryAttackOnMortar(attackPosition); },
+        [attack, attackPosition] { attack->StartPlaneAttackOnMortar(attackPosition); });
 }
 
 }  // namespace game

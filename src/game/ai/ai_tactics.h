@@ -6,10 +6,10 @@
 #include <array>
 
 #include "engine/component.h"
-#include "engine/world.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace game {
 

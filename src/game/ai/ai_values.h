@@ -21,7 +21,14 @@ class AIValues : public engine::Component {
   public:
     // Unit kinds and specials as the computer counts them (not the battle's class numbers).
     enum class Soldiers { Riflemen = 0, Machinegunner = 1, Marksman = 2, Officer = 3, None = 4 };
-    enum class Specials { Grenadier = 0, Assault = 1, Mortar = 2, Artillery = 3, Plane = 4, Tank = 5 };
+    enum class Specials {
+        Grenadier = 0,
+        Assault = 1,
+        Mortar = 2,
+        Artillery = 3,
+        Plane = 4,
+        Tank = 5
+    };
 
     static inline engine::CurrentPointer<AIValues> current;
 

@@ -154,7 +154,8 @@ bool DataSaver::deleteDataPersistantPath(const std::string& dataFileName) {
         return false;
     }
     if (!fs::remove(path, ec) || ec) {
-        engine::Log::Warning("Failed To Delete Data: " + (ec ? ec.message() : std::string("not removed")));
+        engine::Log::Warning("Failed To Delete Data: " +
+                             (ec ? ec.message() : std::string("not removed")));
         return false;
     }
     engine::Log::Info("Data deleted from: " + ForLog(path.string()));

@@ -5,6 +5,8 @@
 // failures are logged and the operation returns its empty result.
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +23,31 @@ class DataSaver {
         const std::optional<std::string> text = ReadResource(fullDataPath);
         if (!text) return std::nullopt;
         return Decode<T>(*text, ForLog(fullDataPath));
+    }
+
+    // The same record read without a word in the log (a tool checking a name before a battle);
+    // why says what is wrong when nothing comes back.
+    template <class T>
+    static std::optional<T> PeekResource(const std::string& fullDataPath, std::string& why) {
+        std::ifstream in(ResourceFolder() / (fullDataPath + ".json"), std::ios::binary);
+        if (!in) {
+            why = "cannot open " + ForLog(fullDataPath);
+            return std::nullopt;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) > 127) {
+                why = "not plain ASCII";
+                return std::nullopt;
+            }
+        }
+        try {
+            return nlohmann::json::parse(text).get<T>();
+        } catch (const std::exception& e) {
+            why = e.what();
+            return std::nullopt;
+        }
     }
 
     template <class T>
@@ -61,7 +88,8 @@ class DataSaver {
     static std::optional<std::string> ReadResource(const std::string& fullDataPath);
     static std::optional<std::string> ReadDataFile(const std::string& dataFileName);
     static void WriteDataFile(const std::string& dataFileName, const std::string& text);
-    static std::optional<nlohmann::json> ParseAscii(const std::string& text, const std::string& where);
+    static std::optional<nlohmann::json> ParseAscii(const std::string& text,
+                                                    const std::string& where);
     static void Refuse(const std::string& where, const std::string& why);
 };
 

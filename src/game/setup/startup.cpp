@@ -70,7 +70,8 @@ void BattleStartup::GuardedSpecialButtons(bool resetFreeplayChoices) {
         buttonSelection = FindSelection();
         if (!buttonSelection) throw std::runtime_error("there is no \"ButtonSelection\" object");
         if (resetFreeplayChoices) {
-            if (auto* campaign = dynamic_cast<Startup*>(this)) campaign->ResetSelectedButtonsFromFreeplay();
+            if (auto* campaign = dynamic_cast<Startup*>(this))
+                campaign->ResetSelectedButtonsFromFreeplay();
         }
         SetSpecialButtons();
     } catch (const std::exception& e) {
