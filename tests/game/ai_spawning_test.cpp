@@ -70,7 +70,9 @@ TEST_F(AISpawningTest, RepeatedGroupsAreRefusedButRiflemenNever) {
         Generator()._generatedGroups = c.generated;
         Generator().CreateGroup(c.next);
         EXPECT_EQ(Generator()._generatedGroups.size(), c.generated.size() + (c.created ? 1 : 0));
-        if (c.created) EXPECT_EQ(Generator()._generatedGroups.front(), c.next);
+        if (c.created) {
+            EXPECT_EQ(Generator()._generatedGroups.front(), c.next);
+        }
     }
 }
 
@@ -163,7 +165,9 @@ TEST_F(AISpawningTest, HeavyFightingWithFewSoldiersLeftSendsRiflemenOnce) {
         // Once, until an ordinary group has been created.
         Generator()._nextGroup = K::Marksman;
         Generator().Update();
-        if (c.riflemen) EXPECT_EQ(Generator()._nextGroup, K::Marksman);
+        if (c.riflemen) {
+            EXPECT_EQ(Generator()._nextGroup, K::Marksman);
+        }
     }
 }
 

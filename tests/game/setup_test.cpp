@@ -240,7 +240,9 @@ TEST_F(StartupTest, CampaignDifficultyLengthensTheOrdinaryRecharges) {
         const AIButtonTimers& t = *AIButtonTimers::current;
         EXPECT_FLOAT_EQ(t.timerRiflemen->maxTime, t.waitTimeRiflemen + c.extra);
         EXPECT_FLOAT_EQ(t.timerMachinegunner->maxTime, t.waitTimeMachinegunner + c.extra);
-        if (!c.difficulty) EXPECT_EQ(store.GetInt("CampaignDifficulty"), 3);
+        if (!c.difficulty) {
+            EXPECT_EQ(store.GetInt("CampaignDifficulty"), 3);
+        }
     }
 }
 
