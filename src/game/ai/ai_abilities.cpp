@@ -4,8 +4,8 @@
 
 namespace game {
 
-engine::GameObject* LaunchArtilleryStrike(engine::Scene& scene, const engine::Template& marker,
-                                          engine::Vec3 at) {
+engine::GameObject* ComputerArtilleryStrike(engine::Scene& scene, const engine::Template& marker,
+                                            engine::Vec3 at) {
     if (!marker) {
         engine::Log::Warning("The computer has no artillery-strike marker to create.");
         return nullptr;
@@ -13,8 +13,8 @@ engine::GameObject* LaunchArtilleryStrike(engine::Scene& scene, const engine::Te
     return &scene.Instantiate(marker, at);
 }
 
-engine::GameObject* LaunchStrafingRun(engine::Scene& scene, const engine::Template& marker,
-                                      engine::Vec3 at, engine::Vec3 first, engine::Vec3 second) {
+engine::GameObject* ComputerStrafingRun(engine::Scene& scene, const engine::Template& marker,
+                                        engine::Vec3 at, engine::Vec3 first, engine::Vec3 second) {
     if (!marker) {
         engine::Log::Warning("The computer has no strafing-run marker to create.");
         return nullptr;

@@ -8,10 +8,10 @@
 namespace game {
 
 // Creates an artillery-strike marker at a point; the marker runs the strike by itself.
-engine::GameObject* LaunchArtilleryStrike(engine::Scene& scene, const engine::Template& marker,
-                                          engine::Vec3 at);
+engine::GameObject* ComputerArtilleryStrike(engine::Scene& scene, const engine::Template& marker,
+                                            engine::Vec3 at);
 // Creates a strafing-run marker at a point and hands it the line's two end points in order.
-engine::GameObject* LaunchStrafingRun(engine::Scene& scene, const engine::Template& marker,
-                                      engine::Vec3 at, engine::Vec3 first, engine::Vec3 second);
+engine::GameObject* ComputerStrafingRun(engine::Scene& scene, const engine::Template& marker,
+                                        engine::Vec3 at, engine::Vec3 first, engine::Vec3 second);
 
 }  // namespace game

@@ -132,14 +132,14 @@ std::array<engine::Vec3, 2> AIAttack::GetPositions(const engine::GameObject& tre
 }
 
 void AIAttack::Artillery(engine::GameObject& at, const char* target) {
-    LaunchArtilleryStrike(GetScene(), artilleryMarker, at.Position());
+    ComputerArtilleryStrike(GetScene(), artilleryMarker, at.Position());
     if (AIButtonTimers* timers = AIButtonTimers::current) timers->ResetTimerSpecial(S::Artillery);
     ReportAbility("artillery", target, at);
 }
 
 void AIAttack::Plane(engine::GameObject& at, const char* target) {
     const auto points = GetPositions(at);
-    LaunchStrafingRun(GetScene(), planeMarker, at.Position(), points[0], points[1]);
+    ComputerStrafingRun(GetScene(), planeMarker, at.Position(), points[0], points[1]);
     if (AIButtonTimers* timers = AIButtonTimers::current) timers->ResetTimerSpecial(S::Plane);
     ReportAbility("plane", target, at);
 }
