@@ -125,6 +125,24 @@ TEST_F(TankTest, StopsForAnEnemyAndShellsItOnTheGround) {
     }
 }
 
+// A soldier fighting a tank that a burst knocks out sees it gone at once and walks on.
+TEST_F(TankTest, TankKnockedOutByABurstHoldsUpNoOneFightingIt) {
+    Tank& t = Make(UnitOwner::Player, -4);
+    t.movementSpeed = 0;
+    t.invincible = false;
+    Soldier& rifleman = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 3);
+    rifleman.invincible = true;
+    Run(3);
+    ASSERT_TRUE(rifleman.isAttacking);
+    const float stoppedAt = rifleman.Owner().Position().x;
+    CreateGrenadeExplosion(Scene(), t.Owner().Position());
+    Run(0.2);
+    ASSERT_TRUE(t.isDead);
+    Run(5);
+    EXPECT_FALSE(rifleman.isAttacking);
+    EXPECT_LT(rifleman.Owner().Position().x, stoppedAt - 1) << "walking on to the player's edge";
+}
+
 TEST_F(TankTest, ComputerTankAtThePlayersEdgeEndsTheBattleInDefeat) {
     Tank& t = Make(UnitOwner::Computer, -13);
     Run(1);

@@ -194,7 +194,7 @@ engine::Sequence Tank::DriveOnAfter(float seconds) {
 }
 
 void Tank::Attack(float dt) {
-    std::erase_if(enemys, [](const auto& h) { return !h; });
+    std::erase_if(enemys, [](const auto& h) { return !IsOnField(h.Get()); });
     if (enemys.empty() && !driveOnPending) StartSequence(DriveOnAfter(attackWaitTime));
     if (timeSinceLastAttack >= nextAttackTime) {
         timeSinceLastAttack = 0;
@@ -211,7 +211,7 @@ void Tank::Shoot() {
     } else {
         engine::Log::Warning("Tank error sounds");
     }
-    std::erase_if(enemys, [](const auto& h) { return !h; });
+    std::erase_if(enemys, [](const auto& h) { return !IsOnField(h.Get()); });
     float x, y;
     const auto landing = [](float v) { return std::clamp(v, kLowestLanding, kHighestLanding); };
     if (!enemys.empty()) {
