@@ -206,6 +206,8 @@ void Tank::Attack(float dt) {
 }
 
 void Tank::Shoot() {
+    // A tank knocked out while its gun was going off fires nothing.
+    if (isDead) return;
     if (Audio* a = audio.Get()) {
         a->PlaySound("tankShot");
     } else {
