@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
@@ -141,9 +144,10 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
         const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        // A squad lines up behind its first man, away from where its side walks.
+        const bool walksLeft = game::DecideMovesLeft(scene, !u.player, !u.player);
         for (int i = 0; i < u.count; ++i) {
-            // A squad lines up behind its first man, away from the enemy.
-            const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
+            const float behind = (walksLeft ? 1.0f : -1.0f) * kSquadSpacing * static_cast<float>(i);
             if (u.className == "Tank") {
                 game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
                 tank.invincible = u.invincible;
@@ -162,114 +166,145 @@ void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
     scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
 }
 
-json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
-    engine::KeyValueStore* previousStore = &engine::KeyValueStore::Current();
-    engine::KeyValueStore::SetCurrent(&prefs);
-    ApplyScenarioPrefs(s, prefs);
-    engine::Random::Seed(s.seed);
+Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
+    : scenario(std::move(s)), prefs(store), runtime(std::make_unique<engine::Runtime>()) {
+    engine::World& world = runtime->GetWorld();
+    engine::World::Scope scope(world);
+    world.UseStore(&prefs);
+    ApplyScenarioPrefs(scenario, prefs);
+    world.random.Seed(scenario.seed);
     game::UseSynthClipLengths();
-    engine::Time::Reset();
-    int listener = 0;
-    if (sink) listener = game::BattleRecord::onEvent.Subscribe(sink);
+    if (sink) game::BattleRecord::onEvent.Subscribe(std::move(sink));
+    runtime->RegisterScene(kRunnerScene,
+                           [this](engine::Scene& scene) { BuildScenarioScene(scene, scenario); });
+    runtime->LoadScene(kRunnerScene);
+    maxFrames = static_cast<long long>(std::ceil(scenario.until * 60.0)) + 1;
+}
 
+Battle::~Battle() = default;
+
+bool Battle::Done() {
+    if (!runtime) return true;
+    engine::World::Scope scope(runtime->GetWorld());
+    return frames >= maxFrames || runtime->GetWorld().clock.GameTime() + 1e-9 >= scenario.until ||
+           game::GameVariables::isGameOver;
+}
+
+void Battle::Step() {
+    if (Done()) return;
+    runtime->Step();
+    ++frames;
+}
+
+json Battle::Report() {
     json report;
+    if (!runtime) return report;
     {
-        engine::Runtime runtime;
-        runtime.RegisterScene(kRunnerScene,
-                              [&s](engine::Scene& scene) { BuildScenarioScene(scene, s); });
-        runtime.LoadScene(kRunnerScene);
-        engine::Scene& scene = *runtime.ActiveScene();
+        engine::World::Scope scope(runtime->GetWorld());
+        engine::Scene& scene = *runtime->ActiveScene();
         game::GameVariables* gv = game::GameVariables::Find(scene);
-
-        const long long maxFrames = static_cast<long long>(std::ceil(s.until * 60.0)) + 1;
-        long long frames = 0;
-        while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
-               !game::GameVariables::isGameOver) {
-            runtime.Step();
-            ++frames;
-        }
-
         report["winner"] = nullptr;
         if (gv && gv->winner == game::BattleWinner::Player) report["winner"] = "player";
         if (gv && gv->winner == game::BattleWinner::Computer) report["winner"] = "computer";
-        report["time"] = Round(engine::Time::GameTime(), 1e3);
+        report["time"] = Round(runtime->GetWorld().clock.GameTime(), 1e3);
         report["frames"] = frames;
         report["soldiersCreated"] = gv ? gv->soldiersCreated : 0;
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
     }
+    // What the scene writes as it is torn down belongs in the stored settings reported.
+    runtime.reset();
     report["prefs"] = prefs.ToJson();
-    if (sink) game::BattleRecord::onEvent.Unsubscribe(listener);
-    engine::KeyValueStore::SetCurrent(previousStore);
-    engine::Time::Reset();
     return report;
 }
 
-int BattleCommand(int argc, char** argv) {
-    std::string scenarioPath, eventsPath, prefsPath;
-    bool asJson = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--json") {
-            asJson = true;
-        } else if (arg == "--events" && i + 1 < argc) {
-            eventsPath = argv[++i];
-        } else if (arg == "--prefs" && i + 1 < argc) {
-            prefsPath = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty()) {
-            scenarioPath = arg;
-        } else {
-            std::cerr << "battle: unknown option \"" << arg << "\"\n";
+json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
+    Battle battle(s, prefs, sink);
+    while (!battle.Done()) battle.Step();
+    return battle.Report();
+}
+
+namespace {
+
+void PrintTextReport(const json& report) {
+    std::cout << "winner: "
+              << (report["winner"].is_null() ? "none" : report["winner"].get<std::string>())
+              << "\ntime: " << report["time"] << " s (" << report["frames"] << " frames)\n"
+              << "soldiers created: " << report["soldiersCreated"]
+              << ", dead: " << report["soldiersDead"] << "\n";
+}
+
+void PrintReports(const BattleOptions& o, const std::vector<json>& reports) {
+    if (o.json) {
+        // One scenario keeps the plain report object; several make an array in the given order.
+        const json out = reports.size() == 1 ? reports[0] : json(reports);
+        std::cout << out.dump(2) << "\n";
+        return;
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (reports.size() > 1)
+            std::cout << (i ? "\n" : "") << "scenario: " << o.scenarios[i] << "\n";
+        PrintTextReport(reports[i]);
+    }
+}
+
+}  // namespace
+
+int RunBattleFiles(const BattleOptions& o) {
+    if (o.scenarios.size() > 1 && (!o.eventsFile.empty() || !o.prefsFile.empty())) {
+        std::cerr << "battle: --events and --prefs take a single scenario, not "
+                  << o.scenarios.size() << "\n";
+        return 2;
+    }
+    std::vector<Scenario> scenarios;
+    for (const std::string& path : o.scenarios) {
+        ScenarioError error;
+        auto scenario = ReadScenarioFile(path, error);
+        if (!scenario) {
+            std::cerr << "battle: " << path << ": " << error.message << "\n";
             return 2;
         }
-    }
-    if (scenarioPath.empty()) {
-        std::cerr
-            << "usage: nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n";
-        return 2;
-    }
-    std::ifstream in(scenarioPath);
-    if (!in) {
-        std::cerr << "battle: cannot read " << scenarioPath << "\n";
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScenarioError error;
-    auto scenario = ParseScenario(text.str(), error);
-    if (!scenario) {
-        std::cerr << "battle: " << scenarioPath << ": " << error.message << "\n";
-        return 2;
+        scenarios.push_back(std::move(*scenario));
     }
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     std::ofstream events;
     EventSink sink;
-    if (!eventsPath.empty()) {
-        events.open(eventsPath, std::ios::trunc);
+    if (!o.eventsFile.empty()) {
+        events.open(o.eventsFile, std::ios::trunc);
         if (!events) {
-            std::cerr << "battle: cannot write " << eventsPath << "\n";
+            std::cerr << "battle: cannot write " << o.eventsFile << "\n";
             return 2;
         }
         sink = [&events](const json& e) { events << e.dump() << "\n"; };
     }
-    engine::KeyValueStore store = prefsPath.empty() ? engine::KeyValueStore::InMemory()
-                                                    : engine::KeyValueStore::OpenFile(prefsPath);
-    json report = RunBattle(*scenario, store, sink);
-    if (!prefsPath.empty() && !store.Save()) {
-        std::cerr << "battle: the stored settings could not be written to " << prefsPath << "\n";
+    // Opened before the battle quiets the log, so a settings file moved aside says so.
+    std::optional<engine::KeyValueStore> prefsFile;
+    if (!o.prefsFile.empty()) prefsFile = engine::KeyValueStore::OpenFile(o.prefsFile);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+
+    // Each battle in its own world, up to --jobs of them at once; a store of its own for each
+    // unless --prefs names the one battle's file.
+    std::vector<BattleJob> jobs;
+    for (Scenario& scenario : scenarios) {
+        jobs.push_back({std::move(scenario), prefsFile ? &*prefsFile : nullptr, sink});
     }
-    if (asJson) {
-        std::cout << report.dump(2) << "\n";
-    } else {
-        std::cout << "winner: "
-                  << (report["winner"].is_null() ? "none" : report["winner"].get<std::string>())
-                  << "\ntime: " << report["time"] << " s (" << report["frames"] << " frames)\n"
-                  << "soldiers created: " << report["soldiersCreated"]
-                  << ", dead: " << report["soldiersDead"] << "\n";
+    const std::vector<json> reports = RunBattles(std::move(jobs), o.jobs);
+
+    int status = 0;
+    if (prefsFile && !prefsFile->Save()) {
+        std::cerr << "battle: the stored settings could not be written to " << o.prefsFile << "\n";
+        status = 1;
     }
-    return 0;
+    if (events.is_open()) {
+        events.close();
+        if (!events) {
+            std::cerr << "battle: the events could not be written to " << o.eventsFile << "\n";
+            status = 1;
+        }
+    }
+    PrintReports(o, reports);
+    return status;
 }
 
 }  // namespace app

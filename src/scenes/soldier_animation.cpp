@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/world.h"
+
 namespace game {
 namespace {
 
@@ -237,7 +239,14 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
 
 std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClassEnum c,
                                                                     FreePlaySide look) {
-    static std::map<std::pair<int, int>, std::shared_ptr<const engine::AnimatorController>> cache;
+    // Built once per class and look in each battle: every animator copies its controller's
+    // pointer each frame, and a controller shared by battles on several threads would have that
+    // count bounce between the cores.
+    struct CacheTag;
+    auto& cache =
+        engine::World::Current()
+            .Local<CacheTag, std::map<std::pair<int, int>,
+                                      std::shared_ptr<const engine::AnimatorController>>>();
     const auto key = std::make_pair(static_cast<int>(c), static_cast<int>(look));
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
