@@ -167,6 +167,25 @@ int NoDisplay() {
     return 1;
 }
 
+// A display was named but no window came of it.
+int CannotOpenDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::cerr << "play: cannot open a window on ";
+    if (driver && *driver) {
+        std::cerr << "the video driver \"" << driver << "\" (SDL_VIDEODRIVER)";
+    } else if (x && *x) {
+        std::cerr << "the display \"" << x << "\" (DISPLAY)";
+        if (wayland && *wayland) std::cerr << " or \"" << wayland << "\" (WAYLAND_DISPLAY)";
+    } else {
+        std::cerr << "the display \"" << (wayland ? wayland : "") << "\" (WAYLAND_DISPLAY)";
+    }
+    std::cerr << "; watch a battle headless instead: nomansland battle "
+                 "data/scenarios/sample.json --json\n";
+    return 1;
+}
+
 bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -210,7 +229,7 @@ int PlayCommand(const PlayOptions& options) {
         wo.height = options.height;
         wo.hidden = options.hidden || options.probe;
         if (!window.Open(wo)) {
-            rc = NoDisplay();
+            rc = CannotOpenDisplay();
         } else if (options.probe) {
             rc = 0;
         } else {
