@@ -35,7 +35,7 @@
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
