@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -165,48 +166,63 @@ void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
     scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
 }
 
-json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
-    engine::KeyValueStore* previousStore = &engine::KeyValueStore::Current();
-    engine::KeyValueStore::SetCurrent(&prefs);
-    ApplyScenarioPrefs(s, prefs);
-    engine::Random::Seed(s.seed);
+Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
+    : scenario(std::move(s)), prefs(store), runtime(std::make_unique<engine::Runtime>()) {
+    engine::World& world = runtime->GetWorld();
+    engine::World::Scope scope(world);
+    world.UseStore(&prefs);
+    ApplyScenarioPrefs(scenario, prefs);
+    world.random.Seed(scenario.seed);
     game::UseSynthClipLengths();
-    engine::Time::Reset();
-    int listener = 0;
-    if (sink) listener = game::BattleRecord::onEvent.Subscribe(sink);
+    if (sink) game::BattleRecord::onEvent.Subscribe(std::move(sink));
+    runtime->RegisterScene(kRunnerScene,
+                           [this](engine::Scene& scene) { BuildScenarioScene(scene, scenario); });
+    runtime->LoadScene(kRunnerScene);
+    maxFrames = static_cast<long long>(std::ceil(scenario.until * 60.0)) + 1;
+}
 
+Battle::~Battle() = default;
+
+bool Battle::Done() {
+    if (!runtime) return true;
+    engine::World::Scope scope(runtime->GetWorld());
+    return frames >= maxFrames || runtime->GetWorld().clock.GameTime() + 1e-9 >= scenario.until ||
+           game::GameVariables::isGameOver;
+}
+
+void Battle::Step() {
+    if (Done()) return;
+    runtime->Step();
+    ++frames;
+}
+
+json Battle::Report() {
     json report;
+    if (!runtime) return report;
     {
-        engine::Runtime runtime;
-        runtime.RegisterScene(kRunnerScene,
-                              [&s](engine::Scene& scene) { BuildScenarioScene(scene, s); });
-        runtime.LoadScene(kRunnerScene);
-        engine::Scene& scene = *runtime.ActiveScene();
+        engine::World::Scope scope(runtime->GetWorld());
+        engine::Scene& scene = *runtime->ActiveScene();
         game::GameVariables* gv = game::GameVariables::Find(scene);
-
-        const long long maxFrames = static_cast<long long>(std::ceil(s.until * 60.0)) + 1;
-        long long frames = 0;
-        while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
-               !game::GameVariables::isGameOver) {
-            runtime.Step();
-            ++frames;
-        }
-
         report["winner"] = nullptr;
         if (gv && gv->winner == game::BattleWinner::Player) report["winner"] = "player";
         if (gv && gv->winner == game::BattleWinner::Computer) report["winner"] = "computer";
-        report["time"] = Round(engine::Time::GameTime(), 1e3);
+        report["time"] = Round(runtime->GetWorld().clock.GameTime(), 1e3);
         report["frames"] = frames;
         report["soldiersCreated"] = gv ? gv->soldiersCreated : 0;
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
     }
+    // What the scene writes as it is torn down belongs in the stored settings reported.
+    runtime.reset();
     report["prefs"] = prefs.ToJson();
-    if (sink) game::BattleRecord::onEvent.Unsubscribe(listener);
-    engine::KeyValueStore::SetCurrent(previousStore);
-    engine::Time::Reset();
     return report;
+}
+
+json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
+    Battle battle(s, prefs, sink);
+    while (!battle.Done()) battle.Step();
+    return battle.Report();
 }
 
 namespace {
@@ -267,11 +283,13 @@ int RunBattleFiles(const BattleOptions& o) {
     if (!o.prefsFile.empty()) prefsFile = engine::KeyValueStore::OpenFile(o.prefsFile);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
 
-    std::vector<json> reports(scenarios.size());
-    for (std::size_t i = 0; i < scenarios.size(); ++i) {
-        engine::KeyValueStore memory = engine::KeyValueStore::InMemory();
-        reports[i] = RunBattle(scenarios[i], prefsFile ? *prefsFile : memory, sink);
+    // Each battle in its own world, up to --jobs of them at once; a store of its own for each
+    // unless --prefs names the one battle's file.
+    std::vector<BattleJob> jobs;
+    for (Scenario& scenario : scenarios) {
+        jobs.push_back({std::move(scenario), prefsFile ? &*prefsFile : nullptr, sink});
     }
+    const std::vector<json> reports = RunBattles(std::move(jobs), o.jobs);
 
     int status = 0;
     if (prefsFile && !prefsFile->Save()) {

@@ -233,9 +233,10 @@ int PlayCommand(const PlayOptions& options) {
         } else if (options.probe) {
             rc = 0;
         } else {
-            engine::Random::Seed(scenario ? scenario->seed : options.seed);
-            engine::Time::Reset();
-            engine::Input::Reset();
+            // The window's one battle world: its clock, generator, store and the hand that plays.
+            engine::Runtime runtime;
+            runtime.GetWorld().UseStore(&store);
+            runtime.GetWorld().random.Seed(scenario ? scenario->seed : options.seed);
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
             // The clips' lengths as synthesized; the sound system keeps them when it has a device.
@@ -243,7 +244,6 @@ int PlayCommand(const PlayOptions& options) {
             platform::SoundSystem sound;
             sound.Start();
 
-            engine::Runtime runtime;
             bool running = true;
             PlayActions actions;
             const std::string sceneName = scenario ? kScenarioScene : kSkirmishScene;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/world.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -29,8 +30,6 @@ constexpr const char* kValuesField = "values";
 constexpr const char* kIntKind = "int";
 constexpr const char* kRealKind = "real";
 constexpr const char* kTextKind = "text";
-
-KeyValueStore* currentStore = nullptr;
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path result = file;
@@ -286,7 +285,7 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (currentStore == this) currentStore = nullptr;
+    World::ForgetStore(this);
 }
 
 void KeyValueStore::Load() {
@@ -461,13 +460,11 @@ bool KeyValueStore::SaveIfDirty() {
 }
 
 KeyValueStore& KeyValueStore::Current() {
-    if (currentStore != nullptr) return *currentStore;
-    static KeyValueStore fallback;
-    return fallback;
+    return World::Current().Store();
 }
 
 void KeyValueStore::SetCurrent(KeyValueStore* store) {
-    currentStore = store;
+    World::Current().UseStore(store);
 }
 
 }  // namespace engine

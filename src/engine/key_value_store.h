@@ -29,7 +29,7 @@ namespace engine {
 // written in JSON: they come out as null and are skipped on the next load. Texts that are not
 // valid UTF-8 are saved with the bad bytes replaced by U+FFFD.
 //
-// Not thread-safe: the game is single-threaded.
+// Not thread-safe: a store belongs to one battle at a time.
 class KeyValueStore {
   public:
     // A store that lives only in memory (tests, the headless runner without --prefs). Save() does
@@ -94,8 +94,9 @@ class KeyValueStore {
     // The file behind the store; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return filePath; }
 
-    // The store game code reads and writes. Until SetCurrent() names one (and after
-    // SetCurrent(nullptr)) it is a process-wide in-memory store that lives for the whole run.
+    // The store game code reads and writes: the current world's (see World::Store). Until
+    // SetCurrent() names one (and after SetCurrent(nullptr)) it is the world's own in-memory
+    // store.
     static KeyValueStore& Current();
     static void SetCurrent(KeyValueStore* store);
 

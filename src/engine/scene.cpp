@@ -109,11 +109,11 @@ void Scene::IndexName(GameObject& object, const std::string& oldName) {
 }
 
 void Scene::QueueStart(Component& component) {
-    pendingStarts.push_back(component.weak_from_this());
+    pendingStarts.push_back({component.weak_from_this(), &component});
 }
 
 void Scene::AddSequence(Component& owner, Sequence sequence) {
-    sequences.push_back({owner.weak_from_this(), std::move(sequence)});
+    sequences.push_back({owner.weak_from_this(), &owner, std::move(sequence)});
     // Runs at once up to its first wait. The entry may move while it runs, so look it up again.
     const std::size_t index = sequences.size() - 1;
     Sequence running = std::move(sequences[index].sequence);
@@ -123,8 +123,7 @@ void Scene::AddSequence(Component& owner, Sequence sequence) {
 
 void Scene::StopSequences(const Component& owner) {
     for (auto& entry : sequences) {
-        auto locked = entry.owner.lock();
-        if (locked.get() == &owner) entry.sequence = Sequence();
+        if (!entry.owner.expired() && entry.component == &owner) entry.sequence = Sequence();
     }
 }
 
@@ -150,15 +149,16 @@ bool Scene::IsInvoking(const Component& owner, std::string_view invokeName) cons
 }
 
 void Scene::RunStarts() {
-    std::vector<std::weak_ptr<Component>> waiting;
+    std::vector<PendingStart> waiting;
     // Starting a component may create objects whose components queue themselves: take the list.
-    std::vector<std::weak_ptr<Component>> batch;
+    std::vector<PendingStart> batch;
     batch.swap(pendingStarts);
-    for (auto& weak : batch) {
-        auto c = weak.lock();
-        if (!c || c->removed || c->started) continue;
+    for (PendingStart& pending : batch) {
+        if (pending.weak.expired()) continue;
+        Component* c = pending.component;
+        if (c->removed || c->started) continue;
         if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(weak);
+            waiting.push_back(std::move(pending));
             continue;
         }
         c->started = true;
@@ -170,13 +170,15 @@ void Scene::RunStarts() {
 
 void Scene::ForEachRunning(const std::function<void(Component&)>& hook) {
     // Objects created during this pass run from the next frame on.
+    // Plain pointers: objects and components are only freed at the end of the frame, and copying
+    // shared pointers here costs an atomic count change per component once battles run on threads.
     const std::size_t count = objects.size();
     for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
-        std::shared_ptr<GameObject> object = objects[i];
+        GameObject* object = objects[i].get();
         if (object->beingRemoved || !object->ActiveInHierarchy()) continue;
         const std::size_t componentCount = object->components.size();
         for (std::size_t j = 0; j < componentCount && j < object->components.size(); ++j) {
-            std::shared_ptr<Component> c = object->components[j];
+            Component* c = object->components[j].get();
             if (c->removed || !c->enabled || !c->started) continue;
             if (!object->ActiveInHierarchy()) break;
             hook(*c);
@@ -189,17 +191,13 @@ void Scene::RunSequences() {
     const double real = Time::RealTime();
     // New sequences may be appended while we tick; index access stays valid across growth.
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        auto owner = sequences[i].owner.lock();
-        if (!owner || owner->removed || sequences[i].sequence.Done()) continue;
+        if (!sequences[i].Running()) continue;
         Sequence running = std::move(sequences[i].sequence);
         running.Tick(game, real);
         sequences[i].sequence = std::move(running);
     }
     sequences.erase(std::remove_if(sequences.begin(), sequences.end(),
-                                   [](const SequenceEntry& e) {
-                                       auto owner = e.owner.lock();
-                                       return !owner || owner->removed || e.sequence.Done();
-                                   }),
+                                   [](const SequenceEntry& e) { return !e.Running(); }),
                     sequences.end());
 }
 

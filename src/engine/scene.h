@@ -70,7 +70,13 @@ class Scene {
   private:
     struct SequenceEntry {
         std::weak_ptr<Component> owner;
+        // Alive while owner has not expired; read without locking, which costs an atomic count
+        // change per sequence and frame once battles run on threads.
+        Component* component;
         Sequence sequence;
+        bool Running() const {
+            return !owner.expired() && !component->IsRemoved() && !sequence.Done();
+        }
     };
     struct InvokeEntry {
         std::weak_ptr<Component> owner;
@@ -101,7 +107,12 @@ class Scene {
     Index byTag;
     Index byName;
     VolumeSystem volumes;
-    std::vector<std::weak_ptr<Component>> pendingStarts;
+    // Alive while the weak reference has not expired; read without locking (see SequenceEntry).
+    struct PendingStart {
+        std::weak_ptr<Component> weak;
+        Component* component;
+    };
+    std::vector<PendingStart> pendingStarts;
     std::vector<SequenceEntry> sequences;
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedRemoval> delayedRemovals;

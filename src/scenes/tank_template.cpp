@@ -8,6 +8,7 @@
 #include "engine/audio_player.h"
 #include "engine/box_volume.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/battle/tank_collider.h"
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/volume_layers.h"
@@ -50,8 +51,15 @@ std::shared_ptr<const engine::AnimatorController> TankController(FreePlaySide lo
                 .AnyState("Wreck", {Condition::If("IsDead")})
                 .Build());
     };
-    static const auto german = build("German Tank");
-    static const auto british = build("British Tank");
+    // One pair per battle, as the soldiers' controllers are.
+    struct GermanTag;
+    struct BritishTag;
+    using Pointer = std::shared_ptr<const engine::AnimatorController>;
+    engine::World& world = engine::World::Current();
+    Pointer& german = world.Local<GermanTag, Pointer>();
+    Pointer& british = world.Local<BritishTag, Pointer>();
+    if (!german) german = build("German Tank");
+    if (!british) british = build("British Tank");
     return look == FreePlaySide::British ? british : german;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/box_volume.h"
 #include "engine/particle_emitter.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/battle/grenade_explosion.h"
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_impact.h"
@@ -22,7 +23,12 @@ namespace {
 
 // The burst plays its five frames once and stays on the last (empty) one.
 std::shared_ptr<const engine::AnimatorController> BurstController() {
-    static const auto controller = std::make_shared<const engine::AnimatorController>(
+    // One per battle, as the soldiers' controllers are.
+    struct BurstTag;
+    auto& controller = engine::World::Current()
+                           .Local<BurstTag, std::shared_ptr<const engine::AnimatorController>>();
+    if (controller) return controller;
+    controller = std::make_shared<const engine::AnimatorController>(
         engine::ControllerBuilder("Explosion")
             .Trigger("Explosion")
             .State("Idle")

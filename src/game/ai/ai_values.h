@@ -5,12 +5,13 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/world.h"
 
 namespace game {
 
 class AIValues : public engine::Component {
   public:
-    static inline AIValues* current = nullptr;
+    static inline engine::CurrentPointer<AIValues> current;
 
     std::vector<engine::ObjectHandle> aiSoldiers;
     // The battle's trenches in creation order, as the startup hands them over.
