@@ -10,6 +10,7 @@
 
 #include "app/battle_runner.h"
 #include "app/play_command.h"
+#include "app/scenario.h"
 #ifdef NML_HAVE_SDL
 #include "platform/art/art_library.h"
 #endif
@@ -123,7 +124,11 @@ int Play(const PlayOptions& o) {
 #ifdef NML_HAVE_SDL
     return PlayCommand(o);
 #else
-    (void)o;
+    ScenarioError error;
+    if (!o.scenario.empty() && !ReadScenarioFile(o.scenario, error)) {
+        std::cerr << "play: " << o.scenario << ": " << error.message << "\n";
+        return kRefused;
+    }
     std::cerr << "The window is not part of this build. Run a headless battle instead:\n"
                  "  nomansland battle data/scenarios/sample.json --json\n";
     return 1;

@@ -201,9 +201,7 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
-    if (!HasDisplay()) return NoDisplay();
-    if (SDL_Init(0) != 0) return NoDisplay();
-
+    // A scenario that is refused is refused with or without a display.
     std::optional<Scenario> scenario;
     if (!options.scenario.empty()) {
         ScenarioError error;
@@ -213,6 +211,8 @@ int PlayCommand(const PlayOptions& options) {
             return 2;
         }
     }
+    if (!HasDisplay()) return NoDisplay();
+    if (SDL_Init(0) != 0) return NoDisplay();
     // A scenario keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
         scenario ? engine::KeyValueStore::InMemory()

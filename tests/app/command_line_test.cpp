@@ -103,6 +103,8 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhyOnStderrWithStatusTwo) {
              Case{"battle " + sample + " " + sample + " --prefs p.json", "single scenario"},
              Case{"battle " + sample + " missing.json", "missing.json: cannot be read"},
              Case{"art-sheet", "file"},
+             Case{"play --scenario " + Write("bad.json", R"({"until": 1e999})"),
+                  "field \"until\" is a number too large"},
          }) {
         const Outcome run = Nomansland(c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
