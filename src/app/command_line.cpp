@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -25,10 +25,14 @@ constexpr int kMostJobs = 1024;
 // A day of game or real time: longer waits are typing mistakes.
 constexpr double kLongestWait = 86400;
 
+// "WIDTHxHEIGHT", each 64 to 8192.
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 64 && h >= 64 &&
-           w <= 8192 && h <= 8192;
+    const char* end = text.data() + text.size();
+    const auto width = std::from_chars(text.data(), end, w);
+    if (width.ec != std::errc() || width.ptr == end || *width.ptr != 'x') return false;
+    const auto height = std::from_chars(width.ptr + 1, end, h);
+    return height.ec == std::errc() && height.ptr == end && w >= 64 && h >= 64 && w <= 8192 &&
+           h <= 8192;
 }
 
 // A real in [low, high]; unlike CLI::Range it also refuses "nan".
