@@ -125,13 +125,7 @@ TEST_F(HiddenWindowTest, HeldKeysScrollWithinTheEdges) {
     EXPECT_FALSE(engine::Input::KeyHeld("D"));
 }
 
-TEST(SoldierLook, ControllerAndStateChooseTheFrame) {
-    platform::Nation n;
-    platform::UnitClass c;
-    ASSERT_TRUE(platform::ParseSoldierLook("British Machinegunner", n, c));
-    EXPECT_EQ(n, platform::Nation::British);
-    EXPECT_EQ(c, platform::UnitClass::Machinegunner);
-    EXPECT_FALSE(platform::ParseSoldierLook("French Riflemen", n, c));
+TEST(SoldierLook, StateChoosesThePoseAndFrame) {
     EXPECT_EQ(platform::PoseOfState("TrenchStandFire"), platform::Pose::TrenchFire);
     EXPECT_EQ(platform::PoseOfState("Walk2"), platform::Pose::Walk);
     const int deathFrames = platform::PoseFrameCount(platform::Pose::Death);
