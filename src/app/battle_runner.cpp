@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
@@ -143,9 +144,10 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
         const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        // A squad lines up behind its first man, away from where its side walks.
+        const bool walksLeft = game::DecideMovesLeft(scene, !u.player, !u.player);
         for (int i = 0; i < u.count; ++i) {
-            // A squad lines up behind its first man, away from the enemy.
-            const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
+            const float behind = (walksLeft ? 1.0f : -1.0f) * kSquadSpacing * static_cast<float>(i);
             if (u.className == "Tank") {
                 game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
                 tank.invincible = u.invincible;

@@ -255,6 +255,12 @@ KeyValueStore KeyValueStore::InMemory() {
     return KeyValueStore();
 }
 
+KeyValueStore KeyValueStore::FromText(std::string_view text) {
+    KeyValueStore store;
+    if (!store.ReadValues(text).empty()) store.values.clear();
+    return store;
+}
+
 KeyValueStore KeyValueStore::OpenFile(std::filesystem::path file) {
     KeyValueStore store;
     store.filePath = std::move(file);
@@ -297,17 +303,7 @@ void KeyValueStore::Load() {
             break;
     }
 
-    const auto document = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
-    std::string fault;
-    if (document.is_discarded()) {
-        fault = "is not valid JSON";
-    } else if (!document.is_object()) {
-        fault = "is not a JSON object";
-    } else if (!document.contains(kFormatField) || document[kFormatField] != kFormat) {
-        fault = "is not of format " + std::to_string(kFormat);
-    } else if (!document.contains(kValuesField) || !document[kValuesField].is_object()) {
-        fault = "has no \"values\" object";
-    }
+    const std::string fault = ReadValues(contents);
     if (!fault.empty()) {
         const auto aside = MoveAside(filePath, problem);
         if (aside.empty()) {
@@ -320,18 +316,31 @@ void KeyValueStore::Load() {
             Log::Warning("The saved data " + Quoted(filePath) + " " + fault + "; moved it to " +
                          Quoted(aside) + " and starting from defaults");
         }
-        return;
     }
+}
 
+std::string KeyValueStore::ReadValues(std::string_view contents) {
+    const auto document = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return "is not valid JSON";
+    if (!document.is_object()) return "is not a JSON object";
+    if (!document.contains(kFormatField) || document[kFormatField] != kFormat) {
+        return "is not of format " + std::to_string(kFormat);
+    }
+    if (!document.contains(kValuesField) || !document[kValuesField].is_object()) {
+        return "has no \"values\" object";
+    }
+    const std::string source = IsInMemory() ? "the saved data" : Quoted(filePath);
     for (const auto& [key, entry] : document[kValuesField].items()) {
         Value value;
+        std::string problem;
         if (ValueFromJson(entry, value, problem)) {
             values.emplace(key, std::move(value));
         } else {
-            Log::Warning("Skipping the saved value \"" + key + "\" in " + Quoted(filePath) +
-                         ": it " + problem);
+            Log::Warning("Skipping the saved value \"" + key + "\" in " + source + ": it " +
+                         problem + "; the next save leaves it out");
         }
     }
+    return {};
 }
 
 template <typename T>
@@ -419,6 +428,14 @@ nlohmann::json KeyValueStore::ToJson() const {
     return result;
 }
 
+std::string KeyValueStore::ToText() const {
+    nlohmann::json document = nlohmann::json::object();
+    document[kFormatField] = kFormat;
+    document[kValuesField] = ToJson();
+    // Bad UTF-8 in a text becomes U+FFFD rather than stopping the save.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 bool KeyValueStore::Save() {
     if (IsInMemory()) {
         dirty = false;
@@ -429,14 +446,8 @@ bool KeyValueStore::Save() {
                    ", which could not be read when the game started");
         return false;
     }
-    nlohmann::json document = nlohmann::json::object();
-    document[kFormatField] = kFormat;
-    document[kValuesField] = ToJson();
-    // Bad UTF-8 in a text becomes U+FFFD rather than stopping the save.
-    const std::string contents =
-        document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string problem;
-    if (!ReplaceFile(filePath, contents, problem)) {
+    if (!ReplaceFile(filePath, ToText(), problem)) {
         Log::Error("Could not save the game's data to " + Quoted(filePath) + ": " + problem);
         return false;
     }

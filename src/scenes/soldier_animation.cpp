@@ -21,10 +21,12 @@ void AddFireCycle(ControllerBuilder& b, SoldierClassEnum c, const std::string& p
     const bool burst = !Reloads(c);
     const std::string fire = posture + "Fire";
     const std::string reload = posture + "Reload";
+    // Whoever has fired may end the fight once no enemy is left, in the open or in a trench.
     b.State(fire)
         .Length(burst ? t.burstFire : t.fire)
         .Event(0, "SetVariableBool", "Shoot", 0)
-        .Event(0, "PlayShootSound");
+        .Event(0, "PlayShootSound")
+        .Event(0, "SetCanStandUpTrue");
     if (burst) {
         b.To(aimState, {}, 1.0f);
         return;
@@ -192,19 +194,23 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
     b.State("TrenchCrouchFire")
         .Length(t.trenchFireCrouched)
         .Event(0, "SetCanLeaveTrenchFalse")
+        .Event(0, "SetCanStandUpTrue")
         .Event(0.4f, "SetVariableBool", "Shoot", 0)
         .Event(0.4f, "PlayShootSound")
         .Event(t.trenchFireCrouched, "SetwaitForStandUpfalse")
         .Event(t.trenchFireCrouched, "SetCanLeaveTrenchTrue")
         .To("TrenchCrouch", {}, 1.0f);
+    // Going over the top the soldier is a target like any other; he sets off only once he is
+    // out, and a fight fought from the trench ends there (a new one starts in the open).
     b.State("ClimbOut")
         .Length(t.climbOut)
-        .Write("CanBeAttacked", 0)
         .Write("PlayTrenchDown", 0)
+        .Write("PlayUpAnimation", 1)
         .Event(0, "SetCanLeaveTrenchFalse")
         .Event(t.climbOut, "SetVariableBool", "IsInTrench", 0)
-        .Event(t.climbOut, "SetVariableBool", "CanBeAttacked", 1)
+        .Event(t.climbOut, "SetVariableBool", "PlayUpAnimation", 0)
         .Event(t.climbOut, "SetwaitForStandUpfalse")
+        .Event(t.climbOut, "SetisAttackingFalse")
         .To("Default", {}, 1.0f);
 
     // Mortar teams set up and fire; grenadiers throw.

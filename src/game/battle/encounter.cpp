@@ -324,6 +324,9 @@ void Encounter::AutomaticFire(bool assault) {
 
 engine::Sequence Encounter::Burst(int shots, bool assault) {
     const double interval = assault ? assaultShootInterval : machinegunnerShootInterval;
+    // Every shot is timed from the burst's start: waits end on whole frames, so waiting an interval
+    // after each shot would stretch every gap to the next frame and the burst with them.
+    const double start = engine::Time::GameTime();
     for (int i = 0; i < shots; ++i) {
         Soldier* s = soldier.Get();
         engine::Animator* a = anim.Get();
@@ -331,7 +334,7 @@ engine::Sequence Encounter::Burst(int shots, bool assault) {
             isShooting = true;
             BurstShot(assault);
         }
-        co_await engine::Wait(interval);
+        co_await engine::Wait(start + (i + 1) * interval - engine::Time::GameTime());
     }
     isInShootingLoop = false;
     isShooting = false;
@@ -424,9 +427,10 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
         hit = true;
         DrawAimTime();
     } else if (ShotKills(accuracy, draw) && !a->GetBool("IsDead") && !targetSoldier->invincible &&
-               targetAnim && targetAnim->GetBool("CanBeAttacked")) {
+               targetAnim && targetAnim->GetBool("CanBeAttacked") &&
+               Soldier::Kill(*targetSoldier)) {
+        // A shot at a soldier already down goes past him like a miss.
         struck = &targetSoldier->Owner();
-        Soldier::Kill(*targetSoldier);
         hit = true;
         DrawAimTime();
     } else {
