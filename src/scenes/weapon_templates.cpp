@@ -29,18 +29,19 @@ std::shared_ptr<const engine::AnimatorController> BurstController() {
     auto& controller = engine::World::Current()
                            .Local<BurstTag, std::shared_ptr<const engine::AnimatorController>>();
     if (controller) return controller;
-    controller = std::make_shared<const engine::AnimatorController>(
-        engine::ControllerBuilder("Explosion")
-            .Trigger("Explosion")
-            .State("Idle")
-            .Loop()
-            .To("Burst", {engine::Condition::If("Explosion")})
-            .State("Burst")
-            .Length(0.5f)
-            .To("Done", {}, 1.0f)
-            .State("Done")
-            .Loop()
-            .Build());
+    engine::AnimatorController built = engine::ControllerBuilder("Explosion")
+                                           .Trigger("Explosion")
+                                           .State("Idle")
+                                           .Loop()
+                                           .To("Burst", {engine::Condition::If("Explosion")})
+                                           .State("Burst")
+                                           .Length(0.5f)
+                                           .To("Done", {}, 1.0f)
+                                           .State("Done")
+                                           .Loop()
+                                           .Build();
+    built.look.kind = engine::LookKind::Explosion;
+    controller = std::make_shared<const engine::AnimatorController>(std::move(built));
     return controller;
 }
 
