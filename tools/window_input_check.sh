@@ -17,10 +17,15 @@ export SDL_AUDIODRIVER=dummy
 # process; the game's own memory is leak-checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# A field reaching from -20 to 20, whatever the battle `play` opens by default.
+cat > "$work/field.json" <<'JSON'
+{ "seed": 1, "until": 600, "width": 20, "trenches": [-10, 0, 10] }
+JSON
+
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
   bin=$1; work=$2
-  "$bin" play --level 5 --size 1280x720 --trace-input "$work/trace.jsonl" --quit-after 90 &
+  "$bin" play --scenario "$work/field.json" --size 1280x720 --trace-input "$work/trace.jsonl" --quit-after 90 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   # Wait until the game loop runs (a sanitizer build takes a while to draw its art).
@@ -53,12 +58,12 @@ fi
 grep '"tap"' "$trace" | grep -q '"screen":\[640,300\]' || { echo "FAIL: tap not at the click"; cat "$trace"; exit 1; }
 moves=$(grep -c '"camera"' "$trace" || true)
 [ "$moves" -gt 0 ] || { echo "FAIL: the drags did not move the camera"; exit 1; }
-# The view stops where its edge meets the field's edge (level 5 reaches from -15 to 15), the
+# The view stops where its edge meets the field's edge (the field reaches from -20 to 20), the
 # same distance from the middle on both sides, and the last drags left it at the right stop.
-awk -F'"camera":' '/"camera"/ { v = $2 + 0; if (v < -15.0001 || v > 15.0001) bad = 1;
+awk -F'"camera":' '/"camera"/ { v = $2 + 0; if (v < -20.0001 || v > 20.0001) bad = 1;
     if (n++ == 0 || v < lo) lo = v; if (n == 1 || v > hi) hi = v; last = v }
   END { if (bad) { print "FAIL: the camera left the field"; exit 1 }
-        if (lo > -2 || hi < 2) { print "FAIL: the drags barely moved the camera: " lo " .. " hi; exit 1 }
+        if (lo > -5 || hi < 5) { print "FAIL: the drags barely moved the camera: " lo " .. " hi; exit 1 }
         d = lo + hi; if (d < -0.01 || d > 0.01) { print "FAIL: uneven stops " lo " and " hi; exit 1 }
         if (last != hi) { print "FAIL: the last drags should end at the right stop, not " last; exit 1 }
         print "camera stops at " lo " and " hi }' "$trace"

@@ -36,7 +36,7 @@
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
@@ -109,6 +109,25 @@ int NoDisplay() {
     return 1;
 }
 
+// A display was named but no window came of it.
+int CannotOpenDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::cerr << "play: cannot open a window on ";
+    if (driver && *driver) {
+        std::cerr << "the video driver \"" << driver << "\" (SDL_VIDEODRIVER)";
+    } else if (x && *x) {
+        std::cerr << "the display \"" << x << "\" (DISPLAY)";
+        if (wayland && *wayland) std::cerr << " or \"" << wayland << "\" (WAYLAND_DISPLAY)";
+    } else {
+        std::cerr << "the display \"" << (wayland ? wayland : "") << "\" (WAYLAND_DISPLAY)";
+    }
+    std::cerr << "; watch a battle headless instead: nomansland battle "
+                 "data/scenarios/sample.json --json\n";
+    return 1;
+}
+
 bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -124,9 +143,7 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
-    if (!HasDisplay()) return NoDisplay();
-    if (SDL_Init(0) != 0) return NoDisplay();
-
+    // A scenario that is refused is refused with or without a display.
     std::optional<Scenario> scenario;
     const bool fromFile = !options.scenario.empty();
     ScenarioError error;
@@ -136,6 +153,8 @@ int PlayCommand(const PlayOptions& options) {
                   << error.message << "\n";
         return 2;
     }
+    if (!HasDisplay()) return NoDisplay();
+    if (SDL_Init(0) != 0) return NoDisplay();
     // A scenario file keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
         fromFile ? engine::KeyValueStore::InMemory()
@@ -154,7 +173,7 @@ int PlayCommand(const PlayOptions& options) {
         wo.height = options.height;
         wo.hidden = options.hidden || options.probe;
         if (!window.Open(wo)) {
-            rc = NoDisplay();
+            rc = CannotOpenDisplay();
         } else if (options.probe) {
             rc = 0;
         } else {
