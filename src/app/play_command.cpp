@@ -35,7 +35,7 @@
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
@@ -167,6 +167,25 @@ int NoDisplay() {
     return 1;
 }
 
+// A display was named but no window came of it.
+int CannotOpenDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::cerr << "play: cannot open a window on ";
+    if (driver && *driver) {
+        std::cerr << "the video driver \"" << driver << "\" (SDL_VIDEODRIVER)";
+    } else if (x && *x) {
+        std::cerr << "the display \"" << x << "\" (DISPLAY)";
+        if (wayland && *wayland) std::cerr << " or \"" << wayland << "\" (WAYLAND_DISPLAY)";
+    } else {
+        std::cerr << "the display \"" << (wayland ? wayland : "") << "\" (WAYLAND_DISPLAY)";
+    }
+    std::cerr << "; watch a battle headless instead: nomansland battle "
+                 "data/scenarios/sample.json --json\n";
+    return 1;
+}
+
 bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -182,9 +201,7 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
-    if (!HasDisplay()) return NoDisplay();
-    if (SDL_Init(0) != 0) return NoDisplay();
-
+    // A scenario that is refused is refused with or without a display.
     std::optional<Scenario> scenario;
     if (!options.scenario.empty()) {
         ScenarioError error;
@@ -194,6 +211,8 @@ int PlayCommand(const PlayOptions& options) {
             return 2;
         }
     }
+    if (!HasDisplay()) return NoDisplay();
+    if (SDL_Init(0) != 0) return NoDisplay();
     // A scenario keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
         scenario ? engine::KeyValueStore::InMemory()
@@ -210,7 +229,7 @@ int PlayCommand(const PlayOptions& options) {
         wo.height = options.height;
         wo.hidden = options.hidden || options.probe;
         if (!window.Open(wo)) {
-            rc = NoDisplay();
+            rc = CannotOpenDisplay();
         } else if (options.probe) {
             rc = 0;
         } else {

@@ -1,6 +1,10 @@
 #pragma once
 // A headless battle's scenario: the field, the units, timed actions and stored settings. Parsing
-// is strict: an unknown field or value is refused by name before anything runs.
+// is strict: an unknown field or value, a value out of its bounds (README) or a field given twice
+// is refused by name before anything runs. In scenario.cpp a new top-level field goes into the
+// known list of ParseScenario and is read there with the Reader's typed, bounded readers (Real,
+// Whole, Seed, Bool, Text, OneOf, List); a new action kind is a reader function and a row of
+// kActions naming its fields.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

@@ -16,6 +16,7 @@
 #include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
 #include "scenes/effect_templates.h"
+#include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
 
 namespace game {
@@ -131,8 +132,10 @@ engine::GameObject& CreateMortarImpact(engine::Scene& scene, engine::Vec3 positi
 }
 
 engine::GameObject& CreateExplosion(engine::Scene& scene, engine::Vec3 position) {
-    return ShellBurst(scene, "Explosion", position, kWeaponTemplate.tankShellBlastSize, "tank",
-                      0.8f);
+    engine::GameObject& o =
+        ShellBurst(scene, "Explosion", position, kWeaponTemplate.tankShellBlastSize, "tank", 0.8f);
+    o.GetComponent<MortarImpact>()->tankDamage = kTankTemplate.shellDamageToTanks;
+    return o;
 }
 
 engine::GameObject& CreateMortarWarning(engine::Scene& scene, engine::Vec3 position) {

@@ -14,6 +14,7 @@
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/tracer.h"
+#include "game/battle/volume_layers.h"
 
 namespace game {
 namespace {
@@ -26,7 +27,7 @@ constexpr double kMarkerLifetimeSeconds = 0.3;
 constexpr float kMissSpread = 0.5f;
 
 bool Exists(const engine::BoxVolume* volume) {
-    return volume && !volume->IsRemoved() && !volume->Owner().IsBeingRemoved();
+    return IsOnField(volume);
 }
 
 bool Exists(const engine::Handle<engine::BoxVolume>& volume) {
