@@ -20,9 +20,11 @@
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
+#include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "scenes/battle_field.h"
+#include "scenes/level_scenes.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -132,12 +134,22 @@ class ScenarioDirector : public engine::Component {
     std::size_t next = 0;
 };
 
-void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
-    game::BattleField field = game::BuildBattleField(scene, s.width);
-    // As a battle's startup does: the distant battle rumbles from the first frame.
-    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
-    game::CreateTrenches(scene, s.trenches);
+// The selection record the menus would leave behind for a battle set up by a startup.
+void CreateChoices(engine::Scene& scene, const Scenario& s) {
+    engine::GameObject& o = scene.CreateObject(std::string(game::tags::kButtonSelection));
+    o.SetTag(std::string(game::tags::kButtonSelection));
+    auto& record = o.AddComponent<game::SelectedButtons>();
+    const ScenarioFreeplay c = s.freeplay.value_or(ScenarioFreeplay{});
+    record.selectedFlag = c.selectedFlag;
+    record.selectedWeather = c.selectedWeather;
+    record.selectedSize = c.selectedSize;
+    record.selectedDirection = s.direction.value_or(c.selectedDirection);
+    record.selectedDifficulty = c.selectedDifficulty;
+    record.activeNormalButtons = c.activeNormalButtons;
+    record.activeSpecialButtons = c.activeSpecialButtons;
+}
+
+void CreateUnits(engine::Scene& scene, const Scenario& s) {
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
         game::ParseSoldierClass(u.className, c);
@@ -158,7 +170,29 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
         }
     }
 }
+
+void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
+    if (s.HasStartup()) {
+        CreateChoices(scene, s);
+        game::LevelSceneOptions options;
+        options.level = s.level;
+        options.shouldStartAI = s.opponent;
+        game::BuildLevelScene(scene, options);
+        CreateUnits(scene, s);
+        return;
+    }
+    game::BattleField field = game::BuildBattleField(scene, s.width);
+    // As a battle's startup does: the distant battle rumbles from the first frame.
+    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
+    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    game::CreateTrenches(scene, s.trenches);
+    CreateUnits(scene, s);
+}
 }  // namespace
+
+std::string ScenarioSceneName(const Scenario& s) {
+    return s.campaignLevel ? game::kCampaignScene : kRunnerScene;
+}
 
 void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
     BuildScenarioSceneBody(scene, s);
@@ -171,12 +205,14 @@ Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
     engine::World::Scope scope(world);
     world.UseStore(&prefs);
     ApplyScenarioPrefs(scenario, prefs);
+    if (scenario.campaignLevel) prefs.SetInt("CurrentLevelID", *scenario.campaignLevel);
     world.random.Seed(scenario.seed);
     game::UseSynthClipLengths();
     if (sink) game::BattleRecord::onEvent.Subscribe(std::move(sink));
-    runtime->RegisterScene(kRunnerScene,
+    const std::string sceneName = ScenarioSceneName(scenario);
+    runtime->RegisterScene(sceneName,
                            [this](engine::Scene& scene) { BuildScenarioScene(scene, scenario); });
-    runtime->LoadScene(kRunnerScene);
+    runtime->LoadScene(sceneName);
     maxFrames = static_cast<long long>(std::ceil(scenario.until * 60.0)) + 1;
 }
 

@@ -18,6 +18,9 @@ using EventSink = std::function<void(const nlohmann::json&)>;
 // Builds the scenario's battle into a scene: the field, trenches, units and the player of its
 // actions. The runner and `play --scenario` share it.
 void BuildScenarioScene(engine::Scene& scene, const Scenario& scenario);
+// The scene a scenario's battle is fought in: "CampaignLevelTemplate" for a campaign level, else
+// "FreeplayLevelTemplate".
+std::string ScenarioSceneName(const Scenario& scenario);
 
 // One scenario's battle in a runtime of its own, with the given store as its stored settings and
 // its events going to sink when set. Battles share nothing, so several can be stepped in turn on

@@ -79,11 +79,17 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
                     throw CLI::ValidationError(
                         "--seed", "takes a whole number from 0 to " + std::to_string(~0ull));
             },
-            "Seed of the skirmish's random draws (default: 1)")
+            "Seed of the battle's random draws (default: 1)")
         ->type_name("N");
-    play->add_option("--scenario", o.scenario,
-                     "Play a headless runner's scenario in the window instead of the skirmish")
-        ->type_name("FILE");
+    CLI::Option* scenario =
+        play->add_option("--scenario", o.scenario,
+                         "Play a headless runner's scenario in the window instead of the freeplay "
+                         "battle")
+            ->type_name("FILE");
+    play->add_option("--level", o.level, "Fight this campaign level instead of the freeplay battle")
+        ->check(CLI::Range(1, 26))
+        ->type_name("N")
+        ->excludes(scenario);
     CLI::Option* screenshot =
         play->add_option("--screenshot", o.screenshot, "Save the frame shown at --after and quit")
             ->type_name("FILE.png");
