@@ -11,7 +11,6 @@
 #include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
