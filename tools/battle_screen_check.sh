@@ -17,6 +17,8 @@ export XDG_DATA_HOME="$work"   # the run never touches the player's own settings
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
+field="$(dirname "$(realpath "$0")")/battle_screen_check.json"
 # Where things are on a 1280x720 window: the buttons along the bottom edge (84 wide, 8 apart,
 # 14 from the edges, centred 50 above the bottom), the view opening on the player's edge of a
 # field 40 wide (its centre at x -12.9, 90 pixels a unit, the trench line at 405 pixels).
@@ -24,7 +26,7 @@ rifles="56 670"; plane="1224 670"; artillery="1132 670"; trench="1125 405"
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
-  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6
+  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7
   wait_for() {  # pattern file seconds
     for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
     echo "FAIL: waited $3 s for $1 in $2"; exit 1
@@ -32,8 +34,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   click() { xdotool mousemove --window "$window" $1 $2 click 1; sleep 0.4; }
 
   # The first battle: units, a trench order, the strafing run, the pause menu; recorded.
-  "$bin" play --size 1280x720 --trace-input "$work/a.jsonl" --record "$work/battle.json" \
-      --quit-after 150 &
+  "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/a.jsonl" \
+      --record "$work/battle.json" --quit-after 150 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/a.jsonl" 60
@@ -63,7 +65,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   wait "$game"
 
   # The second battle: an artillery strike where the player clicks.
-  "$bin" play --size 1280x720 --trace-input "$work/b.jsonl" --quit-after 60 &
+  "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/b.jsonl" --quit-after 60 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/b.jsonl" 60
@@ -73,7 +75,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   wait_for "\"which\":\"artillery\"" "$work/b.jsonl" 5
   xdotool key --window "$window" ctrl+q
   wait "$game"
-' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench"
+' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field"
 
 a="$work/a.jsonl"; b="$work/b.jsonl"
 fail() { echo "FAIL: $1"; exit 1; }

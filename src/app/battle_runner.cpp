@@ -12,8 +12,8 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/runtime.h"
+#include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
@@ -27,11 +27,14 @@
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
+#include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "scenes/battle_field.h"
 #include "scenes/battle_screen.h"
 #include "scenes/hand_set_opponent.h"
+#include "scenes/level_scenes.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -215,35 +218,34 @@ class ScenarioDirector : public engine::Component {
     std::size_t next = 0;
 };
 
-void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
-    game::BattleField field = game::BuildBattleField(scene, s.width);
-    if (s.screen) {
-        game::BattleScreenOptions options;
-        const bool attacksLeft = s.direction && *s.direction == "AttackDirectionRightOff";
-        options.spawnBox = attacksLeft ? field.soldierSpawnRight : field.soldierSpawnLeft;
-        options.fieldWidth = s.width;
-        options.look = game::PlayerLook();
-        options.raining = s.rain;
-        options.restart = hooks.restart;
-        options.leave = hooks.leave;
-        game::BuildBattleScreen(scene, field, options);
-    }
-    if (s.handSetOpponent) {
-        auto& opponent =
-            scene.CreateObject("HandSetOpponent").AddComponent<game::HandSetOpponent>();
-        opponent.edgeX = s.width;
-    }
-    // As a battle's startup does: the distant battle rumbles from the first frame.
-    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    // The battle screen's buttons read the player's choices from the selection record.
-    if (s.direction || s.screen)
-        game::CreateSelectionRecord(scene, s.direction.value_or("AttackDirectionLeftOff"));
-    game::CreateTrenches(scene, s.trenches);
+// The selection record the menus would leave behind for a battle set up by a startup.
+void CreateChoices(engine::Scene& scene, const Scenario& s) {
+    engine::GameObject& o = scene.CreateObject(std::string(game::tags::kButtonSelection));
+    o.SetTag(std::string(game::tags::kButtonSelection));
+    auto& record = o.AddComponent<game::SelectedButtons>();
+    const ScenarioFreeplay c = s.freeplay.value_or(ScenarioFreeplay{});
+    record.selectedFlag = c.selectedFlag;
+    record.selectedWeather = c.selectedWeather;
+    record.selectedSize = c.selectedSize;
+    record.selectedDirection = s.direction.value_or(c.selectedDirection);
+    record.selectedDifficulty = c.selectedDifficulty;
+    record.activeNormalButtons = c.activeNormalButtons;
+    record.activeSpecialButtons = c.activeSpecialButtons;
+}
+
+game::FreePlaySide ComputerUnitLook(engine::Scene& scene) {
+    engine::GameObject* o = scene.FindWithTag(game::tags::kButtonSelection);
+    const auto* selection = o ? o->GetComponent<game::SelectedButtons>() : nullptr;
+    return game::ComputerSide(scene, selection).value_or(game::ComputerLook());
+}
+
+void CreateUnits(engine::Scene& scene, const Scenario& s) {
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
-        const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        // The computer's units look as its spawner dresses them.
+        const auto look = u.player ? game::PlayerLook() : ComputerUnitLook(scene);
         // A squad lines up behind its first man, away from where its side walks.
         const bool walksLeft = game::DecideMovesLeft(scene, !u.player, !u.player);
         for (int i = 0; i < u.count; ++i) {
@@ -259,7 +261,73 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const Scena
         }
     }
 }
+
+// The player's battle screen over a field: its buttons make the player's units in the player's
+// spawn box.
+void BuildScreen(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks,
+                 game::BattleField& field, game::BattleStartup* startup) {
+    game::BattleScreenOptions options;
+    // A startup moves the boxes itself when the player attacks from the right.
+    const bool attacksLeft = !startup && s.direction && *s.direction == "AttackDirectionRightOff";
+    options.spawnBox = attacksLeft ? field.soldierSpawnRight : field.soldierSpawnLeft;
+    options.fieldWidth = s.width;
+    options.look = game::PlayerLook();
+    options.raining = s.rain;
+    options.restart = hooks.restart;
+    options.leave = hooks.leave;
+    game::BuildBattleScreen(scene, field, options);
+    if (!startup) return;
+    // The startup shows the battle's buttons and sizes the field the camera may scroll over.
+    for (const std::string& name : game::NormalButtonNames()) {
+        if (engine::GameObject* b = game::FindObjectAnyState(scene, name))
+            startup->yellowButtons.push_back(b->GetHandle());
+    }
+    for (const std::string& name : game::SpecialButtonNames()) {
+        if (engine::GameObject* b = game::FindObjectAnyState(scene, name))
+            startup->redButtons.push_back(b->GetHandle());
+    }
+    engine::Scene* at = &scene;
+    startup->showButtons = [at](const std::vector<std::string>& shown) {
+        game::ShowBattleButtons(*at, shown);
+    };
+    game::FollowFieldEdges(scene, [startup] {
+        return startup->prepared ? std::optional<std::pair<float, float>>(
+                                       {startup->cameraXLeft, startup->cameraXRight})
+                                 : std::nullopt;
+    });
+}
+
+void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
+    if (s.HasStartup()) {
+        CreateChoices(scene, s);
+        game::LevelSceneOptions options;
+        options.level = s.level;
+        options.shouldStartAI = s.opponent;
+        game::LevelScene made = game::BuildLevelScene(scene, options);
+        if (s.screen) BuildScreen(scene, s, hooks, made.field, made.startup);
+        CreateUnits(scene, s);
+        return;
+    }
+    game::BattleField field = game::BuildBattleField(scene, s.width);
+    if (s.screen) BuildScreen(scene, s, hooks, field, nullptr);
+    if (s.handSetOpponent) {
+        auto& opponent =
+            scene.CreateObject("HandSetOpponent").AddComponent<game::HandSetOpponent>();
+        opponent.edgeX = s.width;
+    }
+    // As a battle's startup does: the distant battle rumbles from the first frame.
+    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
+    // The battle screen's buttons read the player's choices from the selection record.
+    if (s.direction || s.screen)
+        game::CreateSelectionRecord(scene, s.direction.value_or("AttackDirectionLeftOff"));
+    game::CreateTrenches(scene, s.trenches);
+    CreateUnits(scene, s);
+}
 }  // namespace
+
+std::string ScenarioSceneName(const Scenario& s) {
+    return s.campaignLevel ? game::kCampaignScene : kRunnerScene;
+}
 
 void BuildScenarioScene(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
     BuildScenarioSceneBody(scene, s, hooks);
@@ -297,12 +365,14 @@ Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
     engine::World::Scope scope(world);
     world.UseStore(&prefs);
     ApplyScenarioPrefs(scenario, prefs);
+    if (scenario.campaignLevel) prefs.SetInt("CurrentLevelID", *scenario.campaignLevel);
     world.random.Seed(scenario.seed);
     game::UseSynthClipLengths();
     if (sink) game::BattleRecord::onEvent.Subscribe(std::move(sink));
-    runtime->RegisterScene(kRunnerScene,
+    const std::string sceneName = ScenarioSceneName(scenario);
+    runtime->RegisterScene(sceneName,
                            [this](engine::Scene& scene) { BuildScenarioScene(scene, scenario); });
-    runtime->LoadScene(kRunnerScene);
+    runtime->LoadScene(sceneName);
     maxFrames = static_cast<long long>(std::ceil(scenario.until * 60.0)) + 1;
 }
 

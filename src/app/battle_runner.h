@@ -33,6 +33,9 @@ void RunDueActions(engine::Scene& scene);
 void RunScenarioAction(engine::Scene& scene, const ScenarioAction& action);
 // The battle screen's buttons: name, shown, pressable and the fill of the loading bar.
 nlohmann::json ButtonReport(engine::Scene& scene);
+// The scene a scenario's battle is fought in: "CampaignLevelTemplate" for a campaign level, else
+// "FreeplayLevelTemplate".
+std::string ScenarioSceneName(const Scenario& scenario);
 
 // One scenario's battle in a runtime of its own, with the given store as its stored settings and
 // its events going to sink when set. Battles share nothing, so several can be stepped in turn on

@@ -32,10 +32,12 @@
 #include "game/command/battle_buttons.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
+#include "game/command/swipe_move.h"
+#include "game/setup/startup.h"
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
@@ -44,23 +46,26 @@ namespace app {
 
 namespace {
 
-// A scenario's battle is a freeplay battle as far as the game can tell, as in the runner.
-constexpr const char* kBattleScene = "FreeplayLevelTemplate";
-// The battle `play` opens on: a field 40 wide with three trenches.
-constexpr float kFieldWidth = 20;
-// A window battle runs until it is won or the window closes.
-constexpr double kOpenEnded = 86400;
+// The battle `play` opens until the menus exist: a freeplay battle against the computer with the
+// selection's defaults, every normal unit type and both abilities (the defaults choose none), or
+// campaign level `level` of the level file; the player makes every unit with the buttons.
+std::optional<Scenario> PlayBattle(const PlayOptions& o, ScenarioError& error) {
+    nlohmann::json battle = {{"seed", o.seed}, {"until", 86400}, {"screen", true}};
+    if (o.level > 0) {
+        battle["campaignLevel"] = o.level;
+    } else {
+        battle["freeplay"] = {
+            {"activeNormalButtons",
+             {"CreateRiflemenOn", "CreateMachinegunnerOn", "CreateMarksmanOn", "CreateOfficerOn"}},
+            {"activeSpecialButtons", {"AbilityArtilleryOn", "AbilityPlaneOn"}}};
+    }
+    return ParseScenario(battle.dump(), error);
+}
 
-// The player makes every unit with the buttons; the computer side is the hand-set battle's.
-Scenario PlayerBattle(unsigned long long seed) {
-    Scenario s;
-    s.seed = seed;
-    s.until = kOpenEnded;
-    s.width = kFieldWidth;
-    s.trenches = {-7, 0, 7};
-    s.screen = true;
-    s.handSetOpponent = true;
-    return s;
+// The camera's limits as the battle's startup set them, once it has run; else the field's.
+float LeftEdge(engine::Scene& scene, const Scenario& battle) {
+    const auto* startup = scene.FindComponent<game::BattleStartup>();
+    return startup && startup->prepared ? startup->cameraXLeft : -battle.width;
 }
 
 bool HasDisplay() {
@@ -74,6 +79,25 @@ bool HasDisplay() {
 int NoDisplay() {
     std::cerr << "play: no display to open a window on; watch a battle headless instead: "
                  "nomansland battle data/scenarios/sample.json --json\n";
+    return 1;
+}
+
+// A display was named but no window came of it.
+int CannotOpenDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::cerr << "play: cannot open a window on ";
+    if (driver && *driver) {
+        std::cerr << "the video driver \"" << driver << "\" (SDL_VIDEODRIVER)";
+    } else if (x && *x) {
+        std::cerr << "the display \"" << x << "\" (DISPLAY)";
+        if (wayland && *wayland) std::cerr << " or \"" << wayland << "\" (WAYLAND_DISPLAY)";
+    } else {
+        std::cerr << "the display \"" << (wayland ? wayland : "") << "\" (WAYLAND_DISPLAY)";
+    }
+    std::cerr << "; watch a battle headless instead: nomansland battle "
+                 "data/scenarios/sample.json --json\n";
     return 1;
 }
 
@@ -147,6 +171,15 @@ class WindowPlayer {
         if (!button) return false;
         Press(scene, *button);
         return true;
+    }
+
+    // A battle without the battle screen (a watched scenario): a click on the field orders the
+    // trench under it for one frame, or presses the lock there, as the runner's tap does.
+    void WatchTap(engine::Scene& scene, engine::Vec2 screen) {
+        const engine::Vec2 world = engine::Input::ScreenToWorld(screen);
+        game::TrenchLock* lock = game::PressLockAt(scene, world);
+        if (!lock) game::PlaceClickMarker(scene, world);
+        Order(scene, screen, world, lock);
     }
 
     // Escape opens the pause menu, and closes it.
@@ -243,19 +276,17 @@ class WindowPlayer {
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
-    if (!HasDisplay()) return NoDisplay();
-    if (SDL_Init(0) != 0) return NoDisplay();
-
-    std::optional<Scenario> scenario;
-    if (!options.scenario.empty()) {
-        ScenarioError error;
-        scenario = ReadScenarioFile(options.scenario, error);
-        if (!scenario) {
-            std::cerr << "play: " << options.scenario << ": " << error.message << "\n";
-            return 2;
-        }
+    // A scenario that is refused is refused with or without a display.
+    const bool fromFile = !options.scenario.empty();
+    ScenarioError error;
+    std::optional<Scenario> scenario =
+        fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
+    if (!scenario) {
+        std::cerr << "play: " << (fromFile ? options.scenario : std::string("--level")) << ": "
+                  << error.message << "\n";
+        return 2;
     }
-    const Scenario battle = scenario ? *scenario : PlayerBattle(options.seed);
+    const Scenario battle = *scenario;
     if (!options.record.empty()) {
         std::ofstream probe(options.record, std::ios::app);
         if (!probe) {
@@ -263,11 +294,16 @@ int PlayCommand(const PlayOptions& options) {
             return 2;
         }
     }
-    // A scenario keeps its settings in memory, as the headless runner does.
+    if (!HasDisplay()) return NoDisplay();
+    if (SDL_Init(0) != 0) return NoDisplay();
+
+    // A scenario file keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
-        scenario ? engine::KeyValueStore::InMemory()
+        fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
-    if (scenario) ApplyScenarioPrefs(*scenario, store);
+    ApplyScenarioPrefs(battle, store);
+    // The campaign level asked for is the one the campaign's startup reads.
+    if (battle.campaignLevel) store.SetInt("CurrentLevelID", *battle.campaignLevel);
     engine::KeyValueStore::SetCurrent(&store);
     if (!store.HasKey("Sounds")) store.SetInt("Sounds", 1);
 
@@ -279,7 +315,7 @@ int PlayCommand(const PlayOptions& options) {
         wo.height = options.height;
         wo.hidden = options.hidden || options.probe;
         if (!window.Open(wo)) {
-            rc = NoDisplay();
+            rc = CannotOpenDisplay();
         } else if (options.probe) {
             rc = 0;
         } else {
@@ -296,7 +332,12 @@ int PlayCommand(const PlayOptions& options) {
 
             // The settings of a recorded battle are those the battle started with.
             Scenario recorded = battle;
-            if (!scenario) recorded.prefs = nlohmann::json{{"Side", store.GetInt("Side")}};
+            if (!fromFile) {
+                // The stored settings the battle reads as it starts.
+                for (const char* key : {"Side", "Soldier", "CurrentLevelID"}) {
+                    if (store.HasKey(key)) recorded.prefs[key] = store.GetInt(key);
+                }
+            }
             Recorder recorder(recorded, options.record);
             std::ofstream trace;
             if (!options.traceInput.empty()) trace.open(options.traceInput, std::ios::trunc);
@@ -314,7 +355,8 @@ int PlayCommand(const PlayOptions& options) {
             // scene that goes.
             hooks.restart = [&restartRequested] { restartRequested = true; };
             hooks.leave = [&running] { running = false; };
-            runtime.RegisterScene(kBattleScene, [&battle, &hooks](engine::Scene& scene) {
+            const std::string sceneName = ScenarioSceneName(battle);
+            runtime.RegisterScene(sceneName, [&battle, &hooks](engine::Scene& scene) {
                 BuildScenarioScene(scene, battle, hooks);
             });
             engine::Camera& camera = engine::Input::MainCamera();
@@ -324,8 +366,16 @@ int PlayCommand(const PlayOptions& options) {
                 store.SaveIfDirty();
                 player.Attach(scene);
                 openingView = true;
+                if (!battle.screen) {
+                    // A watched battle still scrolls, between its field's edges.
+                    engine::GameObject& view = scene.CreateObject("WatchCamera");
+                    auto& drag = view.AddComponent<game::SwipeMove>();
+                    auto& keys = view.AddComponent<game::ADCamera>();
+                    drag.xLeft = keys.xLeft = -battle.width;
+                    drag.xRight = keys.xRight = battle.width;
+                }
             });
-            runtime.LoadScene(kBattleScene);
+            runtime.LoadScene(sceneName);
 
             using Clock = std::chrono::steady_clock;
             const auto frameLength = std::chrono::microseconds(16667);
@@ -334,7 +384,7 @@ int PlayCommand(const PlayOptions& options) {
             bool recordWritten = false;
             // Tells a driving script that the window now answers input.
             if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
-            float tracedCameraX = -battle.width;
+            float tracedCameraX = camera.position.x;
             const auto started = Clock::now();
             while (running) {
                 if (options.quitAfter > 0 &&
@@ -348,28 +398,31 @@ int PlayCommand(const PlayOptions& options) {
                     engine::Random::Seed(battle.seed);
                     recorder.Clear();
                     recordWritten = false;
-                    runtime.LoadScene(kBattleScene);
+                    runtime.LoadScene(sceneName);
                 }
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
-                if (openingView) {
-                    // The view opens on the player's own edge.
-                    openingView = false;
-                    camera.position.x = -battle.width + camera.HalfWidth();
-                }
                 engine::Scene* scene = runtime.ActiveScene();
                 // While the strafing run is aimed, a mouse drag lays the line as two fingers do.
                 engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 if (scene && window.EscapePressed()) player.TogglePause(*scene);
                 if (scene && engine::Input::Tapped()) {
-                    // The screen's controls take a click first; the rest are the player's taps.
-                    player.Click(*scene, platform::UiView::Fit(w, h), engine::Input::TapPosition());
+                    // The screen's controls take a click first; the rest are the player's taps
+                    // (read by the battle screen's touch orders, or here when there is none).
+                    const engine::Vec2 tap = engine::Input::TapPosition();
+                    if (!player.Click(*scene, platform::UiView::Fit(w, h), tap) && !battle.screen)
+                        player.WatchTap(*scene, tap);
                 }
                 runtime.Step();
                 scene = runtime.ActiveScene();
                 if (!scene) break;
+                if (openingView) {
+                    // The view opens on the player's own edge (the startup has sized the field).
+                    openingView = false;
+                    camera.position.x = LeftEdge(*scene, battle) + camera.HalfWidth();
+                }
                 RunDueActions(*scene);
                 if (trace.is_open() && camera.position.x != tracedCameraX) {
                     tracedCameraX = camera.position.x;

@@ -1,7 +1,7 @@
 #pragma once
-// `nomansland play`: the game in a window. Until the menus exist it opens on a battle over three
-// trenches in which the player makes every unit with the battle screen's buttons against the
-// computer side of the hand-set battle.
+// `nomansland play`: the game in a window. Until the menus exist it opens on a freeplay battle
+// against the computer, or on the campaign level asked for, in which the player makes every unit
+// with the battle screen's buttons.
 #include <string>
 
 namespace app {
@@ -20,6 +20,8 @@ struct PlayOptions {
     double quitAfter = 0;  // real seconds; 0: run until closed
     // Watch a headless runner's scenario in the window instead (and play on in it).
     std::string scenario;
+    // Campaign level to fight (1 to 26); 0: the freeplay battle.
+    int level = 0;
     // Write the battle played (seed, settings, every action with its game time) as a scenario.
     std::string record;
 };

@@ -10,6 +10,10 @@
 #include <set>
 #include <sstream>
 
+#include "game/setup/data_saver.h"
+#include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
+
 namespace app {
 namespace {
 
@@ -338,6 +342,156 @@ void ReadUnit(Reader& r, const json& u, const std::string& where, Scenario& s) {
     s.units.push_back(unit);
 }
 
+// ---- a battle against the computer: a level record, a campaign level or freeplay choices -----
+
+const std::vector<std::string> kNormalButtons = {"CreateRiflemenOn", "CreateMachinegunnerOn",
+                                                 "CreateMarksmanOn", "CreateOfficerOn"};
+const std::vector<std::string> kSpecialButtons = {"CreateGrenadierOn", "CreateAssaultOn",
+                                                  "CreateMortarOn",    "AbilityArtilleryOn",
+                                                  "AbilityPlaneOn",    "CreateTankOn"};
+constexpr int kLastCampaignLevel = 26;
+
+// A level's fields over the freeplay level of every normal unit and no special, then checked as
+// the level file's levels are.
+void ReadLevel(Reader& r, const json& given, Scenario& s) {
+    if (!given.is_object()) {
+        r.Fail("field \"level\" must be an object");
+        return;
+    }
+    game::SelectedButtons defaults;
+    defaults.selectedSize = "SizeSmallOff";
+    defaults.selectedWeather = "WeatherSunnyOff";
+    defaults.activeNormalButtons = kNormalButtons;
+    json level = game::FreeplayStartup::CreateLevel(defaults);
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        if (!level.contains(it.key()))
+            return void(r.Fail("unknown field \"" + it.key() + "\" in field \"level\""));
+        level[it.key()] = *it;
+    }
+    try {
+        s.level = level.get<game::LevelClass::Level>();
+    } catch (const std::exception& e) {
+        r.Fail(std::string("field \"level\": ") + e.what());
+    }
+}
+
+void ReadCampaignLevel(Reader& r, const json& root, Scenario& s) {
+    int id = 0;
+    if (!r.Whole(root, "campaignLevel", 1, kLastCampaignLevel, id, kTopLevel)) return;
+    std::string why;
+    const auto file =
+        game::DataSaver::PeekResource<game::LevelClass::LevelModel>(game::Startup::kLevelData, why);
+    if (!file) {
+        r.Fail("field \"campaignLevel\": the level file is refused: " + why);
+        return;
+    }
+    const game::LevelClass::Level* level = game::FindLevel(*file, id);
+    if (!level) {
+        r.Fail("field \"campaignLevel\": the level file has no level " + std::to_string(id));
+        return;
+    }
+    s.campaignLevel = id;
+    // Stands in for the trenches the startup will place, so actions can name them.
+    s.trenches.assign(level->TrenchPositionsX.begin(), level->TrenchPositionsX.end());
+}
+
+void ReadButtonList(Reader& r, const json& f, const char* key,
+                    const std::vector<std::string>& names, std::vector<std::string>& out) {
+    const json* list = r.Find(f, key);
+    if (!list) return;
+    const std::string what = Reader::Field(key, "field \"freeplay\"");
+    if (!list->is_array()) return void(r.Fail(what + " must be a list"));
+    for (const json& e : *list) {
+        if (!e.is_string() ||
+            std::find(names.begin(), names.end(), e.get<std::string>()) == names.end())
+            return void(r.Fail("unknown value " + e.dump() + " of " + what));
+        out.push_back(e.get<std::string>());
+    }
+    // The selection record keeps its lists sorted.
+    std::sort(out.begin(), out.end());
+}
+
+void ReadFreeplay(Reader& r, const json& f, Scenario& s) {
+    const std::string where = "field \"freeplay\"";
+    if (!f.is_object()) return void(r.Fail(where + " must be an object"));
+    r.OnlyKnown(f,
+                {"selectedFlag", "selectedWeather", "selectedSize", "selectedDirection",
+                 "selectedDifficulty", "activeNormalButtons", "activeSpecialButtons"},
+                where);
+    ScenarioFreeplay c;
+    r.OneOf(f, "selectedFlag", {"GermanFlagOff", "BritishFlagOff"}, c.selectedFlag, where);
+    r.OneOf(f, "selectedWeather", {"WeatherSunnyOff", "WeatherRainOff"}, c.selectedWeather, where);
+    r.OneOf(f, "selectedSize", {"SizeSmallOff", "SizeMediumOff", "SizeLargeOff"}, c.selectedSize,
+            where);
+    r.OneOf(f, "selectedDirection", {"AttackDirectionLeftOff", "AttackDirectionRightOff"},
+            c.selectedDirection, where);
+    r.OneOf(f, "selectedDifficulty",
+            {"DifficultyEasyOff", "DifficultyMediumOff", "DifficultyHardOff"}, c.selectedDifficulty,
+            where);
+    ReadButtonList(r, f, "activeNormalButtons", kNormalButtons, c.activeNormalButtons);
+    ReadButtonList(r, f, "activeSpecialButtons", kSpecialButtons, c.activeSpecialButtons);
+    if (r.ok && c.activeSpecialButtons.size() > 2)
+        r.Fail(Reader::Field("activeSpecialButtons", where) + " holds at most 2 specials");
+    s.freeplay = c;
+}
+
+// Reads "level", "campaignLevel", "freeplay", "opponent", "player" and "bot".
+void ReadBattle(Reader& r, const json& root, Scenario& s) {
+    const int given = static_cast<int>(root.contains("level")) + root.contains("campaignLevel") +
+                      root.contains("freeplay");
+    if (given > 1)
+        return void(
+            r.Fail("only one of \"level\", \"campaignLevel\" and \"freeplay\" may be given"));
+    if (given == 1) {
+        for (const char* own : {"width", "trenches"}) {
+            if (root.contains(own)) {
+                return void(r.Fail(Reader::Field(own, kTopLevel) +
+                                   " cannot be given with a level: the level places the field"));
+            }
+        }
+    }
+    if (const json* level = r.Find(root, "level")) ReadLevel(r, *level, s);
+    if (root.contains("campaignLevel")) {
+        if (root.contains("direction"))
+            return void(
+                r.Fail("field \"direction\" cannot be given with \"campaignLevel\": the campaign "
+                       "attacks from the left"));
+        ReadCampaignLevel(r, root, s);
+    }
+    if (const json* f = r.Find(root, "freeplay")) {
+        if (root.contains("direction"))
+            return void(
+                r.Fail("field \"direction\" cannot be given with \"freeplay\": use its "
+                       "\"selectedDirection\""));
+        ReadFreeplay(r, *f, s);
+    }
+    if (r.ok && root.contains("opponent") && !s.HasStartup())
+        return void(
+            r.Fail("field \"opponent\" needs \"level\", \"campaignLevel\" or \"freeplay\""));
+    r.Bool(root, "opponent", s.opponent, kTopLevel);
+    std::string player = "none";
+    r.OneOf(root, "player", {"none", "bot"}, player, kTopLevel);
+    s.botPlayer = player == "bot";
+    if (const json* bot = r.Find(root, "bot")) {
+        if (!s.botPlayer) return void(r.Fail("field \"bot\" needs \"player\": \"bot\""));
+        if (!bot->is_object()) return void(r.Fail("field \"bot\" must be an object"));
+        r.OnlyKnown(*bot, {"skill"}, "field \"bot\"");
+        r.Real(*bot, "skill", 0, 1, s.botSkill, "field \"bot\"");
+    }
+    if (r.ok && s.botPlayer && !s.HasStartup())
+        r.Fail(
+            "field \"player\": the bot plays battles set up by \"level\", \"campaignLevel\" or "
+            "\"freeplay\"");
+    if (!r.ok || s.campaignLevel) return;
+    // The trenches the startup will place, so actions can name them.
+    game::LevelClass::Level level;
+    if (s.level) level = *s.level;
+    if (s.freeplay)
+        level.TrenchPositionsX =
+            game::FreeplayStartup::GetTrenchPositions(s.freeplay->selectedSize);
+    s.trenches.assign(level.TrenchPositionsX.begin(), level.TrenchPositionsX.end());
+}
+
 // ---- actions: each kind names its own fields and reads them. A new kind adds a reader and a row
 // to kActions; "at" and "do" are read for every kind before.
 
@@ -502,8 +656,10 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     const std::string& where = kTopLevel;
     r.OnlyKnown(root,
                 {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
-                 "screen", "handSetOpponent", "rain"},
+                 "level", "campaignLevel", "freeplay", "opponent", "player", "bot", "screen",
+                 "handSetOpponent", "rain"},
                 where);
+    ReadBattle(r, root, s);
     r.Bool(root, "screen", s.screen, where);
     r.Bool(root, "handSetOpponent", s.handSetOpponent, where);
     r.Bool(root, "rain", s.rain, where);
@@ -556,9 +712,31 @@ std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError&
 }
 
 nlohmann::json ScenarioToJson(const Scenario& s) {
-    json j = {{"seed", s.seed}, {"until", s.until}, {"width", s.width}};
-    if (s.direction) j["direction"] = *s.direction;
-    if (!s.trenches.empty()) j["trenches"] = s.trenches;
+    json j = {{"seed", s.seed}, {"until", s.until}};
+    // A battle set up by a startup names what it is set up from; the level places the field.
+    if (s.level) {
+        j["level"] = *s.level;
+    } else if (s.campaignLevel) {
+        j["campaignLevel"] = *s.campaignLevel;
+    } else if (s.freeplay) {
+        const ScenarioFreeplay& f = *s.freeplay;
+        j["freeplay"] = {{"selectedFlag", f.selectedFlag},
+                         {"selectedWeather", f.selectedWeather},
+                         {"selectedSize", f.selectedSize},
+                         {"selectedDirection", f.selectedDirection},
+                         {"selectedDifficulty", f.selectedDifficulty},
+                         {"activeNormalButtons", f.activeNormalButtons},
+                         {"activeSpecialButtons", f.activeSpecialButtons}};
+    } else {
+        j["width"] = s.width;
+        if (!s.trenches.empty()) j["trenches"] = s.trenches;
+    }
+    if (s.HasStartup()) j["opponent"] = s.opponent;
+    if (s.botPlayer) {
+        j["player"] = "bot";
+        j["bot"] = {{"skill", s.botSkill}};
+    }
+    if (s.direction && !s.campaignLevel && !s.freeplay) j["direction"] = *s.direction;
     if (s.screen) j["screen"] = true;
     if (s.handSetOpponent) j["handSetOpponent"] = true;
     if (s.rain) j["rain"] = true;

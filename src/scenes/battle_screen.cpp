@@ -176,7 +176,32 @@ const char* OnOff(bool on) {
     return on ? "On" : "Off";
 }
 
+// Copies the field's edges into the scrolling components whenever they change.
+class FieldEdges : public engine::Component {
+  public:
+    std::function<std::optional<std::pair<float, float>>()> source;
+    void Update() override {
+        const auto edges = source ? source() : std::nullopt;
+        if (!edges) return;
+        engine::GameObject* world = GetScene().FindWithTag(tags::kGame);
+        if (!world) return;
+        if (auto* swipe = world->GetComponent<SwipeMove>()) {
+            swipe->xLeft = edges->first;
+            swipe->xRight = edges->second;
+        }
+        if (auto* keys = world->GetComponent<ADCamera>()) {
+            keys->xLeft = edges->first;
+            keys->xRight = edges->second;
+        }
+    }
+};
+
 }  // namespace
+
+void FollowFieldEdges(engine::Scene& scene,
+                      std::function<std::optional<std::pair<float, float>>()> edges) {
+    scene.CreateObject("FieldEdges").AddComponent<FieldEdges>().source = std::move(edges);
+}
 
 const std::vector<BattleButtonValues>& BattleButtons() {
     return kButtons;
@@ -210,6 +235,9 @@ void ShowBattleButtons(engine::Scene& scene, const std::vector<std::string>& sho
         const bool show = std::find(shown.begin(), shown.end(), name) != shown.end();
         slot->SetActive(show);
         if (!show) continue;
+        for (engine::GameObject* button : slot->Children()) {
+            if (button->Name() == name) button->SetActive(true);
+        }
         auto* r = slot->GetComponent<engine::RectTransform>();
         if (IsAbility(name)) {
             abilities.push_back(&v);

@@ -5,7 +5,9 @@
 // player's touch orders and camera. Battle startups choose which buttons show and their loading
 // times through ShowBattleButtons and ButtonHandler's fields.
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene.h"
@@ -55,6 +57,11 @@ struct BattleScreen {
 
 BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
                                const BattleScreenOptions& options);
+
+// Keeps the camera's scrolling limits on the field's edges as a source reports them (a battle's
+// startup sizes the field before the first frame); nullopt leaves them as they are.
+void FollowFieldEdges(engine::Scene& scene,
+                      std::function<std::optional<std::pair<float, float>>()> edges);
 
 // Shows exactly the listed unit and special buttons (by name; abilities are specials here) and
 // lays the shown ones out along the edge, hiding the rest.

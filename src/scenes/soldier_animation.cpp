@@ -251,10 +251,46 @@ std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClass
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     const std::string nation = look == FreePlaySide::British ? "British" : "German";
-    auto controller = std::make_shared<const engine::AnimatorController>(
-        BuildSoldierController(nation + " " + std::string(SoldierClassName(c)), c));
+    engine::AnimatorController built =
+        BuildSoldierController(nation + " " + std::string(SoldierClassName(c)), c);
+    built.look = SoldierLook(c, look);
+    auto controller = std::make_shared<const engine::AnimatorController>(std::move(built));
     cache.emplace(key, controller);
     return controller;
+}
+
+engine::LookNation NationLook(FreePlaySide look) {
+    return look == FreePlaySide::British ? engine::LookNation::British : engine::LookNation::German;
+}
+
+engine::Look SoldierLook(SoldierClassEnum c, FreePlaySide look) {
+    engine::Look result;
+    result.kind = engine::LookKind::Soldier;
+    result.nation = NationLook(look);
+    switch (c) {
+        case SoldierClassEnum::Riflemen:
+            result.unitClass = engine::LookClass::Riflemen;
+            break;
+        case SoldierClassEnum::Marksman:
+            result.unitClass = engine::LookClass::Marksman;
+            break;
+        case SoldierClassEnum::Machinegunner:
+            result.unitClass = engine::LookClass::Machinegunner;
+            break;
+        case SoldierClassEnum::Mortar:
+            result.unitClass = engine::LookClass::Mortar;
+            break;
+        case SoldierClassEnum::Officer:
+            result.unitClass = engine::LookClass::Officer;
+            break;
+        case SoldierClassEnum::Grenadier:
+            result.unitClass = engine::LookClass::Grenadier;
+            break;
+        case SoldierClassEnum::Assault:
+            result.unitClass = engine::LookClass::Assault;
+            break;
+    }
+    return result;
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
 #include "scenes/effect_templates.h"
+#include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
 
 namespace game {
@@ -28,18 +29,19 @@ std::shared_ptr<const engine::AnimatorController> BurstController() {
     auto& controller = engine::World::Current()
                            .Local<BurstTag, std::shared_ptr<const engine::AnimatorController>>();
     if (controller) return controller;
-    controller = std::make_shared<const engine::AnimatorController>(
-        engine::ControllerBuilder("Explosion")
-            .Trigger("Explosion")
-            .State("Idle")
-            .Loop()
-            .To("Burst", {engine::Condition::If("Explosion")})
-            .State("Burst")
-            .Length(0.5f)
-            .To("Done", {}, 1.0f)
-            .State("Done")
-            .Loop()
-            .Build());
+    engine::AnimatorController built = engine::ControllerBuilder("Explosion")
+                                           .Trigger("Explosion")
+                                           .State("Idle")
+                                           .Loop()
+                                           .To("Burst", {engine::Condition::If("Explosion")})
+                                           .State("Burst")
+                                           .Length(0.5f)
+                                           .To("Done", {}, 1.0f)
+                                           .State("Done")
+                                           .Loop()
+                                           .Build();
+    built.look.kind = engine::LookKind::Explosion;
+    controller = std::make_shared<const engine::AnimatorController>(std::move(built));
     return controller;
 }
 
@@ -61,17 +63,21 @@ engine::BoxVolume& AddBlast(engine::GameObject& burst, engine::Vec2 size) {
 
 // Dirt thrown up, smoke rising and a short flash of fire; scale sizes the whole burst.
 void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float scale) {
-    const auto emitter = [&](const char* name, const char* picture, int count, engine::Color color,
-                             float lifetime, float speed, float gravity) {
+    using engine::ParticleKind;
+    const auto emitter = [&](const char* name, ParticleKind kind, const char* picture, int count,
+                             engine::Color color, float lifetime, float speed, float gravity) {
         engine::GameObject& o = scene.CreateObject(name, &parent);
         auto& e =
             o.AddComponent<engine::ParticleEmitter>(picture, count, color, lifetime, speed * scale);
         e.gravity = gravity;
+        e.kind = kind;
     };
-    emitter("Dirt", "DirtClod", kWeaponTemplate.dirtBurst, {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
-    emitter("Smoke", "SmokeParticle", kWeaponTemplate.smokeBurst, {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f,
-            0.8f, -0.3f);
-    emitter("Fire", "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f, 1.5f, 0);
+    emitter("Dirt", ParticleKind::Dirt, "DirtClod", kWeaponTemplate.dirtBurst,
+            {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
+    emitter("Smoke", ParticleKind::Smoke, "SmokeParticle", kWeaponTemplate.smokeBurst,
+            {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f, 0.8f, -0.3f);
+    emitter("Fire", ParticleKind::Fire, "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f,
+            1.5f, 0);
 }
 
 engine::GameObject& BurstObject(engine::Scene& scene, const char* name, engine::Vec3 position,
@@ -130,8 +136,10 @@ engine::GameObject& CreateMortarImpact(engine::Scene& scene, engine::Vec3 positi
 }
 
 engine::GameObject& CreateExplosion(engine::Scene& scene, engine::Vec3 position) {
-    return ShellBurst(scene, "Explosion", position, kWeaponTemplate.tankShellBlastSize, "tank",
-                      0.8f);
+    engine::GameObject& o =
+        ShellBurst(scene, "Explosion", position, kWeaponTemplate.tankShellBlastSize, "tank", 0.8f);
+    o.GetComponent<MortarImpact>()->tankDamage = kTankTemplate.shellDamageToTanks;
+    return o;
 }
 
 engine::GameObject& CreateMortarWarning(engine::Scene& scene, engine::Vec3 position) {

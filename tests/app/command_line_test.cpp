@@ -1,5 +1,6 @@
 // The nomansland executable as a shell sees it: exit statuses, where the words go.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,12 +36,13 @@ class CommandLineTest : public ::testing::Test {
 
     // Runs the game with these arguments (already quoted for the shell, no double quotes) and no
     // display.
-    // `before` runs in the same shell first.
-    Outcome Nomansland(const std::string& arguments, const std::string& before = "") const {
-        const std::string command = "bash -c \"" + before +
-                                    "exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                    std::string(NML_BINARY) + " " + arguments + " >" +
-                                    (dir / "out").string() + " 2>" + (dir / "err").string() + "\"";
+    // `before` runs in the same shell first; `environment` ("NAME=value ...") is set for the game.
+    Outcome Nomansland(const std::string& arguments, const std::string& before = "",
+                       const std::string& environment = "") const {
+        const std::string command =
+            "bash -c \"" + before + "exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+            environment + " " + std::string(NML_BINARY) + " " + arguments + " >" +
+            (dir / "out").string() + " 2>" + (dir / "err").string() + "\"";
         const int status = std::system(command.c_str());
         Outcome run;
         if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
@@ -87,6 +89,9 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhyOnStderrWithStatusTwo) {
              Case{"play --bogus", "--bogus"},
              Case{"play --size 10x10", "--size"},
              Case{"play --size 800x600x2", "--size"},
+             Case{"play --size 99999999999x600", "--size"},
+             Case{"play --size 800x", "--size"},
+             Case{"play --size -800x600", "--size"},
              Case{"play --seed -1", "--seed"},
              Case{"play --seed 18446744073709551616", "--seed"},
              Case{"play --seed 1.5", "--seed"},
@@ -101,6 +106,8 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhyOnStderrWithStatusTwo) {
              Case{"battle " + sample + " " + sample + " --prefs p.json", "single scenario"},
              Case{"battle " + sample + " missing.json", "missing.json: cannot be read"},
              Case{"art-sheet", "file"},
+             Case{"play --scenario " + Write("bad.json", R"({"until": 1e999})"),
+                  "field \"until\" is a number too large"},
          }) {
         const Outcome run = Nomansland(c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
@@ -192,9 +199,26 @@ TEST_F(CommandLineTest, TheSettingsFilesFaultsAreSaidOnStderr) {
 }
 
 TEST_F(CommandLineTest, PlayWithoutADisplaySaysSoWithStatusOne) {
+#ifndef NML_HAVE_SDL
+    GTEST_SKIP() << "the window is not part of this build";
+#endif
     const Outcome run = Nomansland("play --seed 3");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+// A display that does not answer must not turn into an invisible window that runs for ever.
+TEST_F(CommandLineTest, PlayOnADisplayThatDoesNotAnswerSaysSoWithStatusOne) {
+#ifndef NML_HAVE_SDL
+    GTEST_SKIP() << "the window is not part of this build";
+#endif
+    const std::string nobody = "DISPLAY=:" + std::to_string(7000 + ::getpid() % 1000);
+    for (const char* arguments : {"play", "play --probe"}) {
+        const Outcome run = Nomansland(arguments, "", nobody + " SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_NE(run.err.find("cannot open a window on the display \":"), std::string::npos)
+            << arguments << ": " << run.err;
+    }
 }
 
 }  // namespace

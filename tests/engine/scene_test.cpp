@@ -7,6 +7,7 @@
 #include "engine/box_volume.h"
 #include "engine/clock.h"
 #include "engine/runtime.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ struct Recorder : Component {
     void OnRemoved() override { log->push_back("removed"); }
 };
 
+// A bare scene stepped in a world of its own (fresh clock), the clock advanced by hand.
 struct SceneTest : ::testing::Test {
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::Reset(); }
+    World world;
+    World::Scope scope{world};
     Scene scene{"Test"};
 };
 
@@ -160,7 +162,6 @@ TEST_F(SceneTest, RepeatingCallsRunOnTheirPeriodUntilCancelledByName) {
 }
 
 TEST(RuntimeTest, LoadsScenesByNameAtTheEndOfTheFrame) {
-    Time::Reset();
     Runtime runtime;
     int built = 0;
     runtime.RegisterScene("Main Menu", [&](Scene& s) {

@@ -322,6 +322,34 @@ TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops)
     }
 }
 
+TEST_F(EncounterTest, ATargetRemovedBetweenTwoStepsIsLetGoWithoutAShotAtIt) {
+    // Removed outright (as a level's end or a networked despawn does), not killed: whatever
+    // the shooter was doing with it, the next frames carry on without it.
+    for (const SoldierClassEnum c :
+         {SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Assault}) {
+        const char* name = SoldierClassName(c).data();
+        Soldier& shooter = Spawn(c, UnitOwner::Player, -3);
+        shooter.canMove = false;
+        shooter.invincible = true;
+        Soldier& target = StillTarget(0);
+        target.invincible = true;
+        Encounter& enc = EncounterOf(shooter);
+        for (int frame = 0; frame < 60 * 10 && EventsOf(shooter, "shot").empty(); ++frame) Frame();
+        ASSERT_FALSE(EventsOf(shooter, "shot").empty()) << name;
+        const uint64_t goneId = target.Owner().Id();
+        Scene().Destroy(target.Owner());
+        const std::size_t mark = events.size();
+        Run(3);
+        for (const auto& e : EventsOf(shooter, "shot", mark)) {
+            EXPECT_NE(e["targetId"], goneId) << name;
+        }
+        EXPECT_TRUE(enc.enemys.empty()) << name;
+        EXPECT_FALSE(enc.isInShootingLoop) << name << ": a burst runs out its count";
+        Scene().Destroy(shooter.Owner());
+        Run(0.5);
+    }
+}
+
 // Shot k of a burst goes k intervals after the burst's first, rounded up to its frame, so the
 // gaps of an assault burst average 0.12 s on the 1/60 s frame clock; a machine gun's are 6 frames.
 TEST_F(EncounterTest, BurstShotsKeepTheirSpacingFromTheStartOfTheBurst) {

@@ -1,7 +1,6 @@
 #include "game/battle/encounter.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/animator.h"
@@ -15,6 +14,7 @@
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/tracer.h"
+#include "game/battle/volume_layers.h"
 
 namespace game {
 namespace {
@@ -27,7 +27,7 @@ constexpr double kMarkerLifetimeSeconds = 0.3;
 constexpr float kMissSpread = 0.5f;
 
 bool Exists(const engine::BoxVolume* volume) {
-    return volume && !volume->IsRemoved() && !volume->Owner().IsBeingRemoved();
+    return IsOnField(volume);
 }
 
 bool Exists(const engine::Handle<engine::BoxVolume>& volume) {
@@ -228,11 +228,7 @@ void Encounter::Update() {
     Soldier* s = soldier.Get();
     engine::Animator* a = anim.Get();
     if (!s || !a) return;
-    // A target gone between two steps abandons this frame; the next one starts afresh.
-    try {
-        StepFrame(*s, *a);
-    } catch (const std::exception&) {
-    }
+    StepFrame(*s, *a);
 }
 
 bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
@@ -337,11 +333,7 @@ engine::Sequence Encounter::Burst(int shots, bool assault) {
         engine::Animator* a = anim.Get();
         if (s && a && !a->GetBool("IsDead") && !s->isDead) {
             isShooting = true;
-            try {
-                BurstShot(assault);
-            } catch (const std::exception& e) {
-                engine::Log::Warning(std::string("A burst shot failed: ") + e.what());
-            }
+            BurstShot(assault);
         }
         co_await engine::Wait(start + (i + 1) * interval - engine::Time::GameTime());
     }
