@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/particle_emitter.h"
 #include "engine/runtime.h"
 #include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
@@ -275,8 +276,16 @@ void BuildScreen(engine::Scene& scene, const Scenario& s, const ScenarioHooks& h
     options.raining = s.rain;
     options.restart = hooks.restart;
     options.leave = hooks.leave;
-    game::BuildBattleScreen(scene, field, options);
+    game::BattleScreen screen = game::BuildBattleScreen(scene, field, options);
     if (!startup) return;
+    // The level's weather: the startup shows its rain object when the battle is rainy; it falls
+    // on the screen, and the pause menu's switch turns it off and on (the startup plays its sound).
+    if (engine::GameObject* rain = startup->weatherRain.Get(); rain && screen.pauseButton) {
+        rain->AddComponent<engine::RainEmitter>();
+        screen.pauseButton->rain = {rain->GetHandle()};
+        screen.pauseButton->waterDroplets.clear();
+        if (engine::GameObject* own = game::FindObjectAnyState(scene, "Rain")) scene.Destroy(*own);
+    }
     // The startup shows the battle's buttons and sizes the field the camera may scroll over.
     for (const std::string& name : game::NormalButtonNames()) {
         if (engine::GameObject* b = game::FindObjectAnyState(scene, name))
