@@ -286,6 +286,10 @@ struct CancelCase {
     bool cancels;
 };
 
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << "tap at height " << c.y;
+}
+
 class AimingCancelTest : public AbilitiesTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(AimingCancelTest, AQuickTapCancelsOnlyAboveTheControlStrip) {
