@@ -192,7 +192,9 @@ TEST_F(AbilitiesTest, ShotPointsAreSortedAndInsideTheTurnedBox) {
         EXPECT_TRUE(box.Contains(points[i].XY()));
         EXPECT_GE(points[i].y, -15.3f);
         EXPECT_LE(points[i].y, -12.7f);
-        if (i > 0) EXPECT_LE(points[i - 1].x, points[i].x);
+        if (i > 0) {
+            EXPECT_LE(points[i - 1].x, points[i].x);
+        }
     }
 }
 
