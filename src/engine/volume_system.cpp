@@ -9,6 +9,30 @@ namespace engine {
 
 namespace {
 
+// Below this many keys a comparison sort is quicker than counting passes.
+constexpr std::size_t kRadixFrom = 512;
+
+// A stable sort of keys by their bits [from, from + bits), eleven bits a pass.
+void RadixSort(std::vector<uint64_t>& keys, int from, int bits) {
+    constexpr int kDigit = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
+    thread_local std::vector<uint64_t> buffer;
+    buffer.resize(keys.size());
+    std::size_t counts[kBuckets];
+    for (int shift = from; shift < from + bits; shift += kDigit) {
+        std::fill(std::begin(counts), std::end(counts), 0);
+        for (const uint64_t k : keys) ++counts[(k >> shift) & (kBuckets - 1)];
+        std::size_t sum = 0;
+        for (std::size_t& c : counts) {
+            const std::size_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const uint64_t k : keys) buffer[counts[(k >> shift) & (kBuckets - 1)]++] = k;
+        keys.swap(buffer);
+    }
+}
+
 // Volumes of one layer and mask: the sweep runs per pair of kinds that accept each other, so a
 // crowd of friends or of range volumes standing at one x is never scanned by volumes that ignore
 // it.
@@ -77,7 +101,13 @@ void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& 
             bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
             order[i] = (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(i);
         }
-        std::sort(order.begin(), order.end());
+        if (n < kRadixFrom) {
+            std::sort(order.begin(), order.end());
+        } else {
+            // The places below the edge bits already run in order, so a stable pass on the edge
+            // bits alone sorts the whole key.
+            RadixSort(order, 32, 32);
+        }
         moved.resize(n);
         for (std::size_t i = 0; i < n; ++i) moved[i] = entries[order[i] & 0xFFFFFFFFu];
         entries.swap(moved);
@@ -111,37 +141,38 @@ void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& 
             }
         }
     }
-    if (out.size() < 256 || n == 0) {
+    if (out.size() < kRadixFrom || n >= (std::size_t{1} << 16)) {
         std::sort(out.begin(), out.end());
         return;
     }
-    // Bucket the pairs by their lower id (ranked among this frame's volumes), then order each small
-    // bucket: linear in the pairs, where a comparison sort of them would dominate the frame.
+    // Rank the ids among this frame's volumes (which keeps their order), so a pair becomes a number
+    // below n * n that a few counting passes sort in time linear in the pairs.
     int minId = entries[0].id, maxId = entries[0].id;
     for (const SweepEntry& e : entries) {
         minId = std::min(minId, e.id);
         maxId = std::max(maxId, e.id);
     }
     thread_local std::vector<int> rank;
-    thread_local std::vector<std::size_t> start;
-    thread_local std::vector<PairKey> sorted;
+    thread_local std::vector<int> idOfRank;
     rank.assign(static_cast<std::size_t>(maxId - minId) + 1, 0);
     for (const SweepEntry& e : entries) rank[e.id - minId] = 1;
-    int next = 0;
-    for (int& r : rank) r = r ? next++ : -1;
-    start.assign(static_cast<std::size_t>(next) + 1, 0);
-    for (PairKey k : out) ++start[rank[PairFirst(k) - minId] + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    sorted.resize(out.size());
-    {
-        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-        for (PairKey k : out) sorted[fill[rank[PairFirst(k) - minId]]++] = k;
+    idOfRank.clear();
+    for (std::size_t i = 0; i < rank.size(); ++i) {
+        if (!rank[i]) continue;
+        rank[i] = static_cast<int>(idOfRank.size());
+        idOfRank.push_back(minId + static_cast<int>(i));
     }
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[b]),
-                  sorted.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    int bits = 1;
+    while ((std::size_t{1} << bits) < idOfRank.size()) ++bits;
+    for (PairKey& k : out) {
+        k = (static_cast<uint64_t>(rank[PairFirst(k) - minId]) << bits) |
+            static_cast<uint64_t>(rank[PairSecond(k) - minId]);
     }
-    out.swap(sorted);
+    RadixSort(out, 0, 2 * bits);
+    const uint64_t low = (uint64_t{1} << bits) - 1;
+    for (PairKey& k : out) {
+        k = MakePairKey(idOfRank[k >> bits], idOfRank[k & low]);
+    }
 }
 
 void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<PairKey>& out) {

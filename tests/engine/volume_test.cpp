@@ -105,7 +105,9 @@ TEST(SweepAndPruneTest, FindsTheBruteForcePairsAcrossLayersAndCrowds) {
     const uint32_t masks[] = {0xFFFFFFFFu, 4 | 8, 1, 2, 1 | 2, 8};
     for (int round = 0; round < 20; ++round) {
         std::vector<SweepEntry> entries;
-        for (int i = 0; i < 400; ++i) {
+        // Some rounds large enough for the counting sorts.
+        const int count = round % 4 == 0 ? 1500 : 400;
+        for (int i = 0; i < count; ++i) {
             // Half the boxes share a few left edges, as soldiers crowding a trench do.
             const float x =
                 i % 2 == 0 ? static_cast<float>(Random::Range(0, 4)) : Random::Range(-20.0f, 20.0f);
