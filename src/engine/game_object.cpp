@@ -34,13 +34,6 @@ void GameObject::SetTag(std::string value) {
     scene->IndexTag(*this, old);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent) {
-        if (!o->activeSelf) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();

@@ -34,7 +34,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool CompareTag(std::string_view value) const { return tag == value; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent) {
+            if (!o->activeSelf) return false;
+        }
+        return true;
+    }
     void SetActive(bool value);
     bool IsBeingRemoved() const { return beingRemoved; }
 

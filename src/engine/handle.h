@@ -10,17 +10,22 @@ class Handle {
   public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    explicit Handle(const std::shared_ptr<T>& target) : ptr(target) {}
+    explicit Handle(const std::shared_ptr<T>& target) : ptr(target), raw(target.get()) {}
     template <class U>
-    Handle(const Handle<U>& other) : ptr(other.Weak()) {}
+    Handle(const Handle<U>& other) : ptr(other.Weak()), raw(other.Get()) {}
 
-    // The target, or nullptr once it has been removed.
-    T* Get() const { return ptr.expired() ? nullptr : ptr.lock().get(); }
+    // The target, or nullptr once it has been removed. The raw pointer is only read while the
+    // target lives: testing is one load, where taking a strong reference would be two atomic
+    // writes on every call.
+    T* Get() const { return ptr.expired() ? nullptr : raw; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return !ptr.expired(); }
     bool IsEmpty() const { return ptr.expired(); }
-    void Reset() { ptr.reset(); }
+    void Reset() {
+        ptr.reset();
+        raw = nullptr;
+    }
 
     const std::weak_ptr<T>& Weak() const { return ptr; }
     friend bool operator==(const Handle& a, const Handle& b) {
@@ -29,6 +34,7 @@ class Handle {
 
   private:
     std::weak_ptr<T> ptr;
+    T* raw = nullptr;
 };
 
 }  // namespace engine

@@ -168,15 +168,17 @@ void Scene::RunStarts() {
     pendingStarts.swap(waiting);
 }
 
-void Scene::ForEachRunning(const std::function<void(Component&)>& hook) {
-    // Objects created during this pass run from the next frame on.
+template <class Hook>
+void Scene::ForEachRunning(Hook hook) {
+    // Objects created during this pass run from the next frame on. Nothing is freed before the end
+    // of the frame, so plain pointers stay valid while the lists grow; each is read again by index.
     const std::size_t count = objects.size();
     for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
-        std::shared_ptr<GameObject> object = objects[i];
+        GameObject* object = objects[i].get();
         if (object->beingRemoved || !object->ActiveInHierarchy()) continue;
         const std::size_t componentCount = object->components.size();
         for (std::size_t j = 0; j < componentCount && j < object->components.size(); ++j) {
-            std::shared_ptr<Component> c = object->components[j];
+            Component* c = object->components[j].get();
             if (c->removed || !c->enabled || !c->started) continue;
             if (!object->ActiveInHierarchy()) break;
             hook(*c);

@@ -87,7 +87,8 @@ class Scene {
     using Index = std::map<std::string, std::vector<GameObject*>, std::less<>>;
 
     void RunStarts();
-    void ForEachRunning(const std::function<void(Component&)>& hook);
+    template <class Hook>
+    void ForEachRunning(Hook hook);
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();
