@@ -3,7 +3,7 @@
 # exact command to run and stops.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-dejavu-core zlib1g-dev libenet-dev xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "engine/animator.h"
@@ -206,70 +207,84 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
     return report;
 }
 
-int BattleCommand(int argc, char** argv) {
-    std::string scenarioPath, eventsPath, prefsPath;
-    bool asJson = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--json") {
-            asJson = true;
-        } else if (arg == "--events" && i + 1 < argc) {
-            eventsPath = argv[++i];
-        } else if (arg == "--prefs" && i + 1 < argc) {
-            prefsPath = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-' && scenarioPath.empty()) {
-            scenarioPath = arg;
-        } else {
-            std::cerr << "battle: unknown option \"" << arg << "\"\n";
+namespace {
+
+void PrintTextReport(const json& report) {
+    std::cout << "winner: "
+              << (report["winner"].is_null() ? "none" : report["winner"].get<std::string>())
+              << "\ntime: " << report["time"] << " s (" << report["frames"] << " frames)\n"
+              << "soldiers created: " << report["soldiersCreated"]
+              << ", dead: " << report["soldiersDead"] << "\n";
+}
+
+void PrintReports(const BattleOptions& o, const std::vector<json>& reports) {
+    if (o.json) {
+        // One scenario keeps the plain report object; several make an array in the given order.
+        const json out = reports.size() == 1 ? reports[0] : json(reports);
+        std::cout << out.dump(2) << "\n";
+        return;
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (reports.size() > 1)
+            std::cout << (i ? "\n" : "") << "scenario: " << o.scenarios[i] << "\n";
+        PrintTextReport(reports[i]);
+    }
+}
+
+}  // namespace
+
+int RunBattleFiles(const BattleOptions& o) {
+    if (o.scenarios.size() > 1 && (!o.eventsFile.empty() || !o.prefsFile.empty())) {
+        std::cerr << "battle: --events and --prefs take a single scenario, not "
+                  << o.scenarios.size() << "\n";
+        return 2;
+    }
+    std::vector<Scenario> scenarios;
+    for (const std::string& path : o.scenarios) {
+        ScenarioError error;
+        auto scenario = ReadScenarioFile(path, error);
+        if (!scenario) {
+            std::cerr << "battle: " << path << ": " << error.message << "\n";
             return 2;
         }
-    }
-    if (scenarioPath.empty()) {
-        std::cerr
-            << "usage: nomansland battle SCENARIO.json [--json] [--events FILE] [--prefs FILE]\n";
-        return 2;
-    }
-    std::ifstream in(scenarioPath);
-    if (!in) {
-        std::cerr << "battle: cannot read " << scenarioPath << "\n";
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScenarioError error;
-    auto scenario = ParseScenario(text.str(), error);
-    if (!scenario) {
-        std::cerr << "battle: " << scenarioPath << ": " << error.message << "\n";
-        return 2;
+        scenarios.push_back(std::move(*scenario));
     }
 
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     std::ofstream events;
     EventSink sink;
-    if (!eventsPath.empty()) {
-        events.open(eventsPath, std::ios::trunc);
+    if (!o.eventsFile.empty()) {
+        events.open(o.eventsFile, std::ios::trunc);
         if (!events) {
-            std::cerr << "battle: cannot write " << eventsPath << "\n";
+            std::cerr << "battle: cannot write " << o.eventsFile << "\n";
             return 2;
         }
         sink = [&events](const json& e) { events << e.dump() << "\n"; };
     }
-    engine::KeyValueStore store = prefsPath.empty() ? engine::KeyValueStore::InMemory()
-                                                    : engine::KeyValueStore::OpenFile(prefsPath);
-    json report = RunBattle(*scenario, store, sink);
-    if (!prefsPath.empty() && !store.Save()) {
-        std::cerr << "battle: the stored settings could not be written to " << prefsPath << "\n";
+    // Opened before the battle quiets the log, so a settings file moved aside says so.
+    std::optional<engine::KeyValueStore> prefsFile;
+    if (!o.prefsFile.empty()) prefsFile = engine::KeyValueStore::OpenFile(o.prefsFile);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+
+    std::vector<json> reports(scenarios.size());
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        engine::KeyValueStore memory = engine::KeyValueStore::InMemory();
+        reports[i] = RunBattle(scenarios[i], prefsFile ? *prefsFile : memory, sink);
     }
-    if (asJson) {
-        std::cout << report.dump(2) << "\n";
-    } else {
-        std::cout << "winner: "
-                  << (report["winner"].is_null() ? "none" : report["winner"].get<std::string>())
-                  << "\ntime: " << report["time"] << " s (" << report["frames"] << " frames)\n"
-                  << "soldiers created: " << report["soldiersCreated"]
-                  << ", dead: " << report["soldiersDead"] << "\n";
+
+    int status = 0;
+    if (prefsFile && !prefsFile->Save()) {
+        std::cerr << "battle: the stored settings could not be written to " << o.prefsFile << "\n";
+        status = 1;
     }
-    return 0;
+    if (events.is_open()) {
+        events.close();
+        if (!events) {
+            std::cerr << "battle: the events could not be written to " << o.eventsFile << "\n";
+            status = 1;
+        }
+    }
+    PrintReports(o, reports);
+    return status;
 }
 
 }  // namespace app

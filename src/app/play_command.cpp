@@ -153,10 +153,6 @@ void BuildSkirmish(engine::Scene& scene) {
     scene.CreateObject("Skirmish").AddComponent<SkirmishSpawner>();
 }
 
-bool ParseSize(const char* text, int& w, int& h) {
-    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
-}
-
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;
@@ -185,57 +181,16 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
 
 }  // namespace
 
-bool ParsePlayOptions(int argc, char** argv, PlayOptions& o) {
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--probe") {
-            o.probe = true;
-        } else if (a == "--hidden") {
-            o.hidden = true;
-        } else if (a == "--screenshot" && hasValue) {
-            o.screenshot = argv[++i];
-        } else if (a == "--after" && hasValue) {
-            o.after = std::atof(argv[++i]);
-        } else if (a == "--trace-input" && hasValue) {
-            o.traceInput = argv[++i];
-        } else if (a == "--scenario" && hasValue) {
-            o.scenario = argv[++i];
-        } else if (a == "--quit-after" && hasValue) {
-            o.quitAfter = std::atof(argv[++i]);
-        } else if (a == "--seed" && hasValue) {
-            o.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (a == "--size" && hasValue) {
-            if (!ParseSize(argv[++i], o.width, o.height)) {
-                std::cerr << "play: --size takes WIDTHxHEIGHT, e.g. 1280x720\n";
-                return false;
-            }
-        } else {
-            std::cerr << "play: unknown option " << a
-                      << " (options: --size WxH --seed N --screenshot FILE --after SECONDS "
-                         "--probe --scenario FILE --trace-input FILE --quit-after SECONDS)\n";
-            return false;
-        }
-    }
-    return true;
-}
-
-int PlayCommand(int argc, char** argv) {
-    PlayOptions options;
-    if (!ParsePlayOptions(argc, argv, options)) return 2;
+int PlayCommand(const PlayOptions& options) {
     if (!HasDisplay()) return NoDisplay();
     if (SDL_Init(0) != 0) return NoDisplay();
 
     std::optional<Scenario> scenario;
-    if (options.scenario) {
-        std::ifstream in(options.scenario);
-        std::stringstream text;
-        text << in.rdbuf();
+    if (!options.scenario.empty()) {
         ScenarioError error;
-        if (in) scenario = ParseScenario(text.str(), error);
+        scenario = ReadScenarioFile(options.scenario, error);
         if (!scenario) {
-            std::cerr << "play: " << options.scenario << ": "
-                      << (in ? error.message : std::string("cannot be read")) << "\n";
+            std::cerr << "play: " << options.scenario << ": " << error.message << "\n";
             return 2;
         }
     }
@@ -302,10 +257,10 @@ int PlayCommand(int argc, char** argv) {
             using Clock = std::chrono::steady_clock;
             const auto frameLength = std::chrono::microseconds(16667);
             auto nextFrame = Clock::now();
-            const bool capture = options.screenshot != nullptr;
+            const bool capture = !options.screenshot.empty();
             long framesShown = 0;
             std::ofstream trace;
-            if (options.traceInput) {
+            if (!options.traceInput.empty()) {
                 trace.open(options.traceInput, std::ios::trunc);
                 // Tells a driving script that the window now answers input.
                 trace << "{\"frame\":0,\"ready\":true}" << std::endl;
@@ -373,7 +328,7 @@ int PlayCommand(int argc, char** argv) {
             currentActions = nullptr;
         }
     }
-    if (!options.probe && !options.screenshot) store.SaveIfDirty();
+    if (!options.probe && options.screenshot.empty()) store.SaveIfDirty();
     engine::KeyValueStore::SetCurrent(nullptr);
     SDL_Quit();
     return rc;

@@ -1,7 +1,10 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace app {
 namespace {
@@ -205,6 +208,18 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     }
     if (!r.ok) return std::nullopt;
     return s;
+}
+
+std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError& error) {
+    std::error_code ignored;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || std::filesystem::is_directory(path, ignored)) {
+        error.message = "cannot be read";
+        return std::nullopt;
+    }
+    return ParseScenario(text.str(), error);
 }
 
 void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store) {

@@ -54,5 +54,7 @@ void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store);
 
 // Reads a scenario from JSON text. On failure returns nullopt and fills error.
 std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& error);
+// Reads and parses a scenario file; a file that cannot be read fails like a bad scenario.
+std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError& error);
 
 }  // namespace app

@@ -1,0 +1,157 @@
+// The nomansland executable as a shell sees it: exit statuses, where the words go.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace app {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("nml_cli_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static std::string Read(const std::filesystem::path& file) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+
+    // Runs the game with these arguments (already quoted for the shell) and no display.
+    Outcome Nomansland(const std::string& arguments) const {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                    std::string(NML_BINARY) + " " + arguments + " >" +
+                                    (dir / "out").string() + " 2>" + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        Outcome run;
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        run.out = Read(dir / "out");
+        run.err = Read(dir / "err");
+        return run;
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(CommandLineTest, HelpOnTheProgramAndOnEveryCommandGoesToStdoutWithStatusZero) {
+    for (const char* arguments :
+         {"--help", "-h", "play --help", "play -h", "battle --help", "art-sheet -h"}) {
+        const Outcome run = Nomansland(arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_NE(run.out.find("Usage: nomansland"), std::string::npos) << arguments;
+        EXPECT_EQ(run.err, "") << arguments;
+    }
+    EXPECT_NE(Nomansland("battle --help").out.find("--jobs"), std::string::npos);
+    EXPECT_NE(Nomansland("play --help").out.find("--screenshot"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, VersionPrintsTheVersion) {
+    const Outcome run = Nomansland("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("nomansland ") + NML_VERSION + "\n");
+}
+
+TEST_F(CommandLineTest, RefusedCommandLinesSayWhyOnStderrWithStatusTwo) {
+    const std::string sample = Write("one.json", R"({"until": 1})");
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    for (const Case& c : {
+             Case{"", "subcommand is required"},
+             Case{"march", "\"march\""},
+             Case{"play --bogus", "--bogus"},
+             Case{"play --size 10x10", "--size"},
+             Case{"play --size 800x600x2", "--size"},
+             Case{"play --seed -1", "--seed"},
+             Case{"play --seed 18446744073709551616", "--seed"},
+             Case{"play --seed 1.5", "--seed"},
+             Case{"play --after 3", "--screenshot"},
+             Case{"play --screenshot x.png --after nan", "--after"},
+             Case{"play --quit-after -1", "--quit-after"},
+             Case{"battle", "scenarios"},
+             Case{"battle " + sample + " --jobs 0", "--jobs"},
+             Case{"battle " + sample + " --jobs two", "--jobs"},
+             Case{"battle " + sample + " --events", "--events"},
+             Case{"battle " + sample + " " + sample + " --events e.jsonl", "single scenario"},
+             Case{"battle " + sample + " " + sample + " --prefs p.json", "single scenario"},
+             Case{"battle " + sample + " missing.json", "missing.json: cannot be read"},
+             Case{"art-sheet", "file"},
+         }) {
+        const Outcome run = Nomansland(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST_F(CommandLineTest, SeveralScenariosGiveOneReportEachInOrder) {
+    const std::string walker = Write("walker.json", R"({"until": 60, "units": [
+        {"class": "Riflemen", "side": "player", "x": -8}]})");
+    const std::string stopped = Write("stopped.json", R"({"until": 2, "units": [
+        {"class": "Riflemen", "side": "player", "x": -8}]})");
+    const Outcome single = Nomansland("battle " + walker + " --json");
+    ASSERT_EQ(single.status, 0) << single.err;
+    const auto one = nlohmann::json::parse(single.out);
+    ASSERT_TRUE(one.is_object());
+
+    const Outcome several = Nomansland("battle " + walker + " " + stopped + " " + walker + " --json");
+    ASSERT_EQ(several.status, 0) << several.err;
+    const auto reports = nlohmann::json::parse(several.out);
+    ASSERT_TRUE(reports.is_array());
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0], one);
+    EXPECT_EQ(reports[2], one);
+    EXPECT_EQ(reports[0]["winner"], "player");
+    EXPECT_TRUE(reports[1]["winner"].is_null());
+    EXPECT_NEAR(reports[1]["time"].get<double>(), 2, 0.02);
+
+    const Outcome text = Nomansland("battle " + walker + " " + stopped);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const auto first = text.out.find("scenario: " + walker);
+    const auto second = text.out.find("scenario: " + stopped);
+    ASSERT_NE(first, std::string::npos) << text.out;
+    ASSERT_NE(second, std::string::npos) << text.out;
+    EXPECT_LT(first, second);
+    EXPECT_NE(text.out.find("winner: none"), std::string::npos) << text.out;
+}
+
+TEST_F(CommandLineTest, OneBadScenarioAmongSeveralStopsThemAllBeforeAnyRuns) {
+    const std::string good = Write("good.json", R"({"until": 1})");
+    const std::string bad = Write("bad.json", R"({"until": 1, "tanks": 4})");
+    const Outcome run = Nomansland("battle " + good + " " + bad + " --json");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("bad.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"tanks\""), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(CommandLineTest, PlayWithoutADisplaySaysSoWithStatusOne) {
+    const Outcome run = Nomansland("play --seed 3");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace app
