@@ -139,6 +139,7 @@ bool GameObject::Mirrored() const {
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner = this;
+    component->attachOrder = scene->nextAttachOrder++;
     components.push_back(component);
     component->Awake();
     if (component->IsActiveAndEnabled()) component->OnEnable();

@@ -162,28 +162,56 @@ void Scene::RunStarts() {
             continue;
         }
         c->started = true;
+        AddRunning(*c);
         c->Start();
     }
     waiting.insert(waiting.end(), pendingStarts.begin(), pendingStarts.end());
     pendingStarts.swap(waiting);
 }
 
-template <class Hook>
-void Scene::ForEachRunning(Hook hook) {
-    // Objects created during this pass run from the next frame on. Nothing is freed before the end
-    // of the frame, so plain pointers stay valid while the lists grow; each is read again by index.
-    const std::size_t count = objects.size();
-    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject* object = objects[i].get();
-        if (object->beingRemoved || !object->ActiveInHierarchy()) continue;
-        const std::size_t componentCount = object->components.size();
-        for (std::size_t j = 0; j < componentCount && j < object->components.size(); ++j) {
-            Component* c = object->components[j].get();
-            if (c->removed || !c->enabled || !c->started) continue;
-            if (!object->ActiveInHierarchy()) break;
-            hook(*c);
+void Scene::AddRunning(Component& component) {
+    const Running entry{component.owner->id, component.attachOrder, &component};
+    for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        // Usually the newest object: the end of the list.
+        if (list->empty() || list->back().Before(entry)) {
+            list->push_back(entry);
+            continue;
         }
+        auto at = std::upper_bound(list->begin(), list->end(), entry,
+                                   [](const Running& a, const Running& b) { return a.Before(b); });
+        list->insert(at, entry);
     }
+}
+
+void Scene::DropRunning(std::vector<Component*> freed) {
+    if (freed.empty()) return;
+    // Sorted by address for the lookup only; the lists keep their order.
+    std::sort(freed.begin(), freed.end());
+    for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        std::erase_if(*list, [&](const Running& r) {
+            return std::binary_search(freed.begin(), freed.end(), r.component);
+        });
+    }
+}
+
+template <class Hook>
+void Scene::ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hook) {
+    // Only the frame's start adds to the lists and only its end frees components, so the list
+    // holds still while hooks run and is compacted in place. Components started during this
+    // pass (none can be) or objects made during it run from the next frame on.
+    std::size_t kept = 0;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Running entry = list[i];
+        Component* c = entry.component;
+        const GameObject* object = c->owner;
+        if (!c->removed && c->enabled && !object->beingRemoved && object->ActiveInHierarchy()) {
+            hook(*c);
+            if (c->idleHooks & idleBit) continue;
+        }
+        list[kept++] = entry;
+    }
+    list.resize(kept);
 }
 
 void Scene::RunSequences() {
@@ -268,13 +296,16 @@ void Scene::EndOfFrame() {
     volumes.FlushRemoved();
 
     std::vector<std::shared_ptr<Component>> freed;
+    std::vector<Component*> leaving;
     for (auto& weak : componentRemovals) {
         auto c = weak.lock();
         if (!c) continue;
         c->OnRemoved();
+        if (c->started) leaving.push_back(c.get());
         freed.push_back(c);
     }
     componentRemovals.clear();
+    DropRunning(std::move(leaving));
     for (auto& c : freed) {
         auto& list = c->owner->components;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
@@ -305,13 +336,14 @@ void Scene::Step() {
     RunStarts();
     const bool running = Time::Speed() > 0;
     if (running) {
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(fixedUpdates, Component::kIdleFixedUpdate,
+                       [](Component& c) { c.FixedUpdate(); });
         volumes.Step();
     }
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(updates, Component::kIdleUpdate, [](Component& c) { c.Update(); });
     RunSequences();
     RunInvokes();
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(lateUpdates, Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
     EndOfFrame();
 }
 

@@ -68,6 +68,16 @@ class Scene {
     void IndexName(GameObject& object, const std::string& oldName);
 
   private:
+    friend class GameObject;
+    // A started component in frame order: its object's creation, then its attachment.
+    struct Running {
+        uint64_t objectId;
+        uint64_t attachOrder;
+        Component* component;
+        bool Before(const Running& o) const {
+            return objectId != o.objectId ? objectId < o.objectId : attachOrder < o.attachOrder;
+        }
+    };
     struct SequenceEntry {
         std::weak_ptr<Component> owner;
         Sequence sequence;
@@ -87,8 +97,12 @@ class Scene {
     using Index = std::map<std::string, std::vector<GameObject*>, std::less<>>;
 
     void RunStarts();
+    // Calls hook on every running component of the list in frame order, dropping those whose hook
+    // turned out idle.
     template <class Hook>
-    void ForEachRunning(Hook hook);
+    void ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hook);
+    void AddRunning(Component& component);
+    void DropRunning(std::vector<Component*> freed);
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();
@@ -98,6 +112,10 @@ class Scene {
 
     std::string name;
     uint64_t nextObjectId = 1;
+    uint64_t nextAttachOrder = 0;
+    // One dense list per frame hook, so a frame touches only components that have work, not every
+    // object and its children.
+    std::vector<Running> fixedUpdates, updates, lateUpdates;
     std::vector<std::shared_ptr<GameObject>> objects;
     Index byTag;
     Index byName;

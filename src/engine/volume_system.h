@@ -50,6 +50,8 @@ class VolumeSystem {
     void FlushRemoved();
 
     std::size_t VolumeCount() const { return liveSlots; }
+    // Pairs overlapping after the last pass.
+    std::size_t PairCount() const { return current.size(); }
     bool AreOverlapping(const BoxVolume& a, const BoxVolume& b) const;
 
   private:
