@@ -94,7 +94,10 @@ void Scene::IndexRemove(Index& index, const std::string& key, GameObject* object
     auto it = index.find(key);
     if (it == index.end()) return;
     auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    // The list is in creation order: find the object by its id, not by a scan.
+    auto at = std::lower_bound(list.begin(), list.end(), object->Id(),
+                               [](const GameObject* a, uint64_t id) { return a->Id() < id; });
+    if (at != list.end() && *at == object) list.erase(at);
     if (list.empty()) index.erase(it);
 }
 
@@ -260,6 +263,7 @@ void Scene::RunInvokes() {
 void Scene::MarkForRemoval(GameObject& object) {
     if (object.beingRemoved) return;
     object.beingRemoved = true;
+    marked.push_back(&object);
     for (GameObject* child : object.children) MarkForRemoval(*child);
 }
 
@@ -282,8 +286,10 @@ void Scene::EndOfFrame() {
         if (auto o = weak.lock()) MarkForRemoval(*o);
     }
     removals.clear();
-    for (auto& o : objects) {
-        if (!o->beingRemoved) continue;
+    // Only what was marked is visited, in creation order, never the whole scene.
+    std::sort(marked.begin(), marked.end(),
+              [](const GameObject* a, const GameObject* b) { return a->id < b->id; });
+    for (GameObject* o : marked) {
         for (auto& c : o->components) {
             if (!c->removed) {
                 if (c->IsActiveAndEnabled()) c->OnDisable();
@@ -311,16 +317,23 @@ void Scene::EndOfFrame() {
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
     }
 
-    for (auto& o : objects) {
-        if (!o->beingRemoved) continue;
-        dying.push_back(o);
-        IndexRemove(byTag, o->tag, o.get());
-        IndexRemove(byName, o->name, o.get());
+    if (!marked.empty()) {
+        // Objects stay in creation (id) order, so each marked one is found by its id.
+        std::size_t kept = 0, read = 0;
+        for (GameObject* o : marked) {
+            IndexRemove(byTag, o->tag, o);
+            IndexRemove(byName, o->name, o);
+            auto at = std::lower_bound(
+                objects.begin() + static_cast<std::ptrdiff_t>(read), objects.end(), o->id,
+                [](const std::shared_ptr<GameObject>& x, uint64_t id) { return x->id < id; });
+            const auto index = static_cast<std::size_t>(at - objects.begin());
+            for (; read < index; ++read) objects[kept++] = std::move(objects[read]);
+            dying.push_back(std::move(objects[read++]));
+        }
+        for (; read < objects.size(); ++read) objects[kept++] = std::move(objects[read]);
+        objects.resize(kept);
+        marked.clear();
     }
-    objects.erase(
-        std::remove_if(objects.begin(), objects.end(),
-                       [](const std::shared_ptr<GameObject>& o) { return o->beingRemoved; }),
-        objects.end());
     // Detach from surviving parents, then let the dying trees go.
     for (auto& o : dying) {
         if (o->parent && !o->parent->beingRemoved) {

@@ -125,6 +125,7 @@ class Scene {
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedRemoval> delayedRemovals;
     std::vector<std::weak_ptr<GameObject>> removals;
+    std::vector<GameObject*> marked;  // marked for removal at this frame's end
     std::vector<std::weak_ptr<Component>> componentRemovals;
 };
 
