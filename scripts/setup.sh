@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
-  fonts-dejavu-core zlib1g-dev libenet-dev xvfb xauth xdotool)
+  fonts-dejavu-core zlib1g-dev libenet-dev xvfb xauth xdotool libbox2d-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
