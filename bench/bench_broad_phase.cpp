@@ -257,68 +257,57 @@ class Box2DPairs {
     std::vector<PairKey> contacts, fresh, merged;
 };
 
+// The game's sweep, fed the same frames (the volume system copies its snapshot each pass too).
+class SweepPairs {
+  public:
+    void Step(const Frame& frame, std::vector<PairKey>& out) {
+        snapshot = frame.boxes;
+        engine::SweepAndPrunePairs(snapshot, out);
+    }
+
+  private:
+    std::vector<SweepEntry> snapshot;
+};
+
 // Frames played before timing, so the fronts have met and the crowds stand in their trenches.
 constexpr int kWarmUpFrames = 600;
 
 template <class W>
 bool SamePairsForAWhile(int volumes) {
     W workload(volumes);
+    SweepPairs sweep;
     Box2DPairs box2d;
     Frame frame;
     std::vector<PairKey> ours, theirs;
     for (int f = 0; f < kWarmUpFrames + 120; ++f) {
         workload.Next(frame);
-        std::vector<SweepEntry> snapshot = frame.boxes;
-        engine::SweepAndPrunePairs(snapshot, ours);
+        sweep.Step(frame, ours);
         box2d.Step(frame, theirs);
         if (ours != theirs) return false;
     }
     return true;
 }
 
-template <class W>
-void BM_OurPairs(benchmark::State& state) {
+template <class W, class Finder>
+void BM_Pairs(benchmark::State& state) {
     const int volumes = static_cast<int>(state.range(0));
     if (!SamePairsForAWhile<W>(volumes)) {
         state.SkipWithError("the two pair finders disagree");
         return;
     }
     W workload(volumes);
-    Frame frame;
-    std::vector<SweepEntry> snapshot;
-    std::vector<PairKey> pairs;
-    for (int f = 0; f < kWarmUpFrames; ++f) workload.Next(frame);
-    for (auto _ : state) {
-        state.PauseTiming();
-        workload.Next(frame);
-        state.ResumeTiming();
-        snapshot = frame.boxes;
-        engine::SweepAndPrunePairs(snapshot, pairs);
-        benchmark::DoNotOptimize(pairs.data());
-    }
-    state.counters["pairs"] = static_cast<double>(pairs.size());
-}
-
-template <class W>
-void BM_Box2DPairs(benchmark::State& state) {
-    const int volumes = static_cast<int>(state.range(0));
-    if (!SamePairsForAWhile<W>(volumes)) {
-        state.SkipWithError("the two pair finders disagree");
-        return;
-    }
-    W workload(volumes);
-    Box2DPairs box2d;
+    Finder finder;
     Frame frame;
     std::vector<PairKey> pairs;
     for (int f = 0; f < kWarmUpFrames; ++f) {
         workload.Next(frame);
-        box2d.Step(frame, pairs);
+        finder.Step(frame, pairs);
     }
     for (auto _ : state) {
         state.PauseTiming();
         workload.Next(frame);
         state.ResumeTiming();
-        box2d.Step(frame, pairs);
+        finder.Step(frame, pairs);
         benchmark::DoNotOptimize(pairs.data());
     }
     state.counters["pairs"] = static_cast<double>(pairs.size());
@@ -326,7 +315,7 @@ void BM_Box2DPairs(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OurPairs<UniformWalk>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
-BENCHMARK(BM_Box2DPairs<UniformWalk>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
-BENCHMARK(BM_OurPairs<Battle>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
-BENCHMARK(BM_Box2DPairs<Battle>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
+BENCHMARK(BM_Pairs<UniformWalk, SweepPairs>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
+BENCHMARK(BM_Pairs<UniformWalk, Box2DPairs>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
+BENCHMARK(BM_Pairs<Battle, SweepPairs>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
+BENCHMARK(BM_Pairs<Battle, Box2DPairs>)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000);
