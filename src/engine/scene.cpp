@@ -112,11 +112,11 @@ void Scene::IndexName(GameObject& object, const std::string& oldName) {
 }
 
 void Scene::QueueStart(Component& component) {
-    pendingStarts.push_back(component.weak_from_this());
+    pendingStarts.push_back({component.weak_from_this(), &component});
 }
 
 void Scene::AddSequence(Component& owner, Sequence sequence) {
-    sequences.push_back({owner.weak_from_this(), std::move(sequence)});
+    sequences.push_back({owner.weak_from_this(), &owner, std::move(sequence)});
     // Runs at once up to its first wait. The entry may move while it runs, so look it up again.
     const std::size_t index = sequences.size() - 1;
     Sequence running = std::move(sequences[index].sequence);
@@ -126,26 +126,28 @@ void Scene::AddSequence(Component& owner, Sequence sequence) {
 
 void Scene::StopSequences(const Component& owner) {
     for (auto& entry : sequences) {
-        auto locked = entry.owner.lock();
-        if (locked.get() == &owner) entry.sequence = Sequence();
+        if (!entry.owner.expired() && entry.component == &owner) entry.sequence = Sequence();
     }
 }
 
 void Scene::AddInvoke(Component& owner, std::string invokeName, double first, double period,
                       std::function<void()> call) {
-    invokes.push_back({owner.weak_from_this(), std::move(invokeName), Time::GameTime() + first,
-                       period, std::move(call)});
+    invokes.push_back({owner.weak_from_this(), &owner, std::move(invokeName),
+                       Time::GameTime() + first, period, std::move(call)});
 }
 
 void Scene::CancelInvoke(const Component& owner, std::string_view invokeName) {
     for (auto& entry : invokes) {
-        if (entry.name == invokeName && entry.owner.lock().get() == &owner) entry.cancelled = true;
+        if (entry.name == invokeName && !entry.owner.expired() && entry.component == &owner) {
+            entry.cancelled = true;
+        }
     }
 }
 
 bool Scene::IsInvoking(const Component& owner, std::string_view invokeName) const {
     for (const auto& entry : invokes) {
-        if (!entry.cancelled && entry.name == invokeName && entry.owner.lock().get() == &owner) {
+        if (!entry.cancelled && entry.name == invokeName && !entry.owner.expired() &&
+            entry.component == &owner) {
             return true;
         }
     }
@@ -153,15 +155,16 @@ bool Scene::IsInvoking(const Component& owner, std::string_view invokeName) cons
 }
 
 void Scene::RunStarts() {
-    std::vector<std::weak_ptr<Component>> waiting;
+    std::vector<PendingStart> waiting;
     // Starting a component may create objects whose components queue themselves: take the list.
-    std::vector<std::weak_ptr<Component>> batch;
+    std::vector<PendingStart> batch;
     batch.swap(pendingStarts);
-    for (auto& weak : batch) {
-        auto c = weak.lock();
-        if (!c || c->removed || c->started) continue;
+    for (auto& entry : batch) {
+        if (entry.owner.expired()) continue;
+        Component* c = entry.component;
+        if (c->removed || c->started) continue;
         if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(weak);
+            waiting.push_back(entry);
             continue;
         }
         c->started = true;
@@ -222,18 +225,12 @@ void Scene::RunSequences() {
     const double real = Time::RealTime();
     // New sequences may be appended while we tick; index access stays valid across growth.
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        auto owner = sequences[i].owner.lock();
-        if (!owner || owner->removed || sequences[i].sequence.Done()) continue;
+        if (sequences[i].Ended()) continue;
         Sequence running = std::move(sequences[i].sequence);
         running.Tick(game, real);
         sequences[i].sequence = std::move(running);
     }
-    sequences.erase(std::remove_if(sequences.begin(), sequences.end(),
-                                   [](const SequenceEntry& e) {
-                                       auto owner = e.owner.lock();
-                                       return !owner || owner->removed || e.sequence.Done();
-                                   }),
-                    sequences.end());
+    std::erase_if(sequences, [](const SequenceEntry& e) { return e.Ended(); });
 }
 
 void Scene::RunInvokes() {
@@ -241,8 +238,7 @@ void Scene::RunInvokes() {
     constexpr double kSlack = 1e-6;
     for (std::size_t i = 0; i < invokes.size(); ++i) {
         if (invokes[i].cancelled) continue;
-        auto owner = invokes[i].owner.lock();
-        if (!owner || owner->removed) {
+        if (invokes[i].owner.expired() || invokes[i].component->removed) {
             invokes[i].cancelled = true;
             continue;
         }

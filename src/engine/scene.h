@@ -78,12 +78,21 @@ class Scene {
             return objectId != o.objectId ? objectId < o.objectId : attachOrder < o.attachOrder;
         }
     };
+    // The weak reference tells whether the component lives; the plain pointer is read only then,
+    // so a frame's checks cost a load rather than taking and dropping a strong reference.
     struct SequenceEntry {
         std::weak_ptr<Component> owner;
+        Component* component;
         Sequence sequence;
+        bool Ended() const { return owner.expired() || component->removed || sequence.Done(); }
+    };
+    struct PendingStart {
+        std::weak_ptr<Component> owner;
+        Component* component;
     };
     struct InvokeEntry {
         std::weak_ptr<Component> owner;
+        Component* component;
         std::string name;
         double due;
         double period;  // negative: once
@@ -120,7 +129,7 @@ class Scene {
     Index byTag;
     Index byName;
     VolumeSystem volumes;
-    std::vector<std::weak_ptr<Component>> pendingStarts;
+    std::vector<PendingStart> pendingStarts;
     std::vector<SequenceEntry> sequences;
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedRemoval> delayedRemovals;
