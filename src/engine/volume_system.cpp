@@ -12,23 +12,28 @@ namespace {
 // Below this many keys a comparison sort is quicker than counting passes.
 constexpr std::size_t kRadixFrom = 512;
 
-// A stable sort of keys by their bits [from, from + bits), eleven bits a pass.
+// A stable sort of keys by their bits [from, from + bits), in as few passes as cover them with
+// digits of no more buckets than about the number of keys (so the counts stay in the cache and
+// clearing them costs no more than the pass), and never more than sixteen bits.
 void RadixSort(std::vector<uint64_t>& keys, int from, int bits) {
-    constexpr int kDigit = 11;
-    constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
+    int maxDigit = 8;
+    while (maxDigit < 16 && (std::size_t{1} << maxDigit) < keys.size()) ++maxDigit;
+    const int passes = (bits + maxDigit - 1) / maxDigit;
+    const int digit = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t{1} << digit) - 1;
     thread_local std::vector<uint64_t> buffer;
+    thread_local std::vector<std::size_t> counts;
     buffer.resize(keys.size());
-    std::size_t counts[kBuckets];
-    for (int shift = from; shift < from + bits; shift += kDigit) {
-        std::fill(std::begin(counts), std::end(counts), 0);
-        for (const uint64_t k : keys) ++counts[(k >> shift) & (kBuckets - 1)];
+    for (int shift = from; shift < from + bits; shift += digit) {
+        counts.assign(std::size_t{1} << digit, 0);
+        for (const uint64_t k : keys) ++counts[(k >> shift) & mask];
         std::size_t sum = 0;
         for (std::size_t& c : counts) {
             const std::size_t here = c;
             c = sum;
             sum += here;
         }
-        for (const uint64_t k : keys) buffer[counts[(k >> shift) & (kBuckets - 1)]++] = k;
+        for (const uint64_t k : keys) buffer[counts[(k >> shift) & mask]++] = k;
         keys.swap(buffer);
     }
 }
