@@ -91,11 +91,10 @@ void BM_SoldierFrame(benchmark::State& state) {
 void BM_BattleFrame(benchmark::State& state) {
     const int perSide = static_cast<int>(state.range(0));
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
-    engine::KeyValueStore::SetCurrent(&store);
-    engine::Time::Reset();
-    engine::Random::Seed(9);
     {
         engine::Runtime runtime;
+        runtime.GetWorld().UseStore(&store);
+        runtime.GetWorld().random.Seed(9);
         runtime.RegisterScene("FreeplayLevelTemplate", [perSide](engine::Scene& scene) {
             // A front wide enough for the crowd: a trench every ten units.
             const float width = 20.0f + perSide * 0.05f;
@@ -119,8 +118,6 @@ void BM_BattleFrame(benchmark::State& state) {
         state.counters["objects"] = static_cast<double>(runtime.ActiveScene()->ObjectCount());
         state.counters["pairs"] = static_cast<double>(runtime.ActiveScene()->Volumes().PairCount());
     }
-    engine::KeyValueStore::SetCurrent(nullptr);
-    engine::Time::Reset();
 }
 
 }  // namespace

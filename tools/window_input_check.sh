@@ -17,10 +17,15 @@ export SDL_AUDIODRIVER=dummy
 # process; the game's own memory is leak-checked by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# A field reaching from -20 to 20, whatever the battle `play` opens by default.
+cat > "$work/field.json" <<'JSON'
+{ "seed": 1, "until": 600, "width": 20, "trenches": [-10, 0, 10] }
+JSON
+
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
   bin=$1; work=$2
-  "$bin" play --size 1280x720 --trace-input "$work/trace.jsonl" --quit-after 90 &
+  "$bin" play --scenario "$work/field.json" --size 1280x720 --trace-input "$work/trace.jsonl" --quit-after 90 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   # Wait until the game loop runs (a sanitizer build takes a while to draw its art).

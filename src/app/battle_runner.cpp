@@ -7,21 +7,25 @@
 #include <optional>
 #include <sstream>
 
+#include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
+#include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "scenes/battle_field.h"
+#include "scenes/level_scenes.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -131,20 +135,31 @@ class ScenarioDirector : public engine::Component {
     std::size_t next = 0;
 };
 
-void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
-    game::BattleField field = game::BuildBattleField(scene, s.width);
-    // As a battle's startup does: the distant battle rumbles from the first frame.
-    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
-    game::CreateTrenches(scene, s.trenches);
+// The selection record the menus would leave behind for a battle set up by a startup.
+void CreateChoices(engine::Scene& scene, const Scenario& s) {
+    engine::GameObject& o = scene.CreateObject(std::string(game::tags::kButtonSelection));
+    o.SetTag(std::string(game::tags::kButtonSelection));
+    auto& record = o.AddComponent<game::SelectedButtons>();
+    const ScenarioFreeplay c = s.freeplay.value_or(ScenarioFreeplay{});
+    record.selectedFlag = c.selectedFlag;
+    record.selectedWeather = c.selectedWeather;
+    record.selectedSize = c.selectedSize;
+    record.selectedDirection = s.direction.value_or(c.selectedDirection);
+    record.selectedDifficulty = c.selectedDifficulty;
+    record.activeNormalButtons = c.activeNormalButtons;
+    record.activeSpecialButtons = c.activeSpecialButtons;
+}
+
+void CreateUnits(engine::Scene& scene, const Scenario& s) {
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
         const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        // A squad lines up behind its first man, away from where its side walks.
+        const bool walksLeft = game::DecideMovesLeft(scene, !u.player, !u.player);
         for (int i = 0; i < u.count; ++i) {
-            // A squad lines up behind its first man, away from the enemy.
-            const float behind = (u.player ? -1.0f : 1.0f) * kSquadSpacing * static_cast<float>(i);
+            const float behind = (walksLeft ? 1.0f : -1.0f) * kSquadSpacing * static_cast<float>(i);
             if (u.className == "Tank") {
                 game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
                 tank.invincible = u.invincible;
@@ -156,55 +171,94 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
         }
     }
 }
+
+void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
+    if (s.HasStartup()) {
+        CreateChoices(scene, s);
+        game::LevelSceneOptions options;
+        options.level = s.level;
+        options.shouldStartAI = s.opponent;
+        game::BuildLevelScene(scene, options);
+        CreateUnits(scene, s);
+        return;
+    }
+    game::BattleField field = game::BuildBattleField(scene, s.width);
+    // As a battle's startup does: the distant battle rumbles from the first frame.
+    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
+    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    game::CreateTrenches(scene, s.trenches);
+    CreateUnits(scene, s);
+}
 }  // namespace
+
+std::string ScenarioSceneName(const Scenario& s) {
+    return s.campaignLevel ? game::kCampaignScene : kRunnerScene;
+}
 
 void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
     BuildScenarioSceneBody(scene, s);
     scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
 }
 
-json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
-    engine::KeyValueStore* previousStore = &engine::KeyValueStore::Current();
-    engine::KeyValueStore::SetCurrent(&prefs);
-    ApplyScenarioPrefs(s, prefs);
-    engine::Random::Seed(s.seed);
+Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
+    : scenario(std::move(s)), prefs(store), runtime(std::make_unique<engine::Runtime>()) {
+    engine::World& world = runtime->GetWorld();
+    engine::World::Scope scope(world);
+    world.UseStore(&prefs);
+    ApplyScenarioPrefs(scenario, prefs);
+    if (scenario.campaignLevel) prefs.SetInt("CurrentLevelID", *scenario.campaignLevel);
+    world.random.Seed(scenario.seed);
     game::UseSynthClipLengths();
-    engine::Time::Reset();
-    int listener = 0;
-    if (sink) listener = game::BattleRecord::onEvent.Subscribe(sink);
+    if (sink) game::BattleRecord::onEvent.Subscribe(std::move(sink));
+    const std::string sceneName = ScenarioSceneName(scenario);
+    runtime->RegisterScene(sceneName,
+                           [this](engine::Scene& scene) { BuildScenarioScene(scene, scenario); });
+    runtime->LoadScene(sceneName);
+    maxFrames = static_cast<long long>(std::ceil(scenario.until * 60.0)) + 1;
+}
 
+Battle::~Battle() = default;
+
+bool Battle::Done() {
+    if (!runtime) return true;
+    engine::World::Scope scope(runtime->GetWorld());
+    return frames >= maxFrames || runtime->GetWorld().clock.GameTime() + 1e-9 >= scenario.until ||
+           game::GameVariables::isGameOver;
+}
+
+void Battle::Step() {
+    if (Done()) return;
+    runtime->Step();
+    ++frames;
+}
+
+json Battle::Report() {
     json report;
+    if (!runtime) return report;
     {
-        engine::Runtime runtime;
-        runtime.RegisterScene(kRunnerScene,
-                              [&s](engine::Scene& scene) { BuildScenarioScene(scene, s); });
-        runtime.LoadScene(kRunnerScene);
-        engine::Scene& scene = *runtime.ActiveScene();
+        engine::World::Scope scope(runtime->GetWorld());
+        engine::Scene& scene = *runtime->ActiveScene();
         game::GameVariables* gv = game::GameVariables::Find(scene);
-
-        const long long maxFrames = static_cast<long long>(std::ceil(s.until * 60.0)) + 1;
-        long long frames = 0;
-        while (frames < maxFrames && engine::Time::GameTime() + 1e-9 < s.until &&
-               !game::GameVariables::isGameOver) {
-            runtime.Step();
-            ++frames;
-        }
-
         report["winner"] = nullptr;
         if (gv && gv->winner == game::BattleWinner::Player) report["winner"] = "player";
         if (gv && gv->winner == game::BattleWinner::Computer) report["winner"] = "computer";
-        report["time"] = Round(engine::Time::GameTime(), 1e3);
+        report["time"] = Round(runtime->GetWorld().clock.GameTime(), 1e3);
         report["frames"] = frames;
         report["soldiersCreated"] = gv ? gv->soldiersCreated : 0;
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
     }
+    // What the scene writes as it is torn down belongs in the stored settings reported.
+    runtime.reset();
     report["prefs"] = prefs.ToJson();
-    if (sink) game::BattleRecord::onEvent.Unsubscribe(listener);
-    engine::KeyValueStore::SetCurrent(previousStore);
-    engine::Time::Reset();
     return report;
+}
+
+json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
+    Battle battle(s, prefs, sink);
+    while (!battle.Done()) battle.Step();
+    return battle.Report();
 }
 
 namespace {
@@ -265,11 +319,13 @@ int RunBattleFiles(const BattleOptions& o) {
     if (!o.prefsFile.empty()) prefsFile = engine::KeyValueStore::OpenFile(o.prefsFile);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
 
-    std::vector<json> reports(scenarios.size());
-    for (std::size_t i = 0; i < scenarios.size(); ++i) {
-        engine::KeyValueStore memory = engine::KeyValueStore::InMemory();
-        reports[i] = RunBattle(scenarios[i], prefsFile ? *prefsFile : memory, sink);
+    // Each battle in its own world, up to --jobs of them at once; a store of its own for each
+    // unless --prefs names the one battle's file.
+    std::vector<BattleJob> jobs;
+    for (Scenario& scenario : scenarios) {
+        jobs.push_back({std::move(scenario), prefsFile ? &*prefsFile : nullptr, sink});
     }
+    const std::vector<json> reports = RunBattles(std::move(jobs), o.jobs);
 
     int status = 0;
     if (prefsFile && !prefsFile->Save()) {

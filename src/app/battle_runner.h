@@ -1,12 +1,14 @@
 #pragma once
 // Runs battles without a window, as fast as the machine allows, and reports what happened.
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/scenario.h"
 #include "engine/key_value_store.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
 
 namespace app {
@@ -16,8 +18,39 @@ using EventSink = std::function<void(const nlohmann::json&)>;
 // Builds the scenario's battle into a scene: the field, trenches, units and the player of its
 // actions. The runner and `play --scenario` share it.
 void BuildScenarioScene(engine::Scene& scene, const Scenario& scenario);
+// The scene a scenario's battle is fought in: "CampaignLevelTemplate" for a campaign level, else
+// "FreeplayLevelTemplate".
+std::string ScenarioSceneName(const Scenario& scenario);
 
-// Runs the scenario with the given store as the stored settings; events go to sink when set.
+// One scenario's battle in a runtime of its own, with the given store as its stored settings and
+// its events going to sink when set. Battles share nothing, so several can be stepped in turn on
+// one thread or each on its own thread; each reports what it would report alone.
+class Battle {
+  public:
+    Battle(Scenario scenario, engine::KeyValueStore& prefs, EventSink sink = nullptr);
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // The battle has ended, or reached the scenario's time or frame limit.
+    bool Done();
+    // Runs one frame; nothing once done.
+    void Step();
+    // Ends the battle (the scene is torn down) and reports it; call once.
+    nlohmann::json Report();
+
+    long long Frames() const { return frames; }
+    engine::Runtime& GetRuntime() { return *runtime; }
+
+  private:
+    Scenario scenario;
+    engine::KeyValueStore& prefs;
+    std::unique_ptr<engine::Runtime> runtime;
+    long long maxFrames = 0;
+    long long frames = 0;
+};
+
+// Runs the scenario to its end in a Battle.
 nlohmann::json RunBattle(const Scenario& scenario, engine::KeyValueStore& prefs,
                          const EventSink& sink = nullptr);
 

@@ -2,14 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/battle_runner.h"
 #include "app/play_command.h"
+#include "app/scenario.h"
 #ifdef NML_HAVE_SDL
 #include "platform/art/art_library.h"
 #endif
@@ -24,10 +25,14 @@ constexpr int kMostJobs = 1024;
 // A day of game or real time: longer waits are typing mistakes.
 constexpr double kLongestWait = 86400;
 
+// "WIDTHxHEIGHT", each 64 to 8192.
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 64 && h >= 64 &&
-           w <= 8192 && h <= 8192;
+    const char* end = text.data() + text.size();
+    const auto width = std::from_chars(text.data(), end, w);
+    if (width.ec != std::errc() || width.ptr == end || *width.ptr != 'x') return false;
+    const auto height = std::from_chars(width.ptr + 1, end, h);
+    return height.ec == std::errc() && height.ptr == end && w >= 64 && h >= 64 && w <= 8192 &&
+           h <= 8192;
 }
 
 // A real in [low, high]; unlike CLI::Range it also refuses "nan".
@@ -74,11 +79,17 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
                     throw CLI::ValidationError(
                         "--seed", "takes a whole number from 0 to " + std::to_string(~0ull));
             },
-            "Seed of the skirmish's random draws (default: 1)")
+            "Seed of the battle's random draws (default: 1)")
         ->type_name("N");
-    play->add_option("--scenario", o.scenario,
-                     "Play a headless runner's scenario in the window instead of the skirmish")
-        ->type_name("FILE");
+    CLI::Option* scenario =
+        play->add_option("--scenario", o.scenario,
+                         "Play a headless runner's scenario in the window instead of the freeplay "
+                         "battle")
+            ->type_name("FILE");
+    play->add_option("--level", o.level, "Fight this campaign level instead of the freeplay battle")
+        ->check(CLI::Range(1, 26))
+        ->type_name("N")
+        ->excludes(scenario);
     CLI::Option* screenshot =
         play->add_option("--screenshot", o.screenshot, "Save the frame shown at --after and quit")
             ->type_name("FILE.png");
@@ -123,7 +134,11 @@ int Play(const PlayOptions& o) {
 #ifdef NML_HAVE_SDL
     return PlayCommand(o);
 #else
-    (void)o;
+    ScenarioError error;
+    if (!o.scenario.empty() && !ReadScenarioFile(o.scenario, error)) {
+        std::cerr << "play: " << o.scenario << ": " << error.message << "\n";
+        return kRefused;
+    }
     std::cerr << "The window is not part of this build. Run a headless battle instead:\n"
                  "  nomansland battle data/scenarios/sample.json --json\n";
     return 1;

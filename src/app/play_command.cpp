@@ -31,11 +31,12 @@
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
 #include "game/command/player_click.h"
+#include "game/setup/startup.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
@@ -51,79 +52,6 @@
 namespace app {
 
 namespace {
-
-constexpr float kFieldWidth = 20;
-constexpr const char* kSkirmishScene = "Skirmish";
-// A scenario's battle is a freeplay battle as far as the game can tell, as in the runner.
-constexpr const char* kScenarioScene = "FreeplayLevelTemplate";
-
-// Both sides send a soldier every few seconds: mostly riflemen, now and then a machine gunner, a
-// grenadier or a mortar team, and every half minute or so a tank.
-class SkirmishSpawner : public engine::Component {
-  public:
-    void Start() override {
-        InvokeRepeating("German", 0.5, 3.2, [this] { Spawn(game::UnitOwner::Player); });
-        InvokeRepeating("British", 1.2, 3.5, [this] { Spawn(game::UnitOwner::Computer); });
-        InvokeRepeating("GermanTank", 30, 34, [this] { SpawnTank(game::UnitOwner::Player); });
-        InvokeRepeating("BritishTank", 36, 38, [this] { SpawnTank(game::UnitOwner::Computer); });
-        // Until the commanders exist, each side now and then sends a trench forward: the player's
-        // side by a tap on it, the computer's as its groups do, by ordering its soldiers out.
-        InvokeRepeating("GermanOrders", 18, 14, [this] { OrderForward(false); });
-        InvokeRepeating("BritishOrders", 25, 16, [this] { OrderForward(true); });
-    }
-
-  private:
-    static game::FreePlaySide Look(game::UnitOwner owner) {
-        return owner == game::UnitOwner::Player ? game::FreePlaySide::Germans
-                                                : game::FreePlaySide::British;
-    }
-    static float EdgeX(game::UnitOwner owner, float inset) {
-        const float side = owner == game::UnitOwner::Player ? -1.0f : 1.0f;
-        return side * (kFieldWidth - inset + engine::Random::Range(0.0f, 0.6f));
-    }
-
-    void Spawn(game::UnitOwner owner) {
-        using game::SoldierClassEnum;
-        const int roll = engine::Random::Range(0, 20);
-        SoldierClassEnum soldierClass = SoldierClassEnum::Riflemen;
-        if (roll < 4) {
-            soldierClass = SoldierClassEnum::Machinegunner;
-        } else if (roll < 6) {
-            soldierClass = SoldierClassEnum::Grenadier;
-        } else if (roll < 7) {
-            soldierClass = SoldierClassEnum::Mortar;
-        }
-        game::CreateSoldier(GetScene(), soldierClass, owner, Look(owner),
-                            {EdgeX(owner, 1.0f), game::kTrenchHeight, 0});
-    }
-
-    void OrderForward(bool computer) {
-        std::vector<game::Trench*> held;
-        for (engine::GameObject* o : GetScene().FindAllWithTag(game::tags::kTrench)) {
-            auto* trench = o->GetComponent<game::Trench>();
-            if (trench && trench->soldierCount > 0 && trench->isAIControlled == computer) {
-                held.push_back(trench);
-            }
-        }
-        if (held.empty()) return;
-        game::Trench* trench = held[engine::Random::Range(0, static_cast<int>(held.size()))];
-        if (!computer) {
-            game::PlaceClickMarker(GetScene(), trench->Owner().Position().XY());
-            return;
-        }
-        const auto soldiers = trench->soldiersInTrench;  // leaving edits the list
-        for (const auto& s : soldiers) {
-            if (game::Soldier* soldier = s.Get(); soldier && soldier->AIControlled) {
-                soldier->LeaveTrench();
-            }
-        }
-    }
-
-    void SpawnTank(game::UnitOwner owner) {
-        game::CreateTank(GetScene(), owner, Look(owner),
-                         {EdgeX(owner, 0.5f), game::kTrenchHeight, 0});
-    }
-};
 
 // What the end screens' buttons do in the window.
 struct PlayActions {
@@ -142,15 +70,29 @@ void WireEndScreens(engine::Scene& scene) {
     game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
 }
 
-void BuildSkirmish(engine::Scene& scene) {
-    game::BattleField field = game::BuildBattleField(scene, kFieldWidth);
-    // The distant battle rumbles from the first frame.
-    if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    WireEndScreens(scene);
-#ifdef NML_HAVE_TRENCHES
-    game::CreateTrenches(scene, {-7, 0, 7});
-#endif
-    scene.CreateObject("Skirmish").AddComponent<SkirmishSpawner>();
+// The battle `play` opens until the menus exist: a freeplay battle against the computer with the
+// selection's defaults and every normal unit type (the defaults choose none), or campaign level
+// `level` of the level file.
+std::optional<Scenario> PlayBattle(const PlayOptions& o, ScenarioError& error) {
+    nlohmann::json battle = {{"seed", o.seed}};
+    if (o.level > 0) {
+        battle["campaignLevel"] = o.level;
+    } else {
+        battle["freeplay"] = {
+            {"activeNormalButtons",
+             {"CreateRiflemenOn", "CreateMachinegunnerOn", "CreateMarksmanOn", "CreateOfficerOn"}},
+            {"activeSpecialButtons", {"AbilityArtilleryOn", "CreateGrenadierOn"}}};
+    }
+    return ParseScenario(battle.dump(), error);
+}
+
+// The camera's limits as the battle's startup set them, once it has run.
+bool StartupLimits(engine::Scene& scene, float& left, float& right) {
+    const auto* startup = scene.FindComponent<game::BattleStartup>();
+    if (!startup || !startup->prepared) return false;
+    left = startup->cameraXLeft;
+    right = startup->cameraXRight;
+    return true;
 }
 
 bool HasDisplay() {
@@ -164,6 +106,25 @@ bool HasDisplay() {
 int NoDisplay() {
     std::cerr << "play: no display to open a window on; watch a battle headless instead: "
                  "nomansland battle data/scenarios/sample.json --json\n";
+    return 1;
+}
+
+// A display was named but no window came of it.
+int CannotOpenDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::cerr << "play: cannot open a window on ";
+    if (driver && *driver) {
+        std::cerr << "the video driver \"" << driver << "\" (SDL_VIDEODRIVER)";
+    } else if (x && *x) {
+        std::cerr << "the display \"" << x << "\" (DISPLAY)";
+        if (wayland && *wayland) std::cerr << " or \"" << wayland << "\" (WAYLAND_DISPLAY)";
+    } else {
+        std::cerr << "the display \"" << (wayland ? wayland : "") << "\" (WAYLAND_DISPLAY)";
+    }
+    std::cerr << "; watch a battle headless instead: nomansland battle "
+                 "data/scenarios/sample.json --json\n";
     return 1;
 }
 
@@ -182,23 +143,25 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
+    // A scenario that is refused is refused with or without a display.
+    std::optional<Scenario> scenario;
+    const bool fromFile = !options.scenario.empty();
+    ScenarioError error;
+    scenario = fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
+    if (!scenario) {
+        std::cerr << "play: " << (fromFile ? options.scenario : std::string("--level")) << ": "
+                  << error.message << "\n";
+        return 2;
+    }
     if (!HasDisplay()) return NoDisplay();
     if (SDL_Init(0) != 0) return NoDisplay();
-
-    std::optional<Scenario> scenario;
-    if (!options.scenario.empty()) {
-        ScenarioError error;
-        scenario = ReadScenarioFile(options.scenario, error);
-        if (!scenario) {
-            std::cerr << "play: " << options.scenario << ": " << error.message << "\n";
-            return 2;
-        }
-    }
-    // A scenario keeps its settings in memory, as the headless runner does.
+    // A scenario file keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
-        scenario ? engine::KeyValueStore::InMemory()
+        fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
-    if (scenario) ApplyScenarioPrefs(*scenario, store);
+    ApplyScenarioPrefs(*scenario, store);
+    // The campaign level asked for is the one the campaign's startup reads.
+    if (scenario->campaignLevel) store.SetInt("CurrentLevelID", *scenario->campaignLevel);
     engine::KeyValueStore::SetCurrent(&store);
     if (!store.HasKey("Sounds")) store.SetInt("Sounds", 1);
 
@@ -210,13 +173,14 @@ int PlayCommand(const PlayOptions& options) {
         wo.height = options.height;
         wo.hidden = options.hidden || options.probe;
         if (!window.Open(wo)) {
-            rc = NoDisplay();
+            rc = CannotOpenDisplay();
         } else if (options.probe) {
             rc = 0;
         } else {
-            engine::Random::Seed(scenario ? scenario->seed : options.seed);
-            engine::Time::Reset();
-            engine::Input::Reset();
+            // The window's one battle world: its clock, generator, store and the hand that plays.
+            engine::Runtime runtime;
+            runtime.GetWorld().UseStore(&store);
+            runtime.GetWorld().random.Seed(scenario->seed);
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
             // The clips' lengths as synthesized; the sound system keeps them when it has a device.
@@ -224,28 +188,23 @@ int PlayCommand(const PlayOptions& options) {
             platform::SoundSystem sound;
             sound.Start();
 
-            engine::Runtime runtime;
             bool running = true;
             PlayActions actions;
-            const std::string sceneName = scenario ? kScenarioScene : kSkirmishScene;
+            const std::string sceneName = ScenarioSceneName(*scenario);
             actions.restart = [&runtime, sceneName] {
                 engine::Time::SetSpeed(1);
                 runtime.LoadScene(sceneName);
             };
             actions.leave = [&running] { running = false; };
             currentActions = &actions;
-            if (scenario) {
-                runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
-                    BuildScenarioScene(scene, *scenario);
-                    WireEndScreens(scene);
-                });
-            } else {
-                runtime.RegisterScene(sceneName, BuildSkirmish);
-            }
+            runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
+                BuildScenarioScene(scene, *scenario);
+                WireEndScreens(scene);
+            });
             // What the last screen changed reaches the disk at every screen change.
             runtime.OnSceneLoaded([&store](engine::Scene&) { store.SaveIfDirty(); });
             runtime.LoadScene(sceneName);
-            const float fieldWidth = scenario ? scenario->width : kFieldWidth;
+            const float fieldWidth = scenario->width;
 
             platform::CameraScroll scroll;
             scroll.xLeft = -fieldWidth;
@@ -276,6 +235,8 @@ int PlayCommand(const PlayOptions& options) {
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
+                if (engine::Scene* shown = runtime.ActiveScene())
+                    StartupLimits(*shown, scroll.xLeft, scroll.xRight);
                 scroll.canMove = engine::Time::Speed() > 0;
                 scroll.Update(camera);
                 engine::Scene* scene = runtime.ActiveScene();

@@ -1,6 +1,6 @@
 #pragma once
-// `nomansland play`: the game in a window. Until the menus exist it opens on a skirmish over three
-// trenches where both sides keep sending riflemen and machine gunners.
+// `nomansland play`: the game in a window. Until the menus exist it opens on a freeplay battle
+// against the computer, or on the campaign level asked for.
 #include <string>
 
 namespace app {
@@ -17,8 +17,10 @@ struct PlayOptions {
     // window can check what the game understood.
     std::string traceInput;
     double quitAfter = 0;  // real seconds; 0: run until closed
-    // Watch a headless runner's scenario in the window instead of the skirmish.
+    // Watch a headless runner's scenario in the window instead.
     std::string scenario;
+    // Campaign level to fight (1 to 26); 0: the freeplay battle.
+    int level = 0;
 };
 
 // Returns the exit status: 1 when no window can be opened, 2 for a scenario that is refused.

@@ -1,16 +1,158 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+
+#include "game/setup/data_saver.h"
+#include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
 
 namespace app {
 namespace {
 
 using nlohmann::json;
 
+// What a scenario may ask for. Past these a value is a typing mistake, and would overflow the
+// frame count or the field's floats long before it made a battle.
+constexpr double kLongestBattle = 86400;  // a day of game time, 5.2 million frames
+constexpr double kFarthest = 10000;       // |x|, |y| and width; the field is a few dozen wide
+constexpr long long kMostUnits = 10000;   // soldiers and tanks in all, each unit's count included
+constexpr const char* kTopLevel = "the scenario";
+
+// ---- JSON text to a document -------------------------------------------------------------------
+
+// One open object or list while the text is read.
+struct Step {
+    bool list = false;
+    std::string key;       // an object's latest key
+    long long index = -1;  // a list's latest item
+    std::set<std::string> keys;
+};
+
+// Where a value sits, in the words of the refusals: `field "x" in unit 0`, `trench 2`,
+// `stored setting "Side"`.
+std::string Describe(const std::vector<Step>& path) {
+    // The lists whose items the refusals name.
+    static const std::map<std::string, std::string> kItemNames = {
+        {"units", "unit"}, {"actions", "action"}, {"trenches", "trench"}};
+    std::string item;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        if (path[i].list || !path[i + 1].list) continue;
+        const auto name = kItemNames.find(path[i].key);
+        item = (name != kItemNames.end() ? name->second : "item of \"" + path[i].key + "\"") + " " +
+               std::to_string(path[i + 1].index);
+    }
+    if (path.empty()) return kTopLevel;
+    const Step& last = path.back();
+    if (last.list) return item;
+    if (path.size() == 2 && path[0].key == "prefs") return "stored setting \"" + last.key + "\"";
+    return "field \"" + last.key + "\"" + (item.empty() ? "" : " in " + item);
+}
+
+// Builds the document as json::parse does while keeping track of where it is, so a number too
+// large for a double and a field given twice are refused by the field's name.
+class LocatingParser : public nlohmann::json_sax<json> {
+  public:
+    explicit LocatingParser(json& root) : dom(root, false) {}
+
+    std::string fault;
+    std::size_t faultByte = 0;
+    bool syntax = false;  // the text is no JSON, rather than JSON the game cannot take
+
+    bool null() override { return Value() && dom.null(); }
+    bool boolean(bool v) override { return Value() && dom.boolean(v); }
+    bool number_integer(number_integer_t v) override { return Value() && dom.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value() && dom.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) override {
+        return Value() && dom.number_float(v, s);
+    }
+    bool string(string_t& v) override { return Value() && dom.string(v); }
+    bool binary(binary_t& v) override { return Value() && dom.binary(v); }
+    bool start_object(std::size_t n) override {
+        if (!Value()) return false;
+        path.push_back({});
+        return dom.start_object(n);
+    }
+    bool key(string_t& k) override {
+        Step& object = path.back();
+        object.key = k;
+        if (!object.keys.insert(k).second) {
+            fault = Describe(path) + " is given twice";
+            return false;
+        }
+        return dom.key(k);
+    }
+    bool end_object() override {
+        path.pop_back();
+        return dom.end_object();
+    }
+    bool start_array(std::size_t n) override {
+        if (!Value()) return false;
+        Step list;
+        list.list = true;
+        path.push_back(std::move(list));
+        return dom.start_array(n);
+    }
+    bool end_array() override {
+        path.pop_back();
+        return dom.end_array();
+    }
+    bool parse_error(std::size_t byte, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        faultByte = byte;
+        // The parser's own words for an overflow name no field; say which one it was.
+        if (e.id == 406) {
+            Value();
+            fault = Describe(path) + " is a number too large";
+        } else {
+            syntax = true;
+            fault = e.what();
+        }
+        return false;
+    }
+
+  private:
+    // Every value counts as the next item of the list it is in.
+    bool Value() {
+        if (!path.empty() && path.back().list) ++path.back().index;
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom;
+    std::vector<Step> path;
+};
+
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+    // The parser counts bytes from 1; turn that into a line and column a person can find.
+    std::size_t line = 1, column = 1;
+    const std::size_t at = byte == 0 ? 0 : byte - 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// ---- a document to a scenario ------------------------------------------------------------------
+
+std::string Number(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+// Reads typed fields out of JSON objects; the first refusal is kept and later reads do nothing.
 struct Reader {
     ScenarioError& error;
     bool ok = true;
@@ -21,8 +163,14 @@ struct Reader {
         return false;
     }
 
+    // `field "x" in unit 0`, or just `field "until"` at the top.
+    static std::string Field(const std::string& key, const std::string& where) {
+        return "field \"" + key + "\"" + (where == kTopLevel ? "" : " in " + where);
+    }
+
     bool OnlyKnown(const json& object, const std::set<std::string>& known,
                    const std::string& where) {
+        if (!ok) return false;
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (!known.count(it.key()))
                 return Fail("unknown field \"" + it.key() + "\" in " + where);
@@ -30,183 +178,463 @@ struct Reader {
         return true;
     }
 
-    template <class T>
-    bool Number(const json& object, const char* key, T& out, const std::string& where) {
-        if (!object.contains(key)) return true;
-        const json& v = object.at(key);
-        if (!v.is_number())
-            return Fail("field \"" + std::string(key) + "\" in " + where + " must be a number");
-        out = v.get<T>();
+    bool Require(const json& object, const char* key, const std::string& where) {
+        if (!ok) return false;
+        if (object.contains(key)) return true;
+        return Fail(where + " needs \"" + key + "\"");
+    }
+
+    // The field's value when it is there and nothing failed yet.
+    const json* Find(const json& object, const char* key) const {
+        if (!ok || !object.contains(key)) return nullptr;
+        return &object.at(key);
+    }
+
+    // A real in [low, high].
+    bool Real(const json& object, const char* key, double low, double high, double& out,
+              const std::string& where) {
+        const json* v = Find(object, key);
+        if (!v) return ok;
+        return Real(*v, Field(key, where), low, high, out);
+    }
+    bool Real(const json& v, const std::string& what, double low, double high, double& out) {
+        const double number = v.is_number() ? v.get<double>() : NAN;
+        if (!(number >= low && number <= high)) {
+            return Fail(what + " must be a number from " + Number(low) + " to " + Number(high));
+        }
+        out = number;
         return true;
+    }
+    bool Real(const json& object, const char* key, double low, double high, float& out,
+              const std::string& where) {
+        double number = out;
+        if (!Real(object, key, low, high, number, where)) return false;
+        out = static_cast<float>(number);
+        return true;
+    }
+
+    // A whole number in [low, high]; 3.0 is whole, 2.7 is not.
+    bool Whole(const json& object, const char* key, long long low, long long high, long long& out,
+               const std::string& where) {
+        const json* v = Find(object, key);
+        if (!v) return ok;
+        return Whole(*v, Field(key, where), low, high, out);
+    }
+    bool Whole(const json& v, const std::string& what, long long low, long long high,
+               long long& out) {
+        long long number = 0;
+        bool whole = false;
+        if (v.is_number_unsigned()) {
+            whole = v.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX);
+            if (whole) number = v.get<long long>();
+        } else if (v.is_number_integer()) {
+            whole = true;
+            number = v.get<long long>();
+        } else if (v.is_number_float()) {
+            const double d = v.get<double>();
+            // Only where a double still counts units, so the cast below is exact.
+            whole = std::trunc(d) == d && std::fabs(d) < 0x1p53;
+            if (whole) number = static_cast<long long>(d);
+        }
+        if (!whole || number < low || number > high) {
+            return Fail(what + " must be a whole number from " + std::to_string(low) + " to " +
+                        std::to_string(high));
+        }
+        out = number;
+        return true;
+    }
+    bool Whole(const json& object, const char* key, int low, int high, int& out,
+               const std::string& where) {
+        long long number = out;
+        if (!Whole(object, key, low, high, number, where)) return false;
+        out = static_cast<int>(number);
+        return true;
+    }
+
+    // Any 64-bit seed, and nothing a cast would bend into one.
+    bool Seed(const json& object, const char* key, uint64_t& out, const std::string& where) {
+        const json* v = Find(object, key);
+        if (!v) return ok;
+        if (v->is_number_unsigned()) {
+            out = v->get<uint64_t>();
+            return true;
+        }
+        if (v->is_number_integer() && v->get<long long>() >= 0) {
+            out = static_cast<uint64_t>(v->get<long long>());
+            return true;
+        }
+        const double d = v->is_number_float() ? v->get<double>() : -1;
+        if (d >= 0 && d < 0x1p64 && std::trunc(d) == d) {
+            out = static_cast<uint64_t>(d);
+            return true;
+        }
+        return Fail(Field(key, where) + " must be a whole number from 0 to " +
+                    std::to_string(UINT64_MAX));
     }
 
     bool Bool(const json& object, const char* key, bool& out, const std::string& where) {
-        if (!object.contains(key)) return true;
-        const json& v = object.at(key);
-        if (!v.is_boolean())
-            return Fail("field \"" + std::string(key) + "\" in " + where +
-                        " must be true or false");
-        out = v.get<bool>();
+        const json* v = Find(object, key);
+        if (!v) return ok;
+        if (!v->is_boolean()) return Fail(Field(key, where) + " must be true or false");
+        out = v->get<bool>();
         return true;
     }
 
-    bool String(const json& object, const char* key, std::string& out, const std::string& where) {
-        if (!object.contains(key)) return true;
-        const json& v = object.at(key);
-        if (!v.is_string())
-            return Fail("field \"" + std::string(key) + "\" in " + where + " must be a text");
-        out = v.get<std::string>();
+    bool Text(const json& object, const char* key, std::string& out, const std::string& where) {
+        const json* v = Find(object, key);
+        if (!v) return ok;
+        if (!v->is_string()) return Fail(Field(key, where) + " must be a text");
+        out = v->get<std::string>();
         return true;
     }
+
+    // A text that must be one of `values`.
+    bool OneOf(const json& object, const char* key, const std::vector<std::string>& values,
+               std::string& out, const std::string& where) {
+        if (!Find(object, key)) return ok;
+        std::string text;
+        if (!Text(object, key, text, where)) return false;
+        if (std::find(values.begin(), values.end(), text) == values.end()) {
+            return Fail("unknown value \"" + text + "\" of " + Field(key, where));
+        }
+        out = text;
+        return true;
+    }
+
+    // Calls read(item, "<noun> i") for each item of the list field `key`.
+    template <class Read>
+    void List(const json& object, const char* key, const std::string& noun, Read read) {
+        const json* list = Find(object, key);
+        if (!list) return;
+        if (!list->is_array()) {
+            Fail(Field(key, kTopLevel) + " must be a list");
+            return;
+        }
+        for (std::size_t i = 0; ok && i < list->size(); ++i) {
+            read((*list)[i], noun + " " + std::to_string(i));
+        }
+    }
 };
+
+// ---- the scenario's parts ----------------------------------------------------------------------
+
+void ReadUnit(Reader& r, const json& u, const std::string& where, Scenario& s) {
+    if (!u.is_object()) {
+        r.Fail(where + " must be an object");
+        return;
+    }
+    ScenarioUnit unit;
+    r.OnlyKnown(u, {"class", "side", "x", "y", "count", "invincible"}, where);
+    r.Require(u, "class", where);
+    r.Text(u, "class", unit.className, where);
+    game::SoldierClassEnum parsed;
+    // Tanks are no soldier class; the runner builds them from the tank template.
+    if (r.ok && unit.className != "Tank" && !game::ParseSoldierClass(unit.className, parsed)) {
+        r.Fail("unknown value \"" + unit.className + "\" of field \"class\" in " + where);
+    }
+    std::string side = "player";
+    r.OneOf(u, "side", {"player", "ai"}, side, where);
+    unit.player = side == "player";
+    r.Real(u, "x", -kFarthest, kFarthest, unit.x, where);
+    r.Real(u, "y", -kFarthest, kFarthest, unit.y, where);
+    r.Whole(u, "count", 1, static_cast<int>(kMostUnits), unit.count, where);
+    r.Bool(u, "invincible", unit.invincible, where);
+    s.units.push_back(unit);
+}
+
+// ---- a battle against the computer: a level record, a campaign level or freeplay choices -----
+
+const std::vector<std::string> kNormalButtons = {"CreateRiflemenOn", "CreateMachinegunnerOn",
+                                                 "CreateMarksmanOn", "CreateOfficerOn"};
+const std::vector<std::string> kSpecialButtons = {"CreateGrenadierOn", "CreateAssaultOn",
+                                                  "CreateMortarOn",    "AbilityArtilleryOn",
+                                                  "AbilityPlaneOn",    "CreateTankOn"};
+constexpr int kLastCampaignLevel = 26;
+
+// A level's fields over the freeplay level of every normal unit and no special, then checked as
+// the level file's levels are.
+void ReadLevel(Reader& r, const json& given, Scenario& s) {
+    if (!given.is_object()) {
+        r.Fail("field \"level\" must be an object");
+        return;
+    }
+    game::SelectedButtons defaults;
+    defaults.selectedSize = "SizeSmallOff";
+    defaults.selectedWeather = "WeatherSunnyOff";
+    defaults.activeNormalButtons = kNormalButtons;
+    json level = game::FreeplayStartup::CreateLevel(defaults);
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        if (!level.contains(it.key()))
+            return void(r.Fail("unknown field \"" + it.key() + "\" in field \"level\""));
+        level[it.key()] = *it;
+    }
+    try {
+        s.level = level.get<game::LevelClass::Level>();
+    } catch (const std::exception& e) {
+        r.Fail(std::string("field \"level\": ") + e.what());
+    }
+}
+
+void ReadCampaignLevel(Reader& r, const json& root, Scenario& s) {
+    int id = 0;
+    if (!r.Whole(root, "campaignLevel", 1, kLastCampaignLevel, id, kTopLevel)) return;
+    std::string why;
+    const auto file =
+        game::DataSaver::PeekResource<game::LevelClass::LevelModel>(game::Startup::kLevelData, why);
+    if (!file) {
+        r.Fail("field \"campaignLevel\": the level file is refused: " + why);
+        return;
+    }
+    const game::LevelClass::Level* level = game::FindLevel(*file, id);
+    if (!level) {
+        r.Fail("field \"campaignLevel\": the level file has no level " + std::to_string(id));
+        return;
+    }
+    s.campaignLevel = id;
+    // Stands in for the trenches the startup will place, so actions can name them.
+    s.trenches.assign(level->TrenchPositionsX.begin(), level->TrenchPositionsX.end());
+}
+
+void ReadButtonList(Reader& r, const json& f, const char* key,
+                    const std::vector<std::string>& names, std::vector<std::string>& out) {
+    const json* list = r.Find(f, key);
+    if (!list) return;
+    const std::string what = Reader::Field(key, "field \"freeplay\"");
+    if (!list->is_array()) return void(r.Fail(what + " must be a list"));
+    for (const json& e : *list) {
+        if (!e.is_string() ||
+            std::find(names.begin(), names.end(), e.get<std::string>()) == names.end())
+            return void(r.Fail("unknown value " + e.dump() + " of " + what));
+        out.push_back(e.get<std::string>());
+    }
+    // The selection record keeps its lists sorted.
+    std::sort(out.begin(), out.end());
+}
+
+void ReadFreeplay(Reader& r, const json& f, Scenario& s) {
+    const std::string where = "field \"freeplay\"";
+    if (!f.is_object()) return void(r.Fail(where + " must be an object"));
+    r.OnlyKnown(f,
+                {"selectedFlag", "selectedWeather", "selectedSize", "selectedDirection",
+                 "selectedDifficulty", "activeNormalButtons", "activeSpecialButtons"},
+                where);
+    ScenarioFreeplay c;
+    r.OneOf(f, "selectedFlag", {"GermanFlagOff", "BritishFlagOff"}, c.selectedFlag, where);
+    r.OneOf(f, "selectedWeather", {"WeatherSunnyOff", "WeatherRainOff"}, c.selectedWeather, where);
+    r.OneOf(f, "selectedSize", {"SizeSmallOff", "SizeMediumOff", "SizeLargeOff"}, c.selectedSize,
+            where);
+    r.OneOf(f, "selectedDirection", {"AttackDirectionLeftOff", "AttackDirectionRightOff"},
+            c.selectedDirection, where);
+    r.OneOf(f, "selectedDifficulty",
+            {"DifficultyEasyOff", "DifficultyMediumOff", "DifficultyHardOff"}, c.selectedDifficulty,
+            where);
+    ReadButtonList(r, f, "activeNormalButtons", kNormalButtons, c.activeNormalButtons);
+    ReadButtonList(r, f, "activeSpecialButtons", kSpecialButtons, c.activeSpecialButtons);
+    if (r.ok && c.activeSpecialButtons.size() > 2)
+        r.Fail(Reader::Field("activeSpecialButtons", where) + " holds at most 2 specials");
+    s.freeplay = c;
+}
+
+// Reads "level", "campaignLevel", "freeplay", "opponent", "player" and "bot".
+void ReadBattle(Reader& r, const json& root, Scenario& s) {
+    const int given = static_cast<int>(root.contains("level")) + root.contains("campaignLevel") +
+                      root.contains("freeplay");
+    if (given > 1)
+        return void(
+            r.Fail("only one of \"level\", \"campaignLevel\" and \"freeplay\" may be given"));
+    if (given == 1) {
+        for (const char* own : {"width", "trenches"}) {
+            if (root.contains(own)) {
+                return void(r.Fail(Reader::Field(own, kTopLevel) +
+                                   " cannot be given with a level: the level places the field"));
+            }
+        }
+    }
+    if (const json* level = r.Find(root, "level")) ReadLevel(r, *level, s);
+    if (root.contains("campaignLevel")) {
+        if (root.contains("direction"))
+            return void(
+                r.Fail("field \"direction\" cannot be given with \"campaignLevel\": the campaign "
+                       "attacks from the left"));
+        ReadCampaignLevel(r, root, s);
+    }
+    if (const json* f = r.Find(root, "freeplay")) {
+        if (root.contains("direction"))
+            return void(
+                r.Fail("field \"direction\" cannot be given with \"freeplay\": use its "
+                       "\"selectedDirection\""));
+        ReadFreeplay(r, *f, s);
+    }
+    if (r.ok && root.contains("opponent") && !s.HasStartup())
+        return void(
+            r.Fail("field \"opponent\" needs \"level\", \"campaignLevel\" or \"freeplay\""));
+    r.Bool(root, "opponent", s.opponent, kTopLevel);
+    std::string player = "none";
+    r.OneOf(root, "player", {"none", "bot"}, player, kTopLevel);
+    s.botPlayer = player == "bot";
+    if (const json* bot = r.Find(root, "bot")) {
+        if (!s.botPlayer) return void(r.Fail("field \"bot\" needs \"player\": \"bot\""));
+        if (!bot->is_object()) return void(r.Fail("field \"bot\" must be an object"));
+        r.OnlyKnown(*bot, {"skill"}, "field \"bot\"");
+        r.Real(*bot, "skill", 0, 1, s.botSkill, "field \"bot\"");
+    }
+    if (r.ok && s.botPlayer && !s.HasStartup())
+        r.Fail(
+            "field \"player\": the bot plays battles set up by \"level\", \"campaignLevel\" or "
+            "\"freeplay\"");
+    if (!r.ok || s.campaignLevel) return;
+    // The trenches the startup will place, so actions can name them.
+    game::LevelClass::Level level;
+    if (s.level) level = *s.level;
+    if (s.freeplay)
+        level.TrenchPositionsX =
+            game::FreeplayStartup::GetTrenchPositions(s.freeplay->selectedSize);
+    s.trenches.assign(level.TrenchPositionsX.begin(), level.TrenchPositionsX.end());
+}
+
+// ---- actions: each kind names its own fields and reads them. A new kind adds a reader and a row
+// to kActions; "at" and "do" are read for every kind before.
+
+void ReadTap(Reader& r, const json& a, const std::string& where, const Scenario&,
+             ScenarioAction& action) {
+    r.Require(a, "x", where);
+    r.Real(a, "x", -kFarthest, kFarthest, action.x, where);
+    r.Real(a, "y", -kFarthest, kFarthest, action.y, where);
+}
+
+void ReadLock(Reader& r, const json& a, const std::string& where, const Scenario& s,
+              ScenarioAction& action) {
+    r.Require(a, "trench", where);
+    long long trench = 0;
+    if (r.Whole(a, "trench", 0, LLONG_MAX, trench, where) &&
+        trench >= static_cast<long long>(s.trenches.size())) {
+        r.Fail("unknown trench " + std::to_string(trench) + " in " + where + " (the scenario has " +
+               std::to_string(s.trenches.size()) + ")");
+    }
+    action.trench = static_cast<int>(trench);
+}
+
+struct ActionKind {
+    const char* name;
+    ScenarioAction::Kind kind;
+    std::set<std::string> fields;  // besides "at" and "do"
+    void (*read)(Reader&, const json&, const std::string&, const Scenario&, ScenarioAction&);
+};
+
+const ActionKind kActions[] = {
+    {"tap", ScenarioAction::Kind::Tap, {"x", "y"}, ReadTap},
+    {"lock", ScenarioAction::Kind::Lock, {"trench"}, ReadLock},
+};
+
+void ReadAction(Reader& r, const json& a, const std::string& where, Scenario& s) {
+    if (!a.is_object()) {
+        r.Fail(where + " must be an object");
+        return;
+    }
+    ScenarioAction action;
+    std::string name;
+    r.Require(a, "at", where);
+    r.Require(a, "do", where);
+    r.Real(a, "at", 0, kLongestBattle, action.at, where);
+    r.Text(a, "do", name, where);
+    if (!r.ok) return;
+    const auto kind = std::find_if(std::begin(kActions), std::end(kActions),
+                                   [&name](const ActionKind& k) { return name == k.name; });
+    if (kind == std::end(kActions)) {
+        r.Fail("unknown value \"" + name + "\" of field \"do\" in " + where);
+        return;
+    }
+    std::set<std::string> known = kind->fields;
+    known.insert({"at", "do"});
+    r.OnlyKnown(a, known, where);
+    action.kind = kind->kind;
+    if (r.ok) kind->read(r, a, where, s, action);
+    s.actions.push_back(action);
+}
+
+void ReadPrefs(Reader& r, const json& root, Scenario& s) {
+    const json* prefs = r.Find(root, "prefs");
+    if (!prefs) return;
+    if (!prefs->is_object()) {
+        r.Fail("field \"prefs\" must be an object");
+        return;
+    }
+    for (auto it = prefs->begin(); it != prefs->end() && r.ok; ++it) {
+        const std::string what = "stored setting \"" + it.key() + "\"";
+        const json& v = *it;
+        // The store keeps 32-bit ints and floats; nothing may be cut to fit.
+        long long whole = 0;
+        double real = 0;
+        if (v.is_number_integer()) {
+            r.Whole(v, what, INT_MIN, INT_MAX, whole);
+        } else if (v.is_number()) {
+            r.Real(v, what, -FLT_MAX, FLT_MAX, real);
+        } else if (!v.is_string()) {
+            r.Fail(what + " must be a number or a text");
+        }
+    }
+    s.prefs = *prefs;
+}
 
 }  // namespace
 
 std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& error) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser counts bytes; turn that into a line and column a person can find.
-        std::size_t line = 1, column = 1;
-        const std::size_t at = e.byte == 0 ? 0 : e.byte - 1;
-        for (std::size_t i = 0; i < at && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
+    LocatingParser parser(root);
+    if (!json::sax_parse(text, &parser)) {
+        const std::string at = LineAndColumn(text, parser.faultByte);
+        if (parser.faultByte == 0) {
+            error.message = parser.fault;  // a field given twice
+        } else if (parser.syntax) {
+            error.message = "not JSON at " + at + ": " + parser.fault;
+        } else {
+            error.message = parser.fault + " (" + at + ")";
         }
-        error.message = "not JSON at line " + std::to_string(line) + ", column " +
-                        std::to_string(column) + ": " + e.what();
         return std::nullopt;
     }
-    Reader r{error};
     if (!root.is_object()) {
         error.message = "a scenario must be a JSON object";
         return std::nullopt;
     }
+    Reader r{error};
     Scenario s;
+    const std::string& where = kTopLevel;
     r.OnlyKnown(root,
-                {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs"},
-                "the scenario");
-    r.Number(root, "seed", s.seed, "the scenario");
-    r.Number(root, "until", s.until, "the scenario");
-    r.Number(root, "width", s.width, "the scenario");
+                {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
+                 "level", "campaignLevel", "freeplay", "opponent", "player", "bot"},
+                where);
+    ReadBattle(r, root, s);
+    r.Seed(root, "seed", s.seed, where);
+    r.Real(root, "until", 0, kLongestBattle, s.until, where);
+    r.Real(root, "width", 0, kFarthest, s.width, where);
     if (r.ok && s.until <= 0) r.Fail("field \"until\" must be more than 0");
     if (r.ok && s.width <= 0) r.Fail("field \"width\" must be more than 0");
-    if (r.ok && root.contains("direction")) {
-        std::string d;
-        r.String(root, "direction", d, "the scenario");
-        if (r.ok && d != "AttackDirectionLeftOff" && d != "AttackDirectionRightOff") {
-            r.Fail("unknown value \"" + d + "\" of field \"direction\"");
-        }
-        s.direction = d;
+    std::string direction;
+    if (r.OneOf(root, "direction", {"AttackDirectionLeftOff", "AttackDirectionRightOff"}, direction,
+                where) &&
+        !direction.empty()) {
+        s.direction = direction;
     }
-    if (r.ok && root.contains("prefs")) {
-        const json& prefs = root.at("prefs");
-        if (!prefs.is_object()) {
-            r.Fail("field \"prefs\" must be an object");
-        } else {
-            for (auto it = prefs.begin(); it != prefs.end() && r.ok; ++it) {
-                if (!it->is_number() && !it->is_string()) {
-                    r.Fail("stored setting \"" + it.key() + "\" must be a number or a text");
-                }
-            }
-            s.prefs = prefs;
-        }
+    ReadPrefs(r, root, s);
+    r.List(root, "units", "unit",
+           [&](const json& u, const std::string& w) { ReadUnit(r, u, w, s); });
+    long long units = 0;
+    for (const ScenarioUnit& u : s.units) units += u.count;
+    if (r.ok && units > kMostUnits) {
+        r.Fail("the scenario makes " + std::to_string(units) + " units; at most " +
+               std::to_string(kMostUnits));
     }
-    if (r.ok && root.contains("units")) {
-        const json& units = root.at("units");
-        if (!units.is_array()) r.Fail("field \"units\" must be a list");
-        for (std::size_t i = 0; r.ok && i < units.size(); ++i) {
-            const json& u = units[i];
-            const std::string where = "unit " + std::to_string(i);
-            if (!u.is_object()) {
-                r.Fail(where + " must be an object");
-                break;
-            }
-            ScenarioUnit unit;
-            r.OnlyKnown(u, {"class", "side", "x", "y", "count", "invincible"}, where);
-            if (r.ok && !u.contains("class")) r.Fail(where + " needs a \"class\"");
-            r.String(u, "class", unit.className, where);
-            game::SoldierClassEnum parsed;
-            // Tanks are no soldier class; the runner builds them from the tank template.
-            if (r.ok && unit.className != "Tank" &&
-                !game::ParseSoldierClass(unit.className, parsed)) {
-                r.Fail("unknown value \"" + unit.className + "\" of field \"class\" in " + where);
-            }
-            std::string side = "player";
-            r.String(u, "side", side, where);
-            if (r.ok && side != "player" && side != "ai") {
-                r.Fail("unknown value \"" + side + "\" of field \"side\" in " + where);
-            }
-            unit.player = side == "player";
-            r.Number(u, "x", unit.x, where);
-            r.Number(u, "y", unit.y, where);
-            r.Number(u, "count", unit.count, where);
-            if (r.ok && (unit.count < 1 || unit.count > 10000))
-                r.Fail("field \"count\" in " + where + " must be 1 to 10000");
-            r.Bool(u, "invincible", unit.invincible, where);
-            s.units.push_back(unit);
+    r.List(root, "trenches", "trench", [&](const json& t, const std::string& w) {
+        double x = 0;
+        if (r.Real(t, w + " (its x)", -kFarthest, kFarthest, x)) {
+            s.trenches.push_back(static_cast<float>(x));
         }
-    }
-    if (r.ok && root.contains("trenches")) {
-        const json& trenches = root.at("trenches");
-        if (!trenches.is_array()) r.Fail("field \"trenches\" must be a list of x positions");
-        for (std::size_t i = 0; r.ok && i < trenches.size(); ++i) {
-            if (!trenches[i].is_number()) {
-                r.Fail("trench " + std::to_string(i) + " must be a number (its x)");
-                break;
-            }
-            s.trenches.push_back(trenches[i].get<float>());
-        }
-    }
-    if (r.ok && root.contains("actions")) {
-        const json& actions = root.at("actions");
-        if (!actions.is_array()) r.Fail("field \"actions\" must be a list");
-        for (std::size_t i = 0; r.ok && i < actions.size(); ++i) {
-            const json& a = actions[i];
-            const std::string where = "action " + std::to_string(i);
-            if (!a.is_object()) {
-                r.Fail(where + " must be an object");
-                break;
-            }
-            ScenarioAction action;
-            std::string kind;
-            if (!a.contains("at")) r.Fail(where + " needs an \"at\"");
-            if (r.ok && !a.contains("do")) r.Fail(where + " needs a \"do\"");
-            r.Number(a, "at", action.at, where);
-            r.String(a, "do", kind, where);
-            if (r.ok && action.at < 0) r.Fail("field \"at\" in " + where + " must be 0 or more");
-            if (r.ok && kind == "tap") {
-                action.kind = ScenarioAction::Kind::Tap;
-                r.OnlyKnown(a, {"at", "do", "x", "y"}, where);
-                if (r.ok && !a.contains("x")) r.Fail(where + " needs an \"x\"");
-                r.Number(a, "x", action.x, where);
-                r.Number(a, "y", action.y, where);
-            } else if (r.ok && kind == "lock") {
-                action.kind = ScenarioAction::Kind::Lock;
-                r.OnlyKnown(a, {"at", "do", "trench"}, where);
-                if (r.ok && !a.contains("trench")) r.Fail(where + " needs a \"trench\"");
-                if (r.ok && !a.at("trench").is_number_integer())
-                    r.Fail("field \"trench\" in " + where + " must be a trench number");
-                if (r.ok) action.trench = a.at("trench").get<int>();
-                if (r.ok &&
-                    (action.trench < 0 || action.trench >= static_cast<int>(s.trenches.size()))) {
-                    r.Fail("unknown trench " + std::to_string(action.trench) + " in " + where);
-                }
-            } else if (r.ok) {
-                r.Fail("unknown value \"" + kind + "\" of field \"do\" in " + where);
-            }
-            s.actions.push_back(action);
-        }
-        std::stable_sort(
-            s.actions.begin(), s.actions.end(),
-            [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
-    }
+    });
+    r.List(root, "actions", "action",
+           [&](const json& a, const std::string& w) { ReadAction(r, a, w, s); });
     if (!r.ok) return std::nullopt;
+    std::stable_sort(s.actions.begin(), s.actions.end(),
+                     [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
     return s;
 }
 
@@ -223,6 +651,7 @@ std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError&
 }
 
 void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store) {
+    // The parser has checked that every number fits the kind it is stored as.
     for (auto it = scenario.prefs.begin(); it != scenario.prefs.end(); ++it) {
         if (it->is_number_integer()) {
             store.SetInt(it.key(), it->get<int>());

@@ -1,6 +1,10 @@
 #pragma once
 // A headless battle's scenario: the field, the units, timed actions and stored settings. Parsing
-// is strict: an unknown field or value is refused by name before anything runs.
+// is strict: an unknown field or value, a value out of its bounds (README) or a field given twice
+// is refused by name before anything runs. In scenario.cpp a new top-level field goes into the
+// known list of ParseScenario and is read there with the Reader's typed, bounded readers (Real,
+// Whole, Seed, Bool, Text, OneOf, List); a new action kind is a reader function and a row of
+// kActions naming its fields.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -8,6 +12,7 @@
 
 #include "engine/key_value_store.h"
 #include "game/battle/battle_types.h"
+#include "game/setup/level_class.h"
 
 namespace app {
 
@@ -31,6 +36,17 @@ struct ScenarioAction {
     int trench = 0;
 };
 
+// A freeplay battle's choices, as the option pages store them.
+struct ScenarioFreeplay {
+    std::string selectedFlag = "GermanFlagOff";
+    std::string selectedWeather = "WeatherSunnyOff";
+    std::string selectedSize = "SizeSmallOff";
+    std::string selectedDirection = "AttackDirectionLeftOff";
+    std::string selectedDifficulty = "DifficultyEasyOff";
+    std::vector<std::string> activeNormalButtons;
+    std::vector<std::string> activeSpecialButtons;
+};
+
 struct Scenario {
     uint64_t seed = 1;
     double until = 600;
@@ -43,6 +59,20 @@ struct Scenario {
     // In order of time (equal times keep their list order).
     std::vector<ScenarioAction> actions;
     nlohmann::json prefs = nlohmann::json::object();
+
+    // A battle against the computer set up by the game's own startup, from one of: a level record
+    // ("level", fields over the freeplay defaults), a campaign level of the level file
+    // ("campaignLevel") or freeplay choices ("freeplay"). Its trenches then come from the level.
+    std::optional<game::LevelClass::Level> level;
+    std::optional<int> campaignLevel;
+    std::optional<ScenarioFreeplay> freeplay;
+    // The computer opponent plays (battles set up by a startup only).
+    bool opponent = true;
+    // "player": "bot" lets the built-in player play the player's side; "bot": {"skill": 0..1}.
+    bool botPlayer = false;
+    double botSkill = 0.5;
+
+    bool HasStartup() const { return level || campaignLevel || freeplay; }
 };
 
 struct ScenarioError {

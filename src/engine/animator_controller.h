@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/look.h"
+
 namespace engine {
 
 enum class ParameterType { Bool, Int, Trigger };
@@ -89,6 +91,8 @@ struct AnimatorLayer {
 
 struct AnimatorController {
     std::string name;
+    // What the animated thing looks like (the templates set it; the renderer reads it).
+    Look look;
     std::vector<ParameterDef> parameters;
     std::vector<AnimatorLayer> layers;
 

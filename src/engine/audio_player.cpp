@@ -5,7 +5,8 @@
 namespace engine {
 
 double AudioPlayer::ClipLength(const std::string& name) {
-    return clipLength ? clipLength(name) : 0;
+    const auto length = clipLength.load();
+    return length ? length(name) : 0;
 }
 
 void AudioPlayer::Play() {

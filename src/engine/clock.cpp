@@ -1,20 +1,32 @@
 #include "engine/clock.h"
 
+#include "engine/world.h"
+
 namespace engine {
 
-void Time::BeginFrame() {
-    deltaTime = kFrameSeconds * speed;
-    gameTime += deltaTime;
-    realTime += kFrameSeconds;
-    ++frameCount;
+float Time::DeltaTime() {
+    return World::Current().clock.DeltaTime();
 }
-
+float Time::Speed() {
+    return World::Current().clock.Speed();
+}
+void Time::SetSpeed(float value) {
+    World::Current().clock.SetSpeed(value);
+}
+double Time::GameTime() {
+    return World::Current().clock.GameTime();
+}
+double Time::RealTime() {
+    return World::Current().clock.RealTime();
+}
+long long Time::FrameCount() {
+    return World::Current().clock.FrameCount();
+}
+void Time::BeginFrame() {
+    World::Current().clock.BeginFrame();
+}
 void Time::Reset() {
-    deltaTime = 0;
-    speed = 1;
-    gameTime = 0;
-    realTime = 0;
-    frameCount = 0;
+    World::Current().clock.Reset();
 }
 
 }  // namespace engine

@@ -14,9 +14,9 @@ class Handle {
     template <class U>
     Handle(const Handle<U>& other) : ptr(other.Weak()), raw(other.Get()) {}
 
-    // The target, or nullptr once it has been removed. The raw pointer is only read while the
-    // target lives: testing is one load, where taking a strong reference would be two atomic
-    // writes on every call.
+    // The target, or nullptr once it has been removed. A target lives while its weak reference
+    // has not expired, so the plain pointer is read without locking (a lock is an atomic count
+    // change on every call once battles run on threads).
     T* Get() const { return ptr.expired() ? nullptr : raw; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world.h"
+
 namespace engine {
 
 Vec2 Camera::ScreenToWorld(Vec2 screen) const {
@@ -27,20 +29,28 @@ void Camera::ClampX(float xLeft, float xRight) {
     }
 }
 
+InputState& Input::State() {
+    return World::Current().Local<Input, InputState>();
+}
+
 bool Input::KeyHeld(const std::string& key) {
+    const auto& keysHeld = State().keysHeld;
     return std::find(keysHeld.begin(), keysHeld.end(), key) != keysHeld.end();
 }
 
 Touch* Input::Find(int id) {
-    for (Touch& t : touches) {
+    for (Touch& t : State().touches) {
         if (t.id == id) return &t;
     }
     return nullptr;
 }
 
 void Input::BeginFrame(double) {
-    primaryPressed = false;
-    tapped = false;
+    InputState& in = State();
+    auto& touches = in.touches;
+    auto& touchStarted = in.touchStarted;
+    in.primaryPressed = false;
+    in.tapped = false;
     for (size_t i = touches.size(); i-- > 0;) {
         if (touches[i].phase == TouchPhase::Ended) {
             touches.erase(touches.begin() + static_cast<long>(i));
@@ -55,14 +65,15 @@ void Input::BeginFrame(double) {
 
 void Input::PointerDown(int id, Vec2 position, double realTime) {
     if (Find(id)) return;
+    InputState& in = State();
     Touch t;
     t.id = id;
     t.phase = TouchPhase::Began;
     t.position = position;
     t.startPosition = position;
-    if (touches.empty()) primaryPressed = true;
-    touches.push_back(t);
-    touchStarted.push_back(realTime);
+    if (in.touches.empty()) in.primaryPressed = true;
+    in.touches.push_back(t);
+    in.touchStarted.push_back(realTime);
 }
 
 void Input::PointerMove(int id, Vec2 position) {
@@ -81,28 +92,24 @@ void Input::PointerUp(int id, Vec2 position, double realTime) {
     Touch* t = Find(id);
     if (!t) return;
     PointerMove(id, position);
-    const size_t index = static_cast<size_t>(t - touches.data());
+    InputState& in = State();
+    const size_t index = static_cast<size_t>(t - in.touches.data());
     t->phase = TouchPhase::Ended;
-    if (!t->swiped && realTime - touchStarted[index] <= kTapSeconds) {
-        tapped = true;
-        tapPosition = position;
+    if (!t->swiped && realTime - in.touchStarted[index] <= kTapSeconds) {
+        in.tapped = true;
+        in.tapPosition = position;
     }
 }
 
 void Input::SetKey(const std::string& key, bool held) {
+    auto& keysHeld = State().keysHeld;
     auto it = std::find(keysHeld.begin(), keysHeld.end(), key);
     if (held && it == keysHeld.end()) keysHeld.push_back(key);
     if (!held && it != keysHeld.end()) keysHeld.erase(it);
 }
 
 void Input::Reset() {
-    touches.clear();
-    touchStarted.clear();
-    keysHeld.clear();
-    primaryPressed = false;
-    tapped = false;
-    tapPosition = {};
-    camera = Camera{};
+    State() = InputState{};
 }
 
 }  // namespace engine

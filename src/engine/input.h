@@ -40,6 +40,20 @@ struct Camera {
     void ClampX(float xLeft, float xRight);
 };
 
+// One device's hand: the touches, the per-frame flags, the keys held and the camera.
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<double> touchStarted;
+    std::vector<std::string> keysHeld;
+    bool primaryPressed = false;
+    bool tapped = false;
+    Vec2 tapPosition;
+    Camera camera;
+};
+
+// Each world has its own hand and camera: a networked test runs a host and a client in one
+// process, each with a player tapping its own screen. The window feeds the world of its one
+// runtime.
 class Input {
   public:
     // Movement in pixels past which a touch is a swipe and no longer a tap.
@@ -47,20 +61,23 @@ class Input {
     // A press held longer than this is no tap either.
     static constexpr double kTapSeconds = 0.35;
 
-    static const std::vector<Touch>& Touches() { return touches; }
-    static int TouchCount() { return static_cast<int>(touches.size()); }
+    static const std::vector<Touch>& Touches() { return State().touches; }
+    static int TouchCount() { return static_cast<int>(State().touches.size()); }
     static const Touch* GetTouch(int index) {
-        return index >= 0 && index < TouchCount() ? &touches[static_cast<size_t>(index)] : nullptr;
+        const auto& touches = State().touches;
+        return index >= 0 && index < static_cast<int>(touches.size())
+                   ? &touches[static_cast<size_t>(index)]
+                   : nullptr;
     }
     // The primary pointer went down this frame.
-    static bool PrimaryPressed() { return primaryPressed; }
+    static bool PrimaryPressed() { return State().primaryPressed; }
     // A quick press and release without a drag ended this frame, at this screen point.
-    static bool Tapped() { return tapped; }
-    static Vec2 TapPosition() { return tapPosition; }
+    static bool Tapped() { return State().tapped; }
+    static Vec2 TapPosition() { return State().tapPosition; }
     static bool KeyHeld(const std::string& key);
 
-    static Camera& MainCamera() { return camera; }
-    static Vec2 ScreenToWorld(Vec2 screen) { return camera.ScreenToWorld(screen); }
+    static Camera& MainCamera() { return State().camera; }
+    static Vec2 ScreenToWorld(Vec2 screen) { return State().camera.ScreenToWorld(screen); }
 
     // Fed by the platform layer. BeginFrame ages the touches of the last frame (ended ones go,
     // began and moved ones become stationary) and clears the per-frame flags.
@@ -71,15 +88,11 @@ class Input {
     static void SetKey(const std::string& key, bool held);
     static void Reset();
 
+    // The current world's hand.
+    static InputState& State();
+
   private:
     static Touch* Find(int id);
-    static inline std::vector<Touch> touches;
-    static inline std::vector<double> touchStarted;
-    static inline std::vector<std::string> keysHeld;
-    static inline bool primaryPressed = false;
-    static inline bool tapped = false;
-    static inline Vec2 tapPosition;
-    static inline Camera camera;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/world.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -29,8 +30,6 @@ constexpr const char* kValuesField = "values";
 constexpr const char* kIntKind = "int";
 constexpr const char* kRealKind = "real";
 constexpr const char* kTextKind = "text";
-
-KeyValueStore* currentStore = nullptr;
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path result = file;
@@ -256,6 +255,12 @@ KeyValueStore KeyValueStore::InMemory() {
     return KeyValueStore();
 }
 
+KeyValueStore KeyValueStore::FromText(std::string_view text) {
+    KeyValueStore store;
+    if (!store.ReadValues(text).empty()) store.values.clear();
+    return store;
+}
+
 KeyValueStore KeyValueStore::OpenFile(std::filesystem::path file) {
     KeyValueStore store;
     store.filePath = std::move(file);
@@ -280,7 +285,7 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (currentStore == this) currentStore = nullptr;
+    World::ForgetStore(this);
 }
 
 void KeyValueStore::Load() {
@@ -298,17 +303,7 @@ void KeyValueStore::Load() {
             break;
     }
 
-    const auto document = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
-    std::string fault;
-    if (document.is_discarded()) {
-        fault = "is not valid JSON";
-    } else if (!document.is_object()) {
-        fault = "is not a JSON object";
-    } else if (!document.contains(kFormatField) || document[kFormatField] != kFormat) {
-        fault = "is not of format " + std::to_string(kFormat);
-    } else if (!document.contains(kValuesField) || !document[kValuesField].is_object()) {
-        fault = "has no \"values\" object";
-    }
+    const std::string fault = ReadValues(contents);
     if (!fault.empty()) {
         const auto aside = MoveAside(filePath, problem);
         if (aside.empty()) {
@@ -321,18 +316,31 @@ void KeyValueStore::Load() {
             Log::Warning("The saved data " + Quoted(filePath) + " " + fault + "; moved it to " +
                          Quoted(aside) + " and starting from defaults");
         }
-        return;
     }
+}
 
+std::string KeyValueStore::ReadValues(std::string_view contents) {
+    const auto document = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return "is not valid JSON";
+    if (!document.is_object()) return "is not a JSON object";
+    if (!document.contains(kFormatField) || document[kFormatField] != kFormat) {
+        return "is not of format " + std::to_string(kFormat);
+    }
+    if (!document.contains(kValuesField) || !document[kValuesField].is_object()) {
+        return "has no \"values\" object";
+    }
+    const std::string source = IsInMemory() ? "the saved data" : Quoted(filePath);
     for (const auto& [key, entry] : document[kValuesField].items()) {
         Value value;
+        std::string problem;
         if (ValueFromJson(entry, value, problem)) {
             values.emplace(key, std::move(value));
         } else {
-            Log::Warning("Skipping the saved value \"" + key + "\" in " + Quoted(filePath) +
-                         ": it " + problem);
+            Log::Warning("Skipping the saved value \"" + key + "\" in " + source + ": it " +
+                         problem + "; the next save leaves it out");
         }
     }
+    return {};
 }
 
 template <typename T>
@@ -420,6 +428,14 @@ nlohmann::json KeyValueStore::ToJson() const {
     return result;
 }
 
+std::string KeyValueStore::ToText() const {
+    nlohmann::json document = nlohmann::json::object();
+    document[kFormatField] = kFormat;
+    document[kValuesField] = ToJson();
+    // Bad UTF-8 in a text becomes U+FFFD rather than stopping the save.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 bool KeyValueStore::Save() {
     if (IsInMemory()) {
         dirty = false;
@@ -430,14 +446,8 @@ bool KeyValueStore::Save() {
                    ", which could not be read when the game started");
         return false;
     }
-    nlohmann::json document = nlohmann::json::object();
-    document[kFormatField] = kFormat;
-    document[kValuesField] = ToJson();
-    // Bad UTF-8 in a text becomes U+FFFD rather than stopping the save.
-    const std::string contents =
-        document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string problem;
-    if (!ReplaceFile(filePath, contents, problem)) {
+    if (!ReplaceFile(filePath, ToText(), problem)) {
         Log::Error("Could not save the game's data to " + Quoted(filePath) + ": " + problem);
         return false;
     }
@@ -450,13 +460,11 @@ bool KeyValueStore::SaveIfDirty() {
 }
 
 KeyValueStore& KeyValueStore::Current() {
-    if (currentStore != nullptr) return *currentStore;
-    static KeyValueStore fallback;
-    return fallback;
+    return World::Current().Store();
 }
 
 void KeyValueStore::SetCurrent(KeyValueStore* store) {
-    currentStore = store;
+    World::Current().UseStore(store);
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ namespace engine {
 // written in JSON: they come out as null and are skipped on the next load. Texts that are not
 // valid UTF-8 are saved with the bad bytes replaced by U+FFFD.
 //
-// Not thread-safe: the game is single-threaded.
+// Not thread-safe: a store belongs to one battle at a time.
 class KeyValueStore {
   public:
     // A store that lives only in memory (tests, the headless runner without --prefs). Save() does
@@ -41,8 +41,11 @@ class KeyValueStore {
     // from 1) with a warning, and the store starts empty. A file that exists but cannot be read is
     // reported as an error and left alone; the store starts empty and refuses to save over it, so
     // a passing fault never wipes the player's progress. A value of the wrong JSON type inside an
-    // otherwise fine file is skipped with a warning.
+    // otherwise fine file is skipped with a warning naming its key (the next save leaves it out).
     static KeyValueStore OpenFile(std::filesystem::path file);
+    // An in-memory store holding what OpenFile would load from a file with this text (nothing for a
+    // text it would move aside), warnings included; for tools and fuzzing the loader.
+    static KeyValueStore FromText(std::string_view text);
 
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -78,6 +81,8 @@ class KeyValueStore {
     // false, leaves the old file as it was and keeps the store dirty so a later save retries.
     // An in-memory store does nothing and returns true.
     bool Save();
+    // The file's text as Save() writes it.
+    std::string ToText() const;
     // Saves only when something changed since the last load or save; true when nothing needed
     // saving or the save succeeded.
     bool SaveIfDirty();
@@ -89,8 +94,9 @@ class KeyValueStore {
     // The file behind the store; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return filePath; }
 
-    // The store game code reads and writes. Until SetCurrent() names one (and after
-    // SetCurrent(nullptr)) it is a process-wide in-memory store that lives for the whole run.
+    // The store game code reads and writes: the current world's (see World::Store). Until
+    // SetCurrent() names one (and after SetCurrent(nullptr)) it is the world's own in-memory
+    // store.
     static KeyValueStore& Current();
     static void SetCurrent(KeyValueStore* store);
 
@@ -99,6 +105,9 @@ class KeyValueStore {
 
     KeyValueStore() = default;
     void Load();
+    // Reads a saved file's text into values, warning of each value skipped; returns what is wrong
+    // with the text as a whole (empty when it has the file's shape).
+    std::string ReadValues(std::string_view contents);
     void Write(std::string_view key, Value value);
     template <typename T>
     T Read(std::string_view key) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -11,7 +12,9 @@ struct SinkEntry {
     Log::Sink sink;
 };
 
+// One log for the process: battles on several threads write to the same console and sinks.
 struct LogState {
+    std::mutex mutex;
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     bool console = true;
@@ -39,37 +42,51 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    if (state.console && static_cast<int>(level) <= static_cast<int>(state.consoleLevel)) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    std::vector<SinkEntry> sinks;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.console && static_cast<int>(level) <= static_cast<int>(state.consoleLevel)) {
+            std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()),
+                         text.data());
+        }
+        if (state.sinks.empty()) return;
+        // A sink may log or remove itself while we deliver, so walk a copy, unlocked.
+        sinks = state.sinks;
     }
-    // A sink may remove itself while we deliver, so walk a copy.
-    const std::vector<SinkEntry> sinks = state.sinks;
     for (const SinkEntry& entry : sinks) entry.sink(level, text);
 }
 
 int Log::AddSink(Sink sink) {
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     const int id = state.nextId++;
     state.sinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    auto& sinks = state.sinks;
     sinks.erase(
         std::remove_if(sinks.begin(), sinks.end(), [id](const SinkEntry& e) { return e.id == id; }),
         sinks.end());
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
-    State().console = enabled;
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.console = enabled;
 }
 void Log::SetConsoleLevel(LogLevel level) {
-    State().consoleLevel = level;
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.consoleLevel = level;
 }
 
 LogCapture::LogCapture() {
     sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(mutex);
         lines.push_back({level, std::string(text)});
     });
 }

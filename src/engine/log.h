@@ -1,7 +1,9 @@
 #pragma once
 // The game's log: three levels, messages passed through verbatim. Sinks can be added; tests use a
-// LogCapture to read what was written.
+// LogCapture to read what was written. One log serves the whole process and may be written from
+// several threads (battles run side by side); sinks hear every thread.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,7 @@ class LogCapture {
 
   private:
     int sinkId;
+    std::mutex mutex;
     std::vector<LogLine> lines;
 };
 

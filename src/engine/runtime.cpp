@@ -1,17 +1,29 @@
 #include "engine/runtime.h"
 
-#include "engine/clock.h"
 #include "engine/log.h"
 
 namespace engine {
+namespace {
 
-Runtime::Runtime() : previous(current) {
-    current = this;
+struct RuntimeTag;
+
+}  // namespace
+
+Runtime::Runtime() {
+    World::Enter(entry, world);
+    world.Local<RuntimeTag, Runtime*>() = this;
 }
 
 Runtime::~Runtime() {
-    active.reset();
-    if (current == this) current = previous;
+    {
+        World::Scope scope(world);
+        active.reset();
+    }
+    World::Leave(entry);
+}
+
+Runtime* Runtime::Current() {
+    return World::Current().Local<RuntimeTag, Runtime*>();
 }
 
 void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
@@ -24,6 +36,7 @@ bool Runtime::HasScene(const std::string& name) const {
 
 void Runtime::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
+        World::Scope scope(world);
         Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name.");
         return;
     }
@@ -39,6 +52,7 @@ void Runtime::OnSceneLoaded(std::function<void(Scene&)> listener) {
 }
 
 void Runtime::LoadNow(const std::string& name) {
+    World::Scope scope(world);
     active.reset();
     active = std::make_unique<Scene>(name);
     builders.at(name)(*active);
@@ -46,7 +60,8 @@ void Runtime::LoadNow(const std::string& name) {
 }
 
 void Runtime::Step() {
-    Time::BeginFrame();
+    World::Scope scope(world);
+    world.clock.BeginFrame();
     inFrame = true;
     if (active) active->Step();
     inFrame = false;

@@ -1,6 +1,8 @@
 #pragma once
-// The runtime: the active scene, scenes built by name, and the frame loop. One frame is one fixed
-// step of 1/60 s; a headless run steps as fast as it can, the window paces frames to the clock.
+// The runtime: one battle's world (clock, generator, store, class-wide values), the active scene,
+// scenes built by name, and the frame loop. One frame is one fixed step of 1/60 s; a headless run
+// steps as fast as it can, the window paces frames to the clock. Several runtimes can live in one
+// process: each makes its world current on the thread while it steps or loads.
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -15,13 +18,17 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 class Runtime {
   public:
+    // The new runtime's world is current on this thread (outside other runtimes' steps) until a
+    // later runtime is made or it goes.
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of this process (the last one constructed), or nullptr.
-    static Runtime* Current() { return current; }
+    // The runtime being run on this thread, or nullptr.
+    static Runtime* Current();
+
+    engine::World& GetWorld() { return world; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
@@ -41,8 +48,10 @@ class Runtime {
   private:
     void LoadNow(const std::string& name);
 
-    static inline Runtime* current = nullptr;
-    Runtime* previous = nullptr;
+    // Declared first: the scene's components still reach the world while they are removed.
+    engine::World world;
+    // Keeps the world current on the thread that made the runtime.
+    World::Entry entry;
     std::map<std::string, SceneBuilder> builders;
     std::unique_ptr<Scene> active;
     std::string pendingLoad;

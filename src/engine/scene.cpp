@@ -159,12 +159,12 @@ void Scene::RunStarts() {
     // Starting a component may create objects whose components queue themselves: take the list.
     std::vector<PendingStart> batch;
     batch.swap(pendingStarts);
-    for (auto& entry : batch) {
-        if (entry.owner.expired()) continue;
-        Component* c = entry.component;
+    for (PendingStart& pending : batch) {
+        if (pending.weak.expired()) continue;
+        Component* c = pending.component;
         if (c->removed || c->started) continue;
         if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(entry);
+            waiting.push_back(std::move(pending));
             continue;
         }
         c->started = true;
@@ -225,12 +225,14 @@ void Scene::RunSequences() {
     const double real = Time::RealTime();
     // New sequences may be appended while we tick; index access stays valid across growth.
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        if (sequences[i].Ended()) continue;
+        if (!sequences[i].Running()) continue;
         Sequence running = std::move(sequences[i].sequence);
         running.Tick(game, real);
         sequences[i].sequence = std::move(running);
     }
-    std::erase_if(sequences, [](const SequenceEntry& e) { return e.Ended(); });
+    sequences.erase(std::remove_if(sequences.begin(), sequences.end(),
+                                   [](const SequenceEntry& e) { return !e.Running(); }),
+                    sequences.end());
 }
 
 void Scene::RunInvokes() {

@@ -78,17 +78,15 @@ class Scene {
             return objectId != o.objectId ? objectId < o.objectId : attachOrder < o.attachOrder;
         }
     };
-    // The weak reference tells whether the component lives; the plain pointer is read only then,
-    // so a frame's checks cost a load rather than taking and dropping a strong reference.
     struct SequenceEntry {
         std::weak_ptr<Component> owner;
+        // Alive while owner has not expired; read without locking, which costs an atomic count
+        // change per sequence and frame once battles run on threads.
         Component* component;
         Sequence sequence;
-        bool Ended() const { return owner.expired() || component->removed || sequence.Done(); }
-    };
-    struct PendingStart {
-        std::weak_ptr<Component> owner;
-        Component* component;
+        bool Running() const {
+            return !owner.expired() && !component->IsRemoved() && !sequence.Done();
+        }
     };
     struct InvokeEntry {
         std::weak_ptr<Component> owner;
@@ -129,6 +127,11 @@ class Scene {
     Index byTag;
     Index byName;
     VolumeSystem volumes;
+    // Alive while the weak reference has not expired; read without locking (see SequenceEntry).
+    struct PendingStart {
+        std::weak_ptr<Component> weak;
+        Component* component;
+    };
     std::vector<PendingStart> pendingStarts;
     std::vector<SequenceEntry> sequences;
     std::vector<InvokeEntry> invokes;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/look.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ class SpriteRenderer : public Component {
     bool flipX = false;
     float hueShift = 0;  // 0..1, the rainbow look
     Vec2 scale{1, 1};
+    // Set by the template that makes the sprite; an animated object's controller has its own.
+    Look look;
 };
 
 class LineRenderer : public Component {

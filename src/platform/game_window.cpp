@@ -1,6 +1,7 @@
 #include "platform/game_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -95,6 +96,15 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Open(const WindowOptions& options) {
+#ifdef __linux__
+    // Only the desktop's display servers unless SDL_VIDEODRIVER asks for another: when the display
+    // does not answer SDL would fall back to its invisible offscreen driver and run unseen.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!asked || !*asked) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::Log::Error(std::string("The window cannot be opened: ") + SDL_GetError());
         return false;

@@ -134,25 +134,17 @@ void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight) {
     camera.position.y = kGroundSurface + camera.halfHeight * 0.5f;
 }
 
-bool ParseSoldierLook(const std::string& controllerName, Nation& nation, UnitClass& unitClass) {
-    const size_t space = controllerName.find(' ');
-    if (space == std::string::npos) return false;
-    const std::string n = controllerName.substr(0, space);
-    const std::string c = controllerName.substr(space + 1);
-    if (n == NationName(Nation::German)) {
-        nation = Nation::German;
-    } else if (n == NationName(Nation::British)) {
-        nation = Nation::British;
-    } else {
-        return false;
-    }
-    for (int i = 0; i < kUnitClassCount; ++i) {
-        if (c == UnitClassName(static_cast<UnitClass>(i))) {
-            unitClass = static_cast<UnitClass>(i);
-            return true;
-        }
-    }
-    return false;
+Nation NationOf(engine::LookNation nation) {
+    return nation == engine::LookNation::British ? Nation::British : Nation::German;
+}
+
+// The art's classes come in the battle's order, as the look's do.
+static_assert(static_cast<int>(UnitClass::Riflemen) ==
+              static_cast<int>(engine::LookClass::Riflemen));
+static_assert(static_cast<int>(UnitClass::Assault) == static_cast<int>(engine::LookClass::Assault));
+static_assert(kUnitClassCount == static_cast<int>(engine::LookClass::Assault) + 1);
+UnitClass UnitClassOf(engine::LookClass unitClass) {
+    return static_cast<UnitClass>(static_cast<int>(unitClass));
 }
 
 Pose PoseOfState(const std::string& s) {
@@ -278,35 +270,36 @@ SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror, uin
 const Image* Renderer::PictureOf(const engine::GameObject& object,
                                  const std::string& picture) const {
     if (auto* animator = object.GetComponent<engine::Animator>()) {
-        const engine::AnimatorController* controller = &animator->Controller();
-        auto it = looks.find(controller);
-        if (it == looks.end()) {
-            SoldierLook look{};
-            look.soldier = ParseSoldierLook(controller->name, look.nation, look.unitClass);
-            it = looks.emplace(controller, look).first;
-        }
-        const SoldierLook& look = it->second;
+        const engine::Look& look = animator->Controller().look;
         const std::string& state = animator->CurrentStateName();
-        if (look.soldier) {
-            const Pose pose = PoseOfState(state);
-            const int frame = PoseFrame(pose, animator->NormalizedTime(), animator->TimeInState());
-            return &art.SoldierFrame(look.nation, look.unitClass, pose, frame);
-        }
-        if (picture.rfind("Tank/", 0) == 0) {
-            // "Tank/German/Track0": the tracks turn while it drives, a wreck once it is dead.
-            const std::string nation = picture.substr(0, picture.find('/', 5));
-            if (state == "Wreck") return art.Find(nation + "/Wreck");
-            int frame = 0;
-            if (state == "Drive") {
-                frame = static_cast<int>(engine::Time::GameTime() * kLoopFramesPerSecond) % 3;
+        switch (look.kind) {
+            case engine::LookKind::Soldier: {
+                const Pose pose = PoseOfState(state);
+                const int frame =
+                    PoseFrame(pose, animator->NormalizedTime(), animator->TimeInState());
+                return &art.SoldierFrame(NationOf(look.nation), UnitClassOf(look.unitClass), pose,
+                                         frame);
             }
-            return art.Find(nation + "/Track" + std::to_string(frame));
-        }
-        if (picture == "Explosion") {
-            // The burst plays once, while its animator is in the burst state.
-            if (state != "Burst") return nullptr;
-            const int f = static_cast<int>(animator->NormalizedTime() * 5);
-            return art.Find("Explosion/" + std::to_string(std::clamp(f, 0, 4)));
+            case engine::LookKind::Tank: {
+                // The tracks turn while it drives, a wreck once it is dead.
+                std::string family = "Tank/";
+                family += NationName(NationOf(look.nation));
+                if (state == "Wreck") return art.Find(family + "/Wreck");
+                int frame = 0;
+                if (state == "Drive") {
+                    frame = static_cast<int>(engine::Time::GameTime() * kLoopFramesPerSecond) % 3;
+                }
+                return art.Find(family + "/Track" + std::to_string(frame));
+            }
+            case engine::LookKind::Explosion: {
+                // The burst plays once, while its animator is in the burst state.
+                if (state != "Burst") return nullptr;
+                const int f = static_cast<int>(animator->NormalizedTime() * 5);
+                return art.Find("Explosion/" + std::to_string(std::clamp(f, 0, 4)));
+            }
+            case engine::LookKind::Picture:
+            case engine::LookKind::Trench:
+                break;
         }
     }
     if (picture.empty()) return nullptr;
@@ -536,7 +529,7 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
                 auto* s = static_cast<engine::SpriteRenderer*>(c.get());
                 if (s->color.a <= 0.004f) continue;
                 items.push_back({s->order, p.z, sequence++, o, s, 0});
-                if (s->picture == "trench") {
+                if (s->look.kind == engine::LookKind::Trench) {
                     items.push_back({kTrenchFrontOrder, kFrontDepth, sequence++, o, s, 3});
                 }
             } else if (type == typeid(engine::LineRenderer)) {
@@ -554,8 +547,7 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
     particles.Advance(engine::Time::DeltaTime(), kGroundSurface + 0.05f);
     const auto& flying = particles.Particles();
     for (size_t i = 0; i < flying.size(); ++i) {
-        items.push_back(
-            {flying[i].order, 0, sequence++, nullptr, reinterpret_cast<engine::Component*>(i), 4});
+        items.push_back({flying[i].order, 0, sequence++, nullptr, nullptr, 4, i});
     }
     // Lower orders first; within an order the farther (greater depth) first, then in creation
     // order.
@@ -569,7 +561,7 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
     spritesDrawn = 0;
     for (const DrawItem& item : items) {
         if (item.kind == 4) {
-            DrawParticle(flying[reinterpret_cast<size_t>(item.component)], camera);
+            DrawParticle(flying[item.particle], camera);
             continue;
         }
         engine::GameObject& o = *item.object;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/look.h"
 #include "engine/scene.h"
 #include "platform/art/art_library.h"
 #include "platform/particle_system.h"
@@ -45,8 +46,9 @@ int PixelScale(int screenWidth, int screenHeight);
 // ground line sits near the lower third.
 void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight);
 
-// The nation and class a soldier's controller name stands for ("German Riflemen").
-bool ParseSoldierLook(const std::string& controllerName, Nation& nation, UnitClass& unitClass);
+// The art's nation and class of a typed look.
+Nation NationOf(engine::LookNation nation);
+UnitClass UnitClassOf(engine::LookClass unitClass);
 // The pose and frame of an animator state after some time in it.
 Pose PoseOfState(const std::string& stateName);
 int PoseFrame(Pose pose, float normalizedTime, float timeInState);
@@ -76,8 +78,8 @@ class Renderer {
     void ApplyColorGrading(const engine::ColorGrading& grading, int screenWidth, int screenHeight);
     std::function<void(SDL_Renderer&, const engine::Camera&)> drawOverlay;
 
-    // The picture a sprite shows now (after the soldier look and the short-name aliases), or
-    // null when the art has nothing under that name.
+    // The picture a sprite shows now: by its animator controller's look (soldier, tank, burst),
+    // else by its picture key after the short-name aliases; null when the art has nothing.
     const Image* PictureOf(const engine::GameObject& object, const std::string& picture) const;
 
     int SpritesDrawn() const { return spritesDrawn; }
@@ -123,15 +125,10 @@ class Renderer {
         size_t sequence;
         engine::GameObject* object;
         engine::Component* component;
-        int kind;  // 0 sprite, 1 line, 2 text, 3 front of a trench, 4 particle
+        int kind;             // 0 sprite, 1 line, 2 text, 3 front of a trench, 4 particle
+        size_t particle = 0;  // which particle, for kind 4
     };
     std::vector<DrawItem> items;  // kept between frames to spare the allocation
-    struct SoldierLook {
-        bool soldier;
-        Nation nation;
-        UnitClass unitClass;
-    };
-    mutable std::map<const engine::AnimatorController*, SoldierLook> looks;
     ParticleSystem particles;
     const engine::Scene* particleScene = nullptr;
     std::map<int, TTF_Font*> fonts;

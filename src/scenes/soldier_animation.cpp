@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/world.h"
+
 namespace game {
 namespace {
 
@@ -19,10 +21,12 @@ void AddFireCycle(ControllerBuilder& b, SoldierClassEnum c, const std::string& p
     const bool burst = !Reloads(c);
     const std::string fire = posture + "Fire";
     const std::string reload = posture + "Reload";
+    // Whoever has fired may end the fight once no enemy is left, in the open or in a trench.
     b.State(fire)
         .Length(burst ? t.burstFire : t.fire)
         .Event(0, "SetVariableBool", "Shoot", 0)
-        .Event(0, "PlayShootSound");
+        .Event(0, "PlayShootSound")
+        .Event(0, "SetCanStandUpTrue");
     if (burst) {
         b.To(aimState, {}, 1.0f);
         return;
@@ -190,19 +194,23 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
     b.State("TrenchCrouchFire")
         .Length(t.trenchFireCrouched)
         .Event(0, "SetCanLeaveTrenchFalse")
+        .Event(0, "SetCanStandUpTrue")
         .Event(0.4f, "SetVariableBool", "Shoot", 0)
         .Event(0.4f, "PlayShootSound")
         .Event(t.trenchFireCrouched, "SetwaitForStandUpfalse")
         .Event(t.trenchFireCrouched, "SetCanLeaveTrenchTrue")
         .To("TrenchCrouch", {}, 1.0f);
+    // Going over the top the soldier is a target like any other; he sets off only once he is
+    // out, and a fight fought from the trench ends there (a new one starts in the open).
     b.State("ClimbOut")
         .Length(t.climbOut)
-        .Write("CanBeAttacked", 0)
         .Write("PlayTrenchDown", 0)
+        .Write("PlayUpAnimation", 1)
         .Event(0, "SetCanLeaveTrenchFalse")
         .Event(t.climbOut, "SetVariableBool", "IsInTrench", 0)
-        .Event(t.climbOut, "SetVariableBool", "CanBeAttacked", 1)
+        .Event(t.climbOut, "SetVariableBool", "PlayUpAnimation", 0)
         .Event(t.climbOut, "SetwaitForStandUpfalse")
+        .Event(t.climbOut, "SetisAttackingFalse")
         .To("Default", {}, 1.0f);
 
     // Mortar teams set up and fire; grenadiers throw.
@@ -231,15 +239,58 @@ engine::AnimatorController BuildSoldierController(const std::string& name, Soldi
 
 std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClassEnum c,
                                                                     FreePlaySide look) {
-    static std::map<std::pair<int, int>, std::shared_ptr<const engine::AnimatorController>> cache;
+    // Built once per class and look in each battle: every animator copies its controller's
+    // pointer each frame, and a controller shared by battles on several threads would have that
+    // count bounce between the cores.
+    struct CacheTag;
+    auto& cache =
+        engine::World::Current()
+            .Local<CacheTag, std::map<std::pair<int, int>,
+                                      std::shared_ptr<const engine::AnimatorController>>>();
     const auto key = std::make_pair(static_cast<int>(c), static_cast<int>(look));
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     const std::string nation = look == FreePlaySide::British ? "British" : "German";
-    auto controller = std::make_shared<const engine::AnimatorController>(
-        BuildSoldierController(nation + " " + std::string(SoldierClassName(c)), c));
+    engine::AnimatorController built =
+        BuildSoldierController(nation + " " + std::string(SoldierClassName(c)), c);
+    built.look = SoldierLook(c, look);
+    auto controller = std::make_shared<const engine::AnimatorController>(std::move(built));
     cache.emplace(key, controller);
     return controller;
+}
+
+engine::LookNation NationLook(FreePlaySide look) {
+    return look == FreePlaySide::British ? engine::LookNation::British : engine::LookNation::German;
+}
+
+engine::Look SoldierLook(SoldierClassEnum c, FreePlaySide look) {
+    engine::Look result;
+    result.kind = engine::LookKind::Soldier;
+    result.nation = NationLook(look);
+    switch (c) {
+        case SoldierClassEnum::Riflemen:
+            result.unitClass = engine::LookClass::Riflemen;
+            break;
+        case SoldierClassEnum::Marksman:
+            result.unitClass = engine::LookClass::Marksman;
+            break;
+        case SoldierClassEnum::Machinegunner:
+            result.unitClass = engine::LookClass::Machinegunner;
+            break;
+        case SoldierClassEnum::Mortar:
+            result.unitClass = engine::LookClass::Mortar;
+            break;
+        case SoldierClassEnum::Officer:
+            result.unitClass = engine::LookClass::Officer;
+            break;
+        case SoldierClassEnum::Grenadier:
+            result.unitClass = engine::LookClass::Grenadier;
+            break;
+        case SoldierClassEnum::Assault:
+            result.unitClass = engine::LookClass::Assault;
+            break;
+    }
+    return result;
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The soldier's animation controllers: one per class and nation, authored as data. The two nations
-// share the timing; their names tell the renderer which look to draw.
+// share the timing; each controller carries the look (nation and class) the renderer draws.
 #include <memory>
 #include <string>
 
@@ -36,6 +36,11 @@ struct SoldierAnimationTimings {
 };
 
 inline constexpr SoldierAnimationTimings kSoldierTimings{};
+
+// The picture family of a nation's look (no side draws as the Germans).
+engine::LookNation NationLook(FreePlaySide look);
+// A soldier of a class in a nation's look.
+engine::Look SoldierLook(SoldierClassEnum c, FreePlaySide look);
 
 // The controller of a class in a nation's look ("German Riflemen", "British Machinegunner", ...).
 std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClassEnum soldierClass,

@@ -8,10 +8,12 @@
 #include "engine/audio_player.h"
 #include "engine/box_volume.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/battle/tank_collider.h"
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
+#include "scenes/soldier_animation.h"
 #include "scenes/weapon_templates.h"
 
 namespace game {
@@ -22,36 +24,44 @@ using engine::Condition;
 // The tank's animation: idle, driving (tracks turning), aiming, firing (its event fires the
 // shell) and burnt out.
 std::shared_ptr<const engine::AnimatorController> TankController(FreePlaySide look) {
-    const auto build = [](const std::string& name) {
-        return std::make_shared<const engine::AnimatorController>(
-            engine::ControllerBuilder(name)
-                .Trigger("Moving")
-                .Bool("Attacking")
-                .Trigger("Shoot")
-                .Bool("IsDead")
-                .Layer("Base Layer", "Idle")
-                .State("Idle")
-                .Loop()
-                .To("Drive", {Condition::If("Moving")})
-                .State("Drive")
-                .Loop()
-                .Length(0.3f)
-                .To("Aim", {Condition::If("Attacking")})
-                .State("Aim")
-                .Loop()
-                .To("Fire", {Condition::If("Shoot")})
-                .To("Drive", {Condition::If("Moving")})
-                .State("Fire")
-                .Length(0.6f)
-                .Event(0.15f, "Shoot")
-                .To("Aim", {}, 1.0f)
-                .State("Wreck")
-                .Loop()
-                .AnyState("Wreck", {Condition::If("IsDead")})
-                .Build());
+    const auto build = [](const std::string& name, FreePlaySide nation) {
+        engine::AnimatorController controller = engine::ControllerBuilder(name)
+                                                    .Trigger("Moving")
+                                                    .Bool("Attacking")
+                                                    .Trigger("Shoot")
+                                                    .Bool("IsDead")
+                                                    .Layer("Base Layer", "Idle")
+                                                    .State("Idle")
+                                                    .Loop()
+                                                    .To("Drive", {Condition::If("Moving")})
+                                                    .State("Drive")
+                                                    .Loop()
+                                                    .Length(0.3f)
+                                                    .To("Aim", {Condition::If("Attacking")})
+                                                    .State("Aim")
+                                                    .Loop()
+                                                    .To("Fire", {Condition::If("Shoot")})
+                                                    .To("Drive", {Condition::If("Moving")})
+                                                    .State("Fire")
+                                                    .Length(0.6f)
+                                                    .Event(0.15f, "Shoot")
+                                                    .To("Aim", {}, 1.0f)
+                                                    .State("Wreck")
+                                                    .Loop()
+                                                    .AnyState("Wreck", {Condition::If("IsDead")})
+                                                    .Build();
+        controller.look = {engine::LookKind::Tank, NationLook(nation)};
+        return std::make_shared<const engine::AnimatorController>(std::move(controller));
     };
-    static const auto german = build("German Tank");
-    static const auto british = build("British Tank");
+    // One pair per battle, as the soldiers' controllers are.
+    struct GermanTag;
+    struct BritishTag;
+    using Pointer = std::shared_ptr<const engine::AnimatorController>;
+    engine::World& world = engine::World::Current();
+    Pointer& german = world.Local<GermanTag, Pointer>();
+    Pointer& british = world.Local<BritishTag, Pointer>();
+    if (!german) german = build("German Tank", FreePlaySide::Germans);
+    if (!british) british = build("British Tank", FreePlaySide::British);
     return look == FreePlaySide::British ? british : german;
 }
 

@@ -12,9 +12,12 @@
 namespace game {
 
 struct TankTemplateValues {
-    // Thirty rifle hits (at 30 % accuracy, minutes of a squad's fire) but one shell (50) or two
-    // grenades (15 each) finish it.
+    // Thirty rifle hits (at 30 % accuracy, minutes of a squad's fire) but one mortar or artillery
+    // shell (50) or two grenades (15 each) finish it.
     float health = 30;
+    // A tank's own shell bursts on another tank's armour without piercing it, so it takes two: the
+    // tank that fires its second shell first, or was hit before, wins a duel.
+    float shellDamageToTanks = 20;
     // Half a soldier's walking pace: infantry keeps up with it and it arrives after them.
     float movementSpeed = 0.5f;
     // Half a second to react when an enemy comes into view or the last one goes.

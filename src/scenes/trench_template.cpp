@@ -18,7 +18,7 @@ engine::GameObject& CreateTrench(engine::Scene& scene, engine::Vec3 position) {
     engine::GameObject& root = scene.CreateObject("Trench");
     root.SetPosition(position);
     // Drawn under the soldiers standing in it.
-    root.AddComponent<engine::SpriteRenderer>("trench", 5);
+    root.AddComponent<engine::SpriteRenderer>("trench", 5).look.kind = engine::LookKind::Trench;
 
     engine::GameObject& volume = scene.CreateObject("TrenchVolume", &root);
     volume.SetTag(std::string(tags::kTrench));

@@ -8,6 +8,7 @@
 #include "engine/box_volume.h"
 #include "engine/particle_emitter.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/battle/grenade_explosion.h"
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_impact.h"
@@ -15,6 +16,7 @@
 #include "game/battle/volume_layers.h"
 #include "game/sound/audio.h"
 #include "scenes/effect_templates.h"
+#include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
 
 namespace game {
@@ -22,18 +24,24 @@ namespace {
 
 // The burst plays its five frames once and stays on the last (empty) one.
 std::shared_ptr<const engine::AnimatorController> BurstController() {
-    static const auto controller = std::make_shared<const engine::AnimatorController>(
-        engine::ControllerBuilder("Explosion")
-            .Trigger("Explosion")
-            .State("Idle")
-            .Loop()
-            .To("Burst", {engine::Condition::If("Explosion")})
-            .State("Burst")
-            .Length(0.5f)
-            .To("Done", {}, 1.0f)
-            .State("Done")
-            .Loop()
-            .Build());
+    // One per battle, as the soldiers' controllers are.
+    struct BurstTag;
+    auto& controller = engine::World::Current()
+                           .Local<BurstTag, std::shared_ptr<const engine::AnimatorController>>();
+    if (controller) return controller;
+    engine::AnimatorController built = engine::ControllerBuilder("Explosion")
+                                           .Trigger("Explosion")
+                                           .State("Idle")
+                                           .Loop()
+                                           .To("Burst", {engine::Condition::If("Explosion")})
+                                           .State("Burst")
+                                           .Length(0.5f)
+                                           .To("Done", {}, 1.0f)
+                                           .State("Done")
+                                           .Loop()
+                                           .Build();
+    built.look.kind = engine::LookKind::Explosion;
+    controller = std::make_shared<const engine::AnimatorController>(std::move(built));
     return controller;
 }
 
@@ -124,8 +132,10 @@ engine::GameObject& CreateMortarImpact(engine::Scene& scene, engine::Vec3 positi
 }
 
 engine::GameObject& CreateExplosion(engine::Scene& scene, engine::Vec3 position) {
-    return ShellBurst(scene, "Explosion", position, kWeaponTemplate.tankShellBlastSize, "tank",
-                      0.8f);
+    engine::GameObject& o =
+        ShellBurst(scene, "Explosion", position, kWeaponTemplate.tankShellBlastSize, "tank", 0.8f);
+    o.GetComponent<MortarImpact>()->tankDamage = kTankTemplate.shellDamageToTanks;
+    return o;
 }
 
 engine::GameObject& CreateMortarWarning(engine::Scene& scene, engine::Vec3 position) {

@@ -97,6 +97,35 @@ TEST(BattleRunnerTest, MirroredDirectionSendsThePlayerLeft) {
     EXPECT_LT(r["units"][0]["x"].get<double>(), -15);
 }
 
+TEST(BattleRunnerTest, ASquadLinesUpBehindItsFirstManWhicheverWayItsSideWalks) {
+    struct Case {
+        const char* direction;  // the scenario's "direction" field, if any
+        const char* side;
+        bool walksLeft;
+    };
+    for (const Case& c : {Case{nullptr, "player", false}, Case{nullptr, "ai", true},
+                          Case{"AttackDirectionLeftOff", "player", false},
+                          Case{"AttackDirectionLeftOff", "ai", true},
+                          Case{"AttackDirectionRightOff", "player", true},
+                          Case{"AttackDirectionRightOff", "ai", false}}) {
+        std::string text =
+            R"({"seed": 1, "until": 0.5, "units": [{"class": "Riflemen", "side": ")" +
+            std::string(c.side) + R"(", "x": 0, "count": 3}])";
+        if (c.direction) text += R"(, "direction": ")" + std::string(c.direction) + "\"";
+        const auto r = RunScenario(Parse(text + "}"));
+        const std::string where = text;
+        ASSERT_EQ(r["units"].size(), 3u) << where;
+        const double first = r["units"][0]["x"].get<double>();
+        // The first man has walked on his way from 0 ...
+        EXPECT_EQ(first < 0, c.walksLeft) << where;
+        // ... and the others follow him half a unit apart.
+        for (int i = 1; i < 3; ++i) {
+            const double x = r["units"][i]["x"].get<double>();
+            EXPECT_NEAR(c.walksLeft ? x - first : first - x, 0.5 * i, 1e-3) << where;
+        }
+    }
+}
+
 TEST(BattleRunnerTest, TrenchesTapsAndLocksPlayOutAndAreReported) {
     // Three riflemen take trench 0; a lock at 5 s makes a fourth pass through; a tap at 8 s sends
     // the three on while trench 1, further on, stays empty until they pass it.

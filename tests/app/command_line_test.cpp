@@ -1,5 +1,6 @@
 // The nomansland executable as a shell sees it: exit statuses, where the words go.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,11 +34,15 @@ class CommandLineTest : public ::testing::Test {
         return text.str();
     }
 
-    // Runs the game with these arguments (already quoted for the shell) and no display.
-    Outcome Nomansland(const std::string& arguments) const {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                    std::string(NML_BINARY) + " " + arguments + " >" +
-                                    (dir / "out").string() + " 2>" + (dir / "err").string();
+    // Runs the game with these arguments (already quoted for the shell, no double quotes) and no
+    // display.
+    // `before` runs in the same shell first; `environment` ("NAME=value ...") is set for the game.
+    Outcome Nomansland(const std::string& arguments, const std::string& before = "",
+                       const std::string& environment = "") const {
+        const std::string command =
+            "bash -c \"" + before + "exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+            environment + " " + std::string(NML_BINARY) + " " + arguments + " >" +
+            (dir / "out").string() + " 2>" + (dir / "err").string() + "\"";
         const int status = std::system(command.c_str());
         Outcome run;
         if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
@@ -84,6 +89,9 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhyOnStderrWithStatusTwo) {
              Case{"play --bogus", "--bogus"},
              Case{"play --size 10x10", "--size"},
              Case{"play --size 800x600x2", "--size"},
+             Case{"play --size 99999999999x600", "--size"},
+             Case{"play --size 800x", "--size"},
+             Case{"play --size -800x600", "--size"},
              Case{"play --seed -1", "--seed"},
              Case{"play --seed 18446744073709551616", "--seed"},
              Case{"play --seed 1.5", "--seed"},
@@ -98,6 +106,8 @@ TEST_F(CommandLineTest, RefusedCommandLinesSayWhyOnStderrWithStatusTwo) {
              Case{"battle " + sample + " " + sample + " --prefs p.json", "single scenario"},
              Case{"battle " + sample + " missing.json", "missing.json: cannot be read"},
              Case{"art-sheet", "file"},
+             Case{"play --scenario " + Write("bad.json", R"({"until": 1e999})"),
+                  "field \"until\" is a number too large"},
          }) {
         const Outcome run = Nomansland(c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
@@ -116,7 +126,8 @@ TEST_F(CommandLineTest, SeveralScenariosGiveOneReportEachInOrder) {
     const auto one = nlohmann::json::parse(single.out);
     ASSERT_TRUE(one.is_object());
 
-    const Outcome several = Nomansland("battle " + walker + " " + stopped + " " + walker + " --json");
+    const Outcome several =
+        Nomansland("battle " + walker + " " + stopped + " " + walker + " --json");
     ASSERT_EQ(several.status, 0) << several.err;
     const auto reports = nlohmann::json::parse(several.out);
     ASSERT_TRUE(reports.is_array());
@@ -147,10 +158,67 @@ TEST_F(CommandLineTest, OneBadScenarioAmongSeveralStopsThemAllBeforeAnyRuns) {
     EXPECT_EQ(run.out, "");
 }
 
+TEST_F(CommandLineTest, TheSettingsFilesFaultsAreSaidOnStderr) {
+    const std::string scenario = Write("walker.json", R"({"until": 3, "units": [
+        {"class": "Riflemen", "side": "player", "x": -8}]})");
+    // A corrupt file is moved aside, and the player is told.
+    const std::string corrupt = Write("corrupt.json", "{not json");
+    Outcome run = Nomansland("battle " + scenario + " --prefs " + corrupt);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("moved it to"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(corrupt + ".corrupt-1"));
+    EXPECT_NE(Read(corrupt).find("RiflemenCreated"), std::string::npos) << "saved afresh";
+
+    // A value of the wrong kind is named before it is dropped.
+    const std::string wrong =
+        Write("wrong.json", R"({"format": 1, "values": {"Side": {"int": "many"}}})");
+    run = Nomansland("battle " + scenario + " --prefs " + wrong);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("\"Side\""), std::string::npos) << run.err;
+
+    // A save that fails fails the run, with the reason.
+    const std::string nowhere = (dir / "missing" / "prefs.json").string();
+    run = Nomansland("battle " + scenario + " --prefs " + nowhere);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("could not be written to " + nowhere), std::string::npos) << run.err;
+    // A full disk: files past 1 KiB cannot be written (the shell's ulimit, with the signal it sends
+    // ignored), and these settings take more.
+    const std::string large = Write(
+        "large.json", R"({"until": 1, "prefs": {"Note": ")" + std::string(2000, 'x') + R"("}})");
+    const std::string full = (dir / "full.json").string();
+    run = Nomansland("battle " + large + " --prefs " + full, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("could not be written to " + full), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(full));
+
+    // So does an event stream that cannot be written.
+    run = Nomansland("battle " + scenario + " --events /dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("events could not be written"), std::string::npos) << run.err;
+}
+
 TEST_F(CommandLineTest, PlayWithoutADisplaySaysSoWithStatusOne) {
+#ifndef NML_HAVE_SDL
+    GTEST_SKIP() << "the window is not part of this build";
+#endif
     const Outcome run = Nomansland("play --seed 3");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+// A display that does not answer must not turn into an invisible window that runs for ever.
+TEST_F(CommandLineTest, PlayOnADisplayThatDoesNotAnswerSaysSoWithStatusOne) {
+#ifndef NML_HAVE_SDL
+    GTEST_SKIP() << "the window is not part of this build";
+#endif
+    const std::string nobody = "DISPLAY=:" + std::to_string(7000 + ::getpid() % 1000);
+    for (const char* arguments : {"play", "play --probe"}) {
+        const Outcome run = Nomansland(arguments, "", nobody + " SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_NE(run.err.find("cannot open a window on the display \":"), std::string::npos)
+            << arguments << ": " << run.err;
+    }
 }
 
 }  // namespace

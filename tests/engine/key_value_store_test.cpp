@@ -345,6 +345,32 @@ TEST_F(KeyValueStoreTest, ValuesOfTheWrongTypeAreSkippedAndTheRestKept) {
     EXPECT_FALSE(fs::exists(folder / "data.json.corrupt-1"));
 }
 
+TEST_F(KeyValueStoreTest, TextLoadsAsTheFileWouldAndSavesToTheFilesText) {
+    const auto file = folder / "data.json";
+    const std::string contents =
+        R"({"format": 1, "values": {"Side": {"int": "many"}, "Sounds": {"int": 1},
+            "Name": {"text": "Tommy"}, "Brightness": {"real": 0.25}}})";
+    WriteBytes(file, contents);
+    LogCapture capture;
+    auto fromFile = KeyValueStore::OpenFile(file);
+    const auto fromText = KeyValueStore::FromText(contents);
+    EXPECT_TRUE(fromText.IsInMemory());
+    EXPECT_EQ(fromText.ToJson(), fromFile.ToJson());
+    EXPECT_FALSE(fromText.HasKey("Side"));
+    // Both loads name the key they skip, and say that it will not be kept.
+    EXPECT_EQ(capture.Count("\"Side\""), 2);
+    EXPECT_EQ(capture.Count("the next save leaves it out"), 2);
+    fromFile.SetInt("Sounds", 0);
+    fromFile.SetInt("Sounds", 1);  // dirty, so the save writes
+    ASSERT_TRUE(fromFile.Save());
+    EXPECT_EQ(ReadBytes(file), fromText.ToText());
+    // A text the file loader would move aside loads as nothing.
+    EXPECT_TRUE(KeyValueStore::FromText(R"({"format": 2, "values": {}})").Keys().empty());
+    EXPECT_TRUE(KeyValueStore::FromText("{\"format\": 1, \"values\": {\"A\": {\"int\": 1}}")
+                    .Keys()
+                    .empty());
+}
+
 // Lowers the largest file this process may write, the way a full disk stops a write half way.
 class FileSizeLimit {
   public:

@@ -6,6 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/runtime.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ struct Recorder : Component {
     void OnRemoved() override { log->push_back("removed"); }
 };
 
+// A bare scene stepped in a world of its own (fresh clock), the clock advanced by hand.
 struct SceneTest : ::testing::Test {
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::Reset(); }
+    World world;
+    World::Scope scope{world};
     Scene scene{"Test"};
 };
 
@@ -159,7 +161,6 @@ TEST_F(SceneTest, RepeatingCallsRunOnTheirPeriodUntilCancelledByName) {
 }
 
 TEST(RuntimeTest, LoadsScenesByNameAtTheEndOfTheFrame) {
-    Time::Reset();
     Runtime runtime;
     int built = 0;
     runtime.RegisterScene("Main Menu", [&](Scene& s) {

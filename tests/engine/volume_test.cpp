@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/volume_system.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ struct Contacts : Component {
 };
 
 struct VolumeTest : ::testing::Test {
-    void SetUp() override { Time::Reset(); }
+    World world;
+    World::Scope scope{world};
     void Frame() {
         Time::BeginFrame();
         scene.Step();

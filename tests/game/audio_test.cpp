@@ -30,9 +30,8 @@ struct Request {
 class AudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::Seed(3);
-        engine::KeyValueStore::SetCurrent(&store);
+        runtime.GetWorld().random.Seed(3);
+        runtime.GetWorld().UseStore(&store);
         savedLength = engine::AudioPlayer::clipLength;
         engine::AudioPlayer::clipLength = nullptr;
         UseSynthClipLengths();
@@ -46,8 +45,6 @@ class AudioTest : public ::testing::Test {
     void TearDown() override {
         engine::AudioPlayer::onPlay.Unsubscribe(listener);
         engine::AudioPlayer::clipLength = savedLength;
-        engine::KeyValueStore::SetCurrent(nullptr);
-        engine::Time::Reset();
     }
     engine::Scene& Scene() { return *runtime.ActiveScene(); }
     Audio& MakeAudio() {

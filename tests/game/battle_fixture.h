@@ -1,11 +1,9 @@
 #pragma once
-// A small battlefield for game tests: a runtime, an in-memory store, a seeded generator and the
-// field's edge volumes, stepped frame by frame.
+// A small battlefield for game tests: a runtime (with its own clock, seeded generator and
+// in-memory store) and the field's edge volumes, stepped frame by frame.
 #include <gtest/gtest.h>
 
-#include "engine/clock.h"
 #include "engine/key_value_store.h"
-#include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/battle/game_variables.h"
 #include "scenes/battle_field.h"
@@ -16,16 +14,11 @@ namespace game::testing {
 class BattleFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::Seed(11);
-        engine::KeyValueStore::SetCurrent(&store);
+        runtime.GetWorld().random.Seed(11);
+        runtime.GetWorld().UseStore(&store);
         runtime.RegisterScene(sceneName,
                               [this](engine::Scene& s) { field = BuildBattleField(s, width); });
         runtime.LoadScene(sceneName);
-    }
-    void TearDown() override {
-        engine::KeyValueStore::SetCurrent(nullptr);
-        engine::Time::Reset();
     }
     engine::Scene& Scene() { return *runtime.ActiveScene(); }
     GameVariables& Gv() { return *GameVariables::Find(Scene()); }

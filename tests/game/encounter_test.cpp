@@ -16,6 +16,7 @@
 #include "game/battle/tank.h"
 #include "game/battle/volume_layers.h"
 #include "scenes/battle_field.h"
+#include "scenes/trench_template.h"
 #include "tests/game/battle_fixture.h"
 
 namespace game {
@@ -63,6 +64,21 @@ class EncounterTest : public BattleFixture {
         t.canMove = false;
         Frame();
         return t;
+    }
+
+    // A gunner of a class with an enemy rifleman in its range; neither walks nor falls.
+    struct Pair {
+        Soldier& gunner;
+        Soldier& target;
+    };
+    Pair GunnerFacingTarget(SoldierClassEnum c) {
+        Soldier& gunner = Spawn(c, UnitOwner::Player, -3);
+        Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
+        for (Soldier* s : {&gunner, &target}) {
+            s->canMove = false;
+            s->invincible = true;
+        }
+        return {gunner, target};
     }
 
     std::vector<nlohmann::json> events;
@@ -151,6 +167,26 @@ TEST_F(EncounterTest, ResolvedShotKillsExactlyUpToTheThreshold) {
             Frame();
         }
     }
+}
+
+// Going over the top is no cover: a shot that would kill a soldier in the open kills one climbing
+// out of its trench.
+TEST_F(EncounterTest, SoldierClimbingOutOfATrenchIsATargetLikeAnyOther) {
+    CreateTrenches(Scene(), {0});
+    Soldier& climber = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1);
+    for (int frame = 0; frame < 180 && !(climber.isInTrench && climber.canLeaveTrench); ++frame)
+        Frame();
+    ASSERT_TRUE(climber.isInTrench && climber.canLeaveTrench);
+    climber.LeaveTrench();
+    for (int frame = 0; frame < 60 && climber.Anim()->CurrentStateName() != "ClimbOut"; ++frame)
+        Frame();
+    ASSERT_EQ(climber.Anim()->CurrentStateName(), "ClimbOut");
+    Soldier& shooter = StillTarget();
+    ASSERT_EQ(climber.Anim()->CurrentStateName(), "ClimbOut");
+    PinNextShotDraw(0);
+    ASSERT_TRUE(EncounterOf(shooter).ResolveShot(*climber.OwnBox(), ShotWeapon::Marksman));
+    EXPECT_TRUE(climber.isDead);
+    EXPECT_EQ(EventsOf(shooter, "shot").back()["hit"], true);
 }
 
 TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
@@ -242,12 +278,7 @@ TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops)
     for (const Case k :
          {Case{SoldierClassEnum::Machinegunner, true}, Case{SoldierClassEnum::Assault, false}}) {
         const char* name = SoldierClassName(k.c).data();
-        Soldier& gunner = Spawn(k.c, UnitOwner::Player, -3);
-        gunner.canMove = false;
-        gunner.invincible = true;
-        Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
-        target.canMove = false;
-        target.invincible = true;
+        auto [gunner, target] = GunnerFacingTarget(k.c);
         Encounter& enc = EncounterOf(gunner);
         // Wait for the second shot of a burst.
         for (int frame = 0; frame < 60 * 10; ++frame) {
@@ -285,6 +316,71 @@ TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops)
         } else {
             EXPECT_TRUE(misses.empty()) << name;
         }
+        Scene().Destroy(gunner.Owner());
+        Scene().Destroy(target.Owner());
+        Run(0.5);
+    }
+}
+
+TEST_F(EncounterTest, ATargetRemovedBetweenTwoStepsIsLetGoWithoutAShotAtIt) {
+    // Removed outright (as a level's end or a networked despawn does), not killed: whatever
+    // the shooter was doing with it, the next frames carry on without it.
+    for (const SoldierClassEnum c :
+         {SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Assault}) {
+        const char* name = SoldierClassName(c).data();
+        Soldier& shooter = Spawn(c, UnitOwner::Player, -3);
+        shooter.canMove = false;
+        shooter.invincible = true;
+        Soldier& target = StillTarget(0);
+        target.invincible = true;
+        Encounter& enc = EncounterOf(shooter);
+        for (int frame = 0; frame < 60 * 10 && EventsOf(shooter, "shot").empty(); ++frame) Frame();
+        ASSERT_FALSE(EventsOf(shooter, "shot").empty()) << name;
+        const uint64_t goneId = target.Owner().Id();
+        Scene().Destroy(target.Owner());
+        const std::size_t mark = events.size();
+        Run(3);
+        for (const auto& e : EventsOf(shooter, "shot", mark)) {
+            EXPECT_NE(e["targetId"], goneId) << name;
+        }
+        EXPECT_TRUE(enc.enemys.empty()) << name;
+        EXPECT_FALSE(enc.isInShootingLoop) << name << ": a burst runs out its count";
+        Scene().Destroy(shooter.Owner());
+        Run(0.5);
+    }
+}
+
+// Shot k of a burst goes k intervals after the burst's first, rounded up to its frame, so the
+// gaps of an assault burst average 0.12 s on the 1/60 s frame clock; a machine gun's are 6 frames.
+TEST_F(EncounterTest, BurstShotsKeepTheirSpacingFromTheStartOfTheBurst) {
+    struct Case {
+        SoldierClassEnum c;
+        double interval;
+        int fewest, most;
+    };
+    const double frame = 1.0 / 60;
+    const double rounding = 0.0005;  // event times are kept to the millisecond
+    for (const Case k : {Case{SoldierClassEnum::Machinegunner, 0.1, 6, 14},
+                         Case{SoldierClassEnum::Assault, 0.12, 4, 8}}) {
+        const char* name = SoldierClassName(k.c).data();
+        auto [gunner, target] = GunnerFacingTarget(k.c);
+        Encounter& enc = EncounterOf(gunner);
+        for (int i = 0; i < 60 * 10 && !enc.isInShootingLoop; ++i) Frame();
+        ASSERT_TRUE(enc.isInShootingLoop) << name;
+        const std::size_t first = EventsOf(gunner, "shot").size() - 1;
+        while (enc.isInShootingLoop) Frame();
+        const double ended = engine::Time::GameTime();
+        const auto shots = EventsOf(gunner, "shot");
+        const int count = static_cast<int>(shots.size() - first);
+        ASSERT_GE(count, k.fewest) << name;
+        ASSERT_LE(count, k.most) << name;
+        const double t0 = shots[first]["t"].get<double>();
+        for (int i = 1; i < count; ++i) {
+            const double after = shots[first + i]["t"].get<double>() - t0;
+            EXPECT_GE(after, i * k.interval - rounding) << name << " shot " << i;
+            EXPECT_LT(after, i * k.interval + frame + rounding) << name << " shot " << i;
+        }
+        EXPECT_NEAR(ended - t0, count * k.interval, frame) << name << ": the burst's length";
         Scene().Destroy(gunner.Owner());
         Scene().Destroy(target.Owner());
         Run(0.5);

@@ -27,6 +27,12 @@ class TankTest : public BattleFixture {
         t.health = health;
         return t;
     }
+    // The battle afresh, with its generator seeded.
+    void NewBattle(uint64_t seed) {
+        engine::Time::Reset();
+        runtime.LoadScene(sceneName);
+        engine::Random::Seed(seed);
+    }
     void MakeTrench(float x) {
         engine::GameObject& o = Scene().CreateObject("Trench");
         o.SetTag(std::string(tags::kTrench));
@@ -123,6 +129,73 @@ TEST_F(TankTest, StopsForAnEnemyAndShellsItOnTheGround) {
         EXPECT_GE(s["y"].get<float>(), -13 - 1e-3f);
         EXPECT_LE(s["y"].get<float>(), -12.6f + 1e-3f) << "landings above the ground are cut";
     }
+}
+
+// Two tanks that meet fire their first shells together; neither shell finishes a fresh tank, so
+// the one that fires its second first wins, and only shells going off in the same frame leave two
+// wrecks. The survivor drives on past the wreck.
+TEST_F(TankTest, TwoFreshTanksMeetingFightItOutAndTheSurvivorDrivesOn) {
+    bool someoneSurvived = false;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        NewBattle(seed);
+        Tank& ours = Make(UnitOwner::Player, -6, kTankTemplate.health);
+        Tank& theirs = Make(UnitOwner::Computer, 6, kTankTemplate.health);
+        std::vector<std::pair<std::string, double>> shells;
+        const int id = BattleRecord::onEvent.Subscribe([&](const nlohmann::json& e) {
+            if (e["type"] == "shell") shells.emplace_back(e["unit"], e["t"].get<double>());
+        });
+        for (int frame = 0; frame < 60 * 30 && !ours.isDead && !theirs.isDead; ++frame)
+            Run(1.0 / 60);
+        Run(0.2);
+        BattleRecord::onEvent.Unsubscribe(id);
+        ASSERT_GE(shells.size(), 3u);
+        EXPECT_EQ(shells[0].second, shells[1].second) << "they open fire together";
+        if (ours.isDead && theirs.isDead) {
+            EXPECT_EQ(shells[shells.size() - 2].second, shells.back().second)
+                << "two wrecks only from shells fired in the same frame";
+            continue;
+        }
+        someoneSurvived = true;
+        Tank& survivor = ours.isDead ? theirs : ours;
+        ASSERT_TRUE(ours.isDead || theirs.isDead);
+        EXPECT_EQ(shells.size(), 3u) << "the loser never fired its second shell";
+        EXPECT_EQ(shells.back().first, survivor.Owner().Name());
+        EXPECT_FLOAT_EQ(survivor.health, kTankTemplate.health - kTankTemplate.shellDamageToTanks);
+        Run(40);
+        EXPECT_EQ(Gv().winner,
+                  survivor.AIControlled ? BattleWinner::Computer : BattleWinner::Player)
+            << "the wreck holds it up no longer than it takes to see the enemy gone";
+    }
+    EXPECT_TRUE(someoneSurvived);
+}
+
+TEST_F(TankTest, TankAlreadyDamagedLosesTheDuel) {
+    Tank& fresh = Make(UnitOwner::Player, -6, kTankTemplate.health);
+    // Already hit by a grenade.
+    Tank& damaged = Make(UnitOwner::Computer, 6, kTankTemplate.health - 15);
+    for (int frame = 0; frame < 60 * 30 && !damaged.isDead; ++frame) Run(1.0 / 60);
+    EXPECT_TRUE(damaged.isDead);
+    EXPECT_FALSE(fresh.isDead);
+    EXPECT_FLOAT_EQ(fresh.health, kTankTemplate.health - kTankTemplate.shellDamageToTanks);
+}
+
+// A soldier fighting a tank that a burst knocks out sees it gone at once and walks on.
+TEST_F(TankTest, TankKnockedOutByABurstHoldsUpNoOneFightingIt) {
+    Tank& t = Make(UnitOwner::Player, -4);
+    t.movementSpeed = 0;
+    t.invincible = false;
+    Soldier& rifleman = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 3);
+    rifleman.invincible = true;
+    Run(3);
+    ASSERT_TRUE(rifleman.isAttacking);
+    const float stoppedAt = rifleman.Owner().Position().x;
+    CreateGrenadeExplosion(Scene(), t.Owner().Position());
+    Run(0.2);
+    ASSERT_TRUE(t.isDead);
+    Run(5);
+    EXPECT_FALSE(rifleman.isAttacking);
+    EXPECT_LT(rifleman.Owner().Position().x, stoppedAt - 1) << "walking on to the player's edge";
 }
 
 TEST_F(TankTest, ComputerTankAtThePlayersEdgeEndsTheBattleInDefeat) {

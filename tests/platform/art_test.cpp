@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "platform/art/art_library.h"
 #include "platform/art/palette.h"
 #include "platform/art/scenery_art.h"
 #include "platform/art/soldier_art.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 
 namespace platform {
 namespace {
@@ -418,74 +418,6 @@ TEST(ArtLibraryTest, TrenchRowsMatchTheSoldiersStandingInIt) {
     EXPECT_EQ(back.At(kTrenchWidth / 2, kTrenchGroundRow - 3), 0u);
 }
 
-// A minimal PNG reader for the writer's output: chunks, inflate and the five row filters.
-struct Decoded {
-    uint32_t width = 0, height = 0;
-    int depth = 0, colour = 0;
-    std::vector<uint32_t> pixels;
-    bool crcOk = true;
-};
-
-uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
-           b[at + 3];
-}
-
-Decoded DecodePng(const std::vector<uint8_t>& png) {
-    Decoded d;
-    std::vector<uint8_t> packed;
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t len = ReadU32(png, at);
-        const std::string type(png.begin() + at + 4, png.begin() + at + 8);
-        const uint8_t* data = png.data() + at + 8;
-        const uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + at + 4, len + 4));
-        d.crcOk = d.crcOk && crc == ReadU32(png, at + 8 + len);
-        if (type == "IHDR") {
-            d.width = ReadU32(png, at + 8);
-            d.height = ReadU32(png, at + 12);
-            d.depth = data[8];
-            d.colour = data[9];
-        } else if (type == "IDAT") {
-            packed.insert(packed.end(), data, data + len);
-        }
-        at += 12 + len;
-    }
-    const size_t stride = d.width * 4;
-    std::vector<uint8_t> raw((stride + 1) * d.height);
-    uLongf rawSize = raw.size();
-    if (uncompress(raw.data(), &rawSize, packed.data(), packed.size()) != Z_OK ||
-        rawSize != raw.size()) {
-        return d;
-    }
-    std::vector<uint8_t> rows(stride * d.height);
-    for (uint32_t y = 0; y < d.height; ++y) {
-        const uint8_t filter = raw[y * (stride + 1)];
-        const uint8_t* in = &raw[y * (stride + 1) + 1];
-        uint8_t* out = &rows[y * stride];
-        const uint8_t* prev = y > 0 ? &rows[(y - 1) * stride] : nullptr;
-        for (size_t i = 0; i < stride; ++i) {
-            const int a = i >= 4 ? out[i - 4] : 0;
-            const int b = prev ? prev[i] : 0;
-            const int c = prev && i >= 4 ? prev[i - 4] : 0;
-            int pred = 0;
-            if (filter == 1) pred = a;
-            if (filter == 2) pred = b;
-            if (filter == 3) pred = (a + b) / 2;
-            if (filter == 4) {
-                const int p = a + b - c;
-                const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-                pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-            }
-            out[i] = static_cast<uint8_t>(in[i] + pred);
-        }
-    }
-    for (size_t i = 0; i + 3 < rows.size(); i += 4) {
-        d.pixels.push_back((uint32_t{rows[i]} << 24) | (uint32_t{rows[i + 1]} << 16) |
-                           (uint32_t{rows[i + 2]} << 8) | rows[i + 3]);
-    }
-    return d;
-}
-
 Image TestPattern(int w, int h) {
     Image image(w, h);
     for (int y = 0; y < h; ++y) {
@@ -500,39 +432,36 @@ Image TestPattern(int w, int h) {
     return image;
 }
 
-TEST(PngWriterTest, EncodesSignatureHeaderAndPixelsThatDecodeBack) {
-    const Image image = TestPattern(37, 23);
-    const std::vector<uint8_t> png = EncodePng(image);
-    ASSERT_GT(png.size(), 33u);
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    EXPECT_TRUE(std::equal(signature, signature + 8, png.begin()));
-    EXPECT_EQ(ReadU32(png, 8), 13u);  // IHDR comes first and is 13 bytes
-    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-    const Decoded d = DecodePng(png);
-    EXPECT_TRUE(d.crcOk);
-    EXPECT_EQ(d.width, 37u);
-    EXPECT_EQ(d.height, 23u);
-    EXPECT_EQ(d.depth, 8);
-    EXPECT_EQ(d.colour, 6);
-    EXPECT_EQ(d.pixels, image.pixels);
-}
-
-TEST(PngWriterTest, WritesTheFileOrReportsFailure) {
+TEST(PngFileTest, PixelsAndTransparencyReadBackAsWritten) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("nml_png_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "pattern.png").string();
-    const Image image = TestPattern(5, 4);
+    const Image image = TestPattern(37, 23);
     ASSERT_TRUE(WritePng(path, image));
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, EncodePng(image));
+    std::string signature(8, '\0');
+    in.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    const auto back = ReadPng(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, 37);
+    EXPECT_EQ(back->height, 23);
+    EXPECT_EQ(back->pixels, image.pixels);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove_all(dir);
+}
 
-    EXPECT_FALSE(WritePng((dir / "missing" / "x.png").string(), image));
+TEST(PngFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nml_png_fail_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::LogCapture capture;
+    EXPECT_FALSE(WritePng((dir / "missing" / "x.png").string(), TestPattern(5, 4)));
     EXPECT_FALSE(WritePng((dir / "empty.png").string(), Image{}));
-    EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
+    EXPECT_EQ(capture.Lines().size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_FALSE(ReadPng((dir / "none.png").string()).has_value());
     std::filesystem::remove_all(dir);
 }
 

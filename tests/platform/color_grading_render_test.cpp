@@ -14,9 +14,7 @@ namespace {
 
 // The black-and-white look turns the whole battle grey; without grading the sky keeps its colour.
 TEST(ColorGradingRenderTest, BlackAndWhiteGreysTheBattle) {
-    engine::Time::Reset();
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
-    engine::KeyValueStore::SetCurrent(&store);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA8888);
     ASSERT_NE(surface, nullptr);
@@ -25,6 +23,7 @@ TEST(ColorGradingRenderTest, BlackAndWhiteGreysTheBattle) {
     const platform::ArtLibrary art = platform::ArtLibrary::Build();
     {
         engine::Runtime runtime;
+        runtime.GetWorld().UseStore(&store);
         runtime.RegisterScene("Battle", [](engine::Scene& s) { game::BuildBattleField(s, 15); });
         runtime.LoadScene("Battle");
         engine::Scene& scene = *runtime.ActiveScene();
@@ -50,7 +49,6 @@ TEST(ColorGradingRenderTest, BlackAndWhiteGreysTheBattle) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
-    engine::KeyValueStore::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "engine/world.h"
 #include "platform/game_window.h"
 #include "platform/renderer.h"
 
@@ -17,7 +18,6 @@ class HiddenWindowTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
-        engine::Input::Reset();
         platform::WindowOptions options;
         options.width = 1280;
         options.height = 720;
@@ -27,7 +27,6 @@ class HiddenWindowTest : public ::testing::Test {
         scroll.xLeft = -20;
         scroll.xRight = 20;
     }
-    void TearDown() override { engine::Input::Reset(); }
 
     static void Push(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -51,6 +50,9 @@ class HiddenWindowTest : public ::testing::Test {
         scroll.Update(engine::Input::MainCamera());
     }
 
+    // The window feeds the hand of the world current on its thread: a fresh one per test.
+    engine::World world;
+    engine::World::Scope scope{world};
     platform::GameWindow window;
     platform::CameraScroll scroll;
     double time = 0;
@@ -125,13 +127,7 @@ TEST_F(HiddenWindowTest, HeldKeysScrollWithinTheEdges) {
     EXPECT_FALSE(engine::Input::KeyHeld("D"));
 }
 
-TEST(SoldierLook, ControllerAndStateChooseTheFrame) {
-    platform::Nation n;
-    platform::UnitClass c;
-    ASSERT_TRUE(platform::ParseSoldierLook("British Machinegunner", n, c));
-    EXPECT_EQ(n, platform::Nation::British);
-    EXPECT_EQ(c, platform::UnitClass::Machinegunner);
-    EXPECT_FALSE(platform::ParseSoldierLook("French Riflemen", n, c));
+TEST(SoldierLook, StateChoosesThePoseAndFrame) {
     EXPECT_EQ(platform::PoseOfState("TrenchStandFire"), platform::Pose::TrenchFire);
     EXPECT_EQ(platform::PoseOfState("Walk2"), platform::Pose::Walk);
     const int deathFrames = platform::PoseFrameCount(platform::Pose::Death);

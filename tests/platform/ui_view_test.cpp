@@ -22,9 +22,8 @@ namespace {
 class EndScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::Seed(5);
-        engine::KeyValueStore::SetCurrent(&store);
+        runtime.GetWorld().random.Seed(5);
+        runtime.GetWorld().UseStore(&store);
         runtime.RegisterScene("Ui", [this](engine::Scene& scene) {
             game::BattleField field = game::BuildBattleField(scene, 20);
             auto* gv = field.game->GetComponent<game::GameVariables>();
@@ -36,10 +35,6 @@ class EndScreenTest : public ::testing::Test {
         });
         runtime.LoadScene("Ui");
         runtime.Step();
-    }
-    void TearDown() override {
-        engine::KeyValueStore::SetCurrent(nullptr);
-        engine::Time::Reset();
     }
     engine::Scene& Scene() { return *runtime.ActiveScene(); }
     engine::ScreenRect ButtonRect(const char* name) {

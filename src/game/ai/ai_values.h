@@ -1,32 +1,95 @@
 #pragma once
-// The computer opponent's assessment of the battlefield; for now the list of its own units.
-#include <algorithm>
+// The computer opponent's picture of the battlefield, recomputed every frame: how many soldiers
+// each side has alive, the computer's own units, the deaths of the last ten seconds, each side's
+// most forward trench, the player soldiers out attacking and the trenches the computer holds. The
+// battle startup hands it what the computer may use, the trench list and the mortar areas.
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/handle.h"
+#include "engine/world.h"
 
 namespace game {
 
+class AIEvents;
+class Trench;
+
 class AIValues : public engine::Component {
   public:
-    static inline AIValues* current = nullptr;
+    // Unit kinds and specials as the computer counts them (not the battle's class numbers).
+    enum class Soldiers { Riflemen = 0, Machinegunner = 1, Marksman = 2, Officer = 3, None = 4 };
+    enum class Specials {
+        Grenadier = 0,
+        Assault = 1,
+        Mortar = 2,
+        Artillery = 3,
+        Plane = 4,
+        Tank = 5
+    };
 
-    std::vector<engine::ObjectHandle> aiSoldiers;
-    // The battle's trenches in creation order, as the startup hands them over.
+    static inline engine::CurrentPointer<AIValues> current;
+
+    // Handed over by the battle startup.
+    std::vector<Soldiers> aiAvailableSoldiers;
+    std::vector<float> aiAvailableSoldiersTimers;
+    std::vector<Specials> aiAvailableSpecials;
+    // Every trench in order of increasing number ("Trench_0", "Trench_1", ...).
     std::vector<engine::ObjectHandle> trenchList;
+    engine::ObjectHandle playerMortarTrigger;
+    engine::ObjectHandle mortarTriggerLeft;
+    engine::ObjectHandle mortarTriggerRight;
 
-    void Remove(engine::GameObject* soldier) {
-        aiSoldiers.erase(
-            std::remove_if(aiSoldiers.begin(), aiSoldiers.end(),
-                           [soldier](const engine::ObjectHandle& h) { return h.Get() == soldier; }),
-            aiSoldiers.end());
-    }
+    // Kept by this object.
+    int playerAliveSoldiers = 0;
+    int aiAliveSoldiers = 0;
+    std::array<float, 10> playerDeathsPerSecond{};
+    std::array<float, 10> aiDeathsPerSecond{};
+    int playerSecondsCounter = 0;
+    int aiSecondsCounter = 0;
+    float lastPlayerSoldiersAliveCount = 0;
+    float lastAISoldiersAliveCount = 0;
+    float playerSoldiersDeathsLastTenSeconds = 0;
+    float aiSoldiersDeathsLastTenSeconds = 0;
+    bool hasBattledRecently = false;
+    std::vector<engine::ObjectHandle> aiSoldiers;
+    std::vector<engine::ObjectHandle> playerSoldiers;
+    std::vector<engine::ObjectHandle> attackingPlayerSoldiers;
+    std::vector<engine::ObjectHandle> aITrenches;
+    engine::ObjectHandle mostForwardTrenchAI;
+    engine::ObjectHandle mostForwardTrenchPlayer;
 
-    void Awake() override { current = this; }
-    void OnRemoved() override {
-        if (current == this) current = nullptr;
-    }
+    bool HasSoldier(Soldiers kind) const;
+    bool HasSpecial(Specials kind) const;
+
+    int GetFirstAITrenchSoldierNumbers() const;
+    int GetFirstPlayerTrenchSoldierNumbers() const;
+    void OnDeathOfAISoldier();
+    void OnPlayerSoldierLeavesTrench(engine::GameObject* soldier);
+    void PlayerRecentSoldierDeaths();
+    void AIRecentSoldierDeaths();
+    // Drops a soldier from the computer's list at once (its death).
+    void Remove(engine::GameObject* soldier);
+    // Recounts everything; the per-frame update.
+    void Assess();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnRemoved() override;
+
+    // The trench component of a trench object (on it or its children).
+    static Trench* TrenchOf(const engine::ObjectHandle& trenchObject);
+
+  private:
+    void CountSoldiers();
+    void FindFrontTrenches();
+    void UpdateAITrenches();
+    engine::Handle<AIEvents> events;
+    int deathListener = 0;
+    int leaveListener = 0;
 };
 
 }  // namespace game

@@ -1,16 +1,17 @@
 #pragma once
 // The battle's event hubs. Each per-battle manager is reachable through its class-wide `current`,
-// set when it is created and cleared when it goes.
+// set when it is created and cleared when it goes; it belongs to the battle (world) that made it.
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "engine/world.h"
 
 namespace game {
 
 // Events the soldiers raise for the computer opponent.
 class AIEvents : public engine::Component {
   public:
-    static inline AIEvents* current = nullptr;
+    static inline engine::CurrentPointer<AIEvents> current;
 
     engine::Event<> onDeathOfAISoldier;
     engine::Event<> onSoldierEnteringTrench;
@@ -31,7 +32,7 @@ class AIEvents : public engine::Component {
 // Events the battle raises for the scene (campaign bookkeeping, tutorial, statistics).
 class GameEvents : public engine::Component {
   public:
-    static inline GameEvents* current = nullptr;
+    static inline engine::CurrentPointer<GameEvents> current;
 
     engine::Event<> onDeathOfPlayerSoldier;
     engine::Event<> onGameEnded;

@@ -1,17 +1,19 @@
 #pragma once
 // The battle's event stream: what happened and when, for the headless runner, tools and tests.
-// Game code reports; with nobody listening, reporting costs one check.
+// Game code reports; with nobody listening, reporting costs one check. Each battle (world) has its
+// own stream.
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/event.h"
+#include "engine/world.h"
 
 namespace game {
 
 class BattleRecord {
   public:
-    static inline engine::Event<const nlohmann::json&> onEvent;
+    static inline engine::WorldEvent<BattleRecord, const nlohmann::json&> onEvent;
 
     // fields gets "t" (game seconds) and "type" added.
     static void Report(std::string_view type, nlohmann::json fields = nlohmann::json::object());

@@ -1,7 +1,6 @@
 #include "game/battle/encounter.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/animator.h"
@@ -15,6 +14,7 @@
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/tracer.h"
+#include "game/battle/volume_layers.h"
 
 namespace game {
 namespace {
@@ -27,7 +27,7 @@ constexpr double kMarkerLifetimeSeconds = 0.3;
 constexpr float kMissSpread = 0.5f;
 
 bool Exists(const engine::BoxVolume* volume) {
-    return volume && !volume->IsRemoved() && !volume->Owner().IsBeingRemoved();
+    return IsOnField(volume);
 }
 
 bool Exists(const engine::Handle<engine::BoxVolume>& volume) {
@@ -228,11 +228,7 @@ void Encounter::Update() {
     Soldier* s = soldier.Get();
     engine::Animator* a = anim.Get();
     if (!s || !a) return;
-    // A target gone between two steps abandons this frame; the next one starts afresh.
-    try {
-        StepFrame(*s, *a);
-    } catch (const std::exception&) {
-    }
+    StepFrame(*s, *a);
 }
 
 bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
@@ -329,18 +325,17 @@ void Encounter::AutomaticFire(bool assault) {
 
 engine::Sequence Encounter::Burst(int shots, bool assault) {
     const double interval = assault ? assaultShootInterval : machinegunnerShootInterval;
+    // Every shot is timed from the burst's start: waits end on whole frames, so waiting an interval
+    // after each shot would stretch every gap to the next frame and the burst with them.
+    const double start = engine::Time::GameTime();
     for (int i = 0; i < shots; ++i) {
         Soldier* s = soldier.Get();
         engine::Animator* a = anim.Get();
         if (s && a && !a->GetBool("IsDead") && !s->isDead) {
             isShooting = true;
-            try {
-                BurstShot(assault);
-            } catch (const std::exception& e) {
-                engine::Log::Warning(std::string("A burst shot failed: ") + e.what());
-            }
+            BurstShot(assault);
         }
-        co_await engine::Wait(interval);
+        co_await engine::Wait(start + (i + 1) * interval - engine::Time::GameTime());
     }
     isInShootingLoop = false;
     isShooting = false;
@@ -433,9 +428,10 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
         hit = true;
         DrawAimTime();
     } else if (ShotKills(accuracy, draw) && !a->GetBool("IsDead") && !targetSoldier->invincible &&
-               targetAnim && targetAnim->GetBool("CanBeAttacked")) {
+               targetAnim && targetAnim->GetBool("CanBeAttacked") &&
+               Soldier::Kill(*targetSoldier)) {
+        // A shot at a soldier already down goes past him like a miss.
         struck = &targetSoldier->Owner();
-        Soldier::Kill(*targetSoldier);
         hit = true;
         DrawAimTime();
     } else {

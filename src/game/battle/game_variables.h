@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -55,8 +56,9 @@ class GameVariables : public engine::Component {
     // Won levels up to this one (even ones) earn an upgrade point.
     static constexpr int kLastUpgradeLevel = 22;
 
-    // One value for the whole program: the battle has ended.
-    static inline bool isGameOver = false;
+    // The battle has ended: one flag per battle, read class-wide.
+    struct GameOverTag;
+    static inline engine::WorldValue<GameOverTag, bool> isGameOver;
 
     bool isOnline = false;
     bool isCampaignLevel = false;

@@ -22,7 +22,7 @@ void MortarImpact::Start() {
 void MortarImpact::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) {
     // In a networked battle only the host's burst does damage.
     if (isMultiplayer && !isHost) return;
-    Hit(self, other, kShellTankDamage);
+    Hit(self, other, tankDamage);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // A shell's burst (mortar, artillery and tank shells): lethal to both sides for 0.15 s, 50 health
-// off a tank.
+// off a tank unless its template says otherwise.
 #include <string>
 
 #include "game/battle/blast.h"
@@ -15,6 +15,8 @@ class MortarImpact : public Blast {
     bool isHost = false;
     // What the battle record calls this burst: "mortar", "artillery" or "tank".
     std::string kind = "mortar";
+    // What the burst takes off a tank it reaches.
+    float tankDamage = kShellTankDamage;
 
     void Start() override;
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;

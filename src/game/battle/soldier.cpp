@@ -58,7 +58,8 @@ void Soldier::SetAnimBool(std::string_view name, bool value) {
 }
 
 bool Soldier::Kill(Soldier& victim) {
-    if (victim.invincible) return false;
+    // Several blasts or a late shot may reach the same body; only the first records the death.
+    if (victim.invincible || victim.isDead || victim.AnimBool("IsDead")) return false;
     victim.SetAnimBool("IsDead", true);
     victim.StopMovement();
     victim.deleteDetectionCollider();

@@ -129,7 +129,8 @@ class Soldier : public engine::Component {
     float WalkingRangeWidth() const;
     // The range box at a width, reaching that far ahead of the soldier.
     void SetRangeWidth(float width);
-    // Kills the soldier the way every damage source does (unless invincible).
+    // Kills the soldier the way every damage source does (unless invincible). A soldier dies once:
+    // a kill of one already dead does nothing and returns false.
     static bool Kill(Soldier& victim);
 
     void Start() override;

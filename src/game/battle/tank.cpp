@@ -194,7 +194,7 @@ engine::Sequence Tank::DriveOnAfter(float seconds) {
 }
 
 void Tank::Attack(float dt) {
-    std::erase_if(enemys, [](const auto& h) { return !h; });
+    std::erase_if(enemys, [](const auto& h) { return !IsOnField(h.Get()); });
     if (enemys.empty() && !driveOnPending) StartSequence(DriveOnAfter(attackWaitTime));
     if (timeSinceLastAttack >= nextAttackTime) {
         timeSinceLastAttack = 0;
@@ -206,12 +206,14 @@ void Tank::Attack(float dt) {
 }
 
 void Tank::Shoot() {
+    // A tank knocked out while its gun was going off fires nothing.
+    if (isDead) return;
     if (Audio* a = audio.Get()) {
         a->PlaySound("tankShot");
     } else {
         engine::Log::Warning("Tank error sounds");
     }
-    std::erase_if(enemys, [](const auto& h) { return !h; });
+    std::erase_if(enemys, [](const auto& h) { return !IsOnField(h.Get()); });
     float x, y;
     const auto landing = [](float v) { return std::clamp(v, kLowestLanding, kHighestLanding); };
     if (!enemys.empty()) {

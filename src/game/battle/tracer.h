@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -21,7 +22,10 @@ class Tracer : public engine::Component {
     // it afresh from [kMinMovement, kMaxMovement].
     static constexpr float kMinMovement = 0.04f;
     static constexpr float kMaxMovement = 0.06f;
-    static inline float tracerMovementMultiplier = 0.05f;
+    struct MovementTag {
+        static float Initial() { return 0.05f; }
+    };
+    static inline engine::WorldValue<MovementTag, float> tracerMovementMultiplier;
 
     engine::Vec3 vectorDirection;
     engine::Handle<engine::LineRenderer> lineRenderer;

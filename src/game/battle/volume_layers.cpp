@@ -1,6 +1,7 @@
 #include "game/battle/volume_layers.h"
 
 #include "engine/box_volume.h"
+#include "engine/game_object.h"
 #include "game/battle/battle_types.h"
 
 namespace game {
@@ -30,6 +31,11 @@ void MakeEnemySensor(engine::BoxVolume& sensor, std::string_view tag) {
 void MakeFriendSensor(engine::BoxVolume& sensor, std::string_view tag) {
     sensor.layer = kSensorLayer;
     sensor.mask = BodyLayerOf(tag);
+}
+
+bool IsOnField(const engine::BoxVolume* body) {
+    return body && !body->IsRemoved() && !body->Owner().IsBeingRemoved() &&
+           body->Owner().ActiveInHierarchy();
 }
 
 }  // namespace game

@@ -29,4 +29,8 @@ void MakeEnemySensor(engine::BoxVolume& sensor, std::string_view tag);
 // A sensor that looks for the bodies of the side's own units (an officer's boost area).
 void MakeFriendSensor(engine::BoxVolume& sensor, std::string_view tag);
 
+// A body still on the field: not removed, not about to go and not hidden (the hull of a burnt-out
+// tank). What a sensor has listed but is not on the field is no target any more.
+bool IsOnField(const engine::BoxVolume* body);
+
 }  // namespace game

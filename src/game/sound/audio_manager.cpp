@@ -44,9 +44,9 @@ void SoundListenerScript::Start() {
 }
 
 void SoundListenerScript::PlayRiflemenShoot() {
-    engine::AudioPlayer* p = player.Get();
+    engine::AudioPlayer* p = player->Get();
     if (!p) return;
-    p->PlayOneShot(engine::Random::Range(0, 2) == 0 ? clip1 : clip2);
+    p->PlayOneShot(engine::Random::Range(0, 2) == 0 ? clip1.Get() : clip2.Get());
 }
 
 }  // namespace game

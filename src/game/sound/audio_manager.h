@@ -7,6 +7,7 @@
 #include "engine/audio_player.h"
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ struct Sound {
 
 class AudioManager : public engine::Component {
   public:
-    static inline AudioManager* instance = nullptr;
+    static inline engine::CurrentPointer<AudioManager> instance;
 
     AudioManager() = default;
     AudioManager(std::vector<Sound> sounds, std::string mixerGroup = {})
@@ -42,9 +43,13 @@ class AudioManager : public engine::Component {
 
 class SoundListenerScript : public engine::Component {
   public:
-    static inline std::string clip1;
-    static inline std::string clip2;
-    static inline engine::Handle<engine::AudioPlayer> player;
+    // Class-wide, one set per battle.
+    struct Clip1Tag;
+    struct Clip2Tag;
+    struct PlayerTag;
+    static inline engine::WorldValue<Clip1Tag, std::string> clip1;
+    static inline engine::WorldValue<Clip2Tag, std::string> clip2;
+    static inline engine::WorldValue<PlayerTag, engine::Handle<engine::AudioPlayer>> player;
 
     // One of the two rifle shots, on top of anything playing.
     static void PlayRiflemenShoot();

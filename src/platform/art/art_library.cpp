@@ -10,7 +10,7 @@
 #include "platform/art/scenery_art.h"
 #include "platform/art/ui_art.h"
 #include "platform/art/vehicle_art.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 
 namespace platform {
 namespace {

@@ -1,0 +1,26 @@
+// Feeds arbitrary text to the stored settings' loader as if it were the file. What it loads must
+// save and load back to the very same values and text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetConsoleEnabled(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto store = engine::KeyValueStore::FromText(text);
+    const std::string saved = store.ToText();
+    const auto reloaded = engine::KeyValueStore::FromText(saved);
+    if (reloaded.ToJson() != store.ToJson() || reloaded.ToText() != saved) {
+        std::fprintf(stderr, "a save did not load back the same:\n%s\n", saved.c_str());
+        std::abort();
+    }
+    return 0;
+}

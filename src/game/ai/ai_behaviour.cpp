@@ -1,0 +1,134 @@
+#include "game/ai/ai_behaviour.h"
+
+#include "engine/random.h"
+#include "game/ai/ai_soldier_generator.h"
+#include "game/ai/ai_tactics.h"
+#include "game/ai/ai_values.h"
+#include "game/battle/battle_record.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+
+namespace game {
+namespace {
+
+using State = AIState::AIStateEnum;
+
+float Draw() {
+    return engine::Random::Range(0.0f, 1.0f);
+}
+
+int TrenchNumber(const engine::ObjectHandle& trench) {
+    const Trench* t = AIValues::TrenchOf(trench);
+    return t ? t->trenchID : -1;
+}
+
+}  // namespace
+
+void AIBehaviour::StartAI() {
+    curAIState = State::Defend;
+    InvokeRepeating("SelectState", 0, _checkStateDelay, [this] { SelectState(); });
+    InvokeRepeating("CheckIntermediary", 0, _checkIntermediaryDelay,
+                    [this] { CheckIntermediary(); });
+    const AIValues* values = AIValues::current;
+    if (values && !values->aiAvailableSoldiers.empty()) {
+        if (AISoldierGenerator* generator = AISoldierGenerator::current)
+            generator->StartGenerator();
+    }
+}
+
+void AIBehaviour::CheckIntermediary() {
+    if (AIIntermediary* intermediary = AIIntermediary::current) intermediary->StartIntermediary();
+}
+
+bool AIBehaviour::CheckForEmptyTrenchInbetween() const {
+    const AIValues* values = AIValues::current;
+    if (!values || values->mostForwardTrenchPlayer.IsEmpty() ||
+        values->mostForwardTrenchAI.IsEmpty())
+        return true;
+    return TrenchNumber(values->mostForwardTrenchAI) !=
+           TrenchNumber(values->mostForwardTrenchPlayer) + 1;
+}
+
+void AIBehaviour::SelectState() {
+    const AIValues* values = AIValues::current;
+    if (!values) return;
+    bool fired = false;
+    std::string reason;
+    const auto fire = [&](const char* why) {
+        curAIState = State::Attack;
+        if (!fired) reason = why;
+        fired = true;
+    };
+    if (CheckForEmptyTrenchInbetween()) {
+        if (values->trenchList.size() == 1) {
+            if (Draw() > 0.85f) fire("singleTrenchDraw");
+        } else {
+            fire("gapBetweenFrontTrenches");
+        }
+    } else {
+        const int a = values->GetFirstAITrenchSoldierNumbers();
+        const int b = values->GetFirstPlayerTrenchSoldierNumbers();
+        if (b == 0 && a >= 3) fire("playerFrontEmpty");
+        if (b == 0 && Draw() > 0.5f) fire("playerFrontEmptyDraw");
+        if (TrenchNumber(values->mostForwardTrenchAI) == 0 && Draw() > 0.3f) fire("lastTrenchDraw");
+        if ((a == 10 && b == 10) || a == 9 || a == 8) fire("fullFrontTrench");
+        if (a == b) {
+            if (Draw() > 0.5f) fire("evenNumbersDraw");
+        } else {
+            if (a - b >= 2 && Draw() > 0.8f) fire("outnumberDraw");
+            if (a - b >= 3 && Draw() > 0.5f) fire("outnumberDraw");
+            if (a - b >= 4 && Draw() > 0.2f) fire("outnumberDraw");
+        }
+    }
+
+    const Trench* front = AIValues::TrenchOf(values->mostForwardTrenchAI);
+    const Soldier* lone = front && front->soldiersInTrench.size() == 1
+                              ? front->soldiersInTrench.front().Get()
+                              : nullptr;
+    if (curAIState == State::Attack && lone && lone->soldierClass == SoldierClassEnum::Officer) {
+        curAIState = State::Defend;
+        reason = "loneOfficer";
+    } else if (!fired) {
+        curAIState = State::Defend;
+        reason = "noRuleFired";
+    }
+
+    int marksmen = 0, others = 0;
+    for (const auto& h : values->attackingPlayerSoldiers) {
+        const engine::GameObject* o = h.Get();
+        const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
+        if (!s) continue;
+        (s->soldierClass == SoldierClassEnum::Marksman ? marksmen : others) += 1;
+    }
+    if (marksmen + others > 0) {
+        if (marksmen > 0 && others <= 3) {
+            curAIState = State::Attack;
+            reason = "playerMarksmenAttacking";
+        } else {
+            curAIState = State::Defend;
+            reason = "playerAttacking";
+        }
+    }
+    Report(reason);
+    if (curAIState == State::Attack) {
+        if (AIAttack* attack = AIAttack::current) attack->AllSoldiersFirstTrenchLeave();
+    } else if (AIDefend* defend = AIDefend::current) {
+        defend->StartDefence();
+    }
+}
+
+void AIBehaviour::Report(const std::string& reason) const {
+    if (!BattleRecord::Listening()) return;
+    const AIValues* values = AIValues::current;
+    BattleRecord::Report(
+        "aiState",
+        {{"state", curAIState == State::Attack ? "Attack" : "Defend"},
+         {"reason", reason},
+         {"aiFront", values ? TrenchNumber(values->mostForwardTrenchAI) : -1},
+         {"playerFront", values ? TrenchNumber(values->mostForwardTrenchPlayer) : -1},
+         {"aiFrontSoldiers", values ? values->GetFirstAITrenchSoldierNumbers() : 0},
+         {"playerFrontSoldiers", values ? values->GetFirstPlayerTrenchSoldierNumbers() : 0},
+         {"attackers", values ? values->attackingPlayerSoldiers.size() : 0}});
+}
+
+}  // namespace game

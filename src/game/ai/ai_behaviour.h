@@ -1,0 +1,38 @@
+#pragma once
+// The computer opponent's clock and decision point: every 20 seconds it chooses between attack
+// and defence from the soldier numbers of the two front trenches and acts on it at once; every 2
+// seconds it runs the intermediate checks.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/world.h"
+
+namespace game {
+
+struct AIState {
+    enum class AIStateEnum { Attack = 0, Defend = 1, None = 2 };
+};
+
+class AIBehaviour : public engine::Component {
+  public:
+    static inline engine::CurrentPointer<AIBehaviour> current;
+
+    AIState::AIStateEnum curAIState = AIState::AIStateEnum::Attack;
+    int _checkStateDelay = 20;
+    int _checkIntermediaryDelay = 2;
+
+    void StartAI();
+    void SelectState();
+    void CheckIntermediary();
+    bool CheckForEmptyTrenchInbetween() const;
+
+    void Awake() override { current = this; }
+    void OnRemoved() override {
+        if (current == this) current = nullptr;
+    }
+
+  private:
+    void Report(const std::string& reason) const;
+};
+
+}  // namespace game

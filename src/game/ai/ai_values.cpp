@@ -1,0 +1,230 @@
+#include "game/ai/ai_values.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "game/battle/battle_events.h"
+#include "game/battle/battle_types.h"
+#include "game/battle/soldier.h"
+#include "game/battle/tank.h"
+#include "game/battle/trench.h"
+
+namespace game {
+namespace {
+
+constexpr float kHeavyFightingDeaths = 4;
+constexpr int kRingSlots = 10;
+
+// One second's sample of a side's ring: the fall of its living count since the last sample.
+void Sample(std::array<float, 10>& ring, int& slot, float& last, float& sum, float alive) {
+    if (slot == kRingSlots) slot = 0;
+    const float drop = last - alive;
+    if (drop >= 0) ring[slot] = drop;
+    slot += 1;
+    last = alive;
+    sum = 0;
+    for (const float v : ring) sum += v;
+}
+
+template <class T>
+void EraseIf(std::vector<engine::ObjectHandle>& list, T&& drop) {
+    list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
+}
+
+bool IsTankPart(const engine::GameObject& o) {
+    return o.Name() == names::kTank;
+}
+
+int SoldierCountOf(const engine::ObjectHandle& trench) {
+    const Trench* t = AIValues::TrenchOf(trench);
+    return t ? static_cast<int>(t->soldiersInTrench.size()) : 0;
+}
+
+// The first listed soldier of a trench, when it still exists.
+const Soldier* FirstListed(const Trench& t) {
+    return t.soldiersInTrench.empty() ? nullptr : t.soldiersInTrench.front().Get();
+}
+
+}  // namespace
+
+Trench* AIValues::TrenchOf(const engine::ObjectHandle& trenchObject) {
+    engine::GameObject* o = trenchObject.Get();
+    return o ? o->GetComponentInChildren<Trench>(true) : nullptr;
+}
+
+bool AIValues::HasSoldier(Soldiers kind) const {
+    return std::find(aiAvailableSoldiers.begin(), aiAvailableSoldiers.end(), kind) !=
+           aiAvailableSoldiers.end();
+}
+
+bool AIValues::HasSpecial(Specials kind) const {
+    return std::find(aiAvailableSpecials.begin(), aiAvailableSpecials.end(), kind) !=
+           aiAvailableSpecials.end();
+}
+
+void AIValues::Awake() {
+    current = this;
+}
+
+void AIValues::OnRemoved() {
+    if (AIEvents* e = events.Get()) {
+        e->onDeathOfAISoldier.Unsubscribe(deathListener);
+        e->onPlayerSoldierLeavesTrench.Unsubscribe(leaveListener);
+    }
+    if (current == this) current = nullptr;
+}
+
+void AIValues::Start() {
+    if (AIEvents* e = AIEvents::current) {
+        events = e->HandleAs<AIEvents>();
+        deathListener = e->onDeathOfAISoldier.Subscribe([this] { OnDeathOfAISoldier(); });
+        leaveListener = e->onPlayerSoldierLeavesTrench.Subscribe(
+            [this](engine::GameObject* s) { OnPlayerSoldierLeavesTrench(s); });
+    }
+    playerAliveSoldiers = 0;
+    aiAliveSoldiers = 0;
+    InvokeRepeating("AIRecentSoldierDeaths", 0, 1, [this] { AIRecentSoldierDeaths(); });
+    InvokeRepeating("PlayerRecentSoldierDeaths", 0, 1, [this] { PlayerRecentSoldierDeaths(); });
+}
+
+void AIValues::Update() {
+    Assess();
+}
+
+void AIValues::Assess() {
+    CountSoldiers();
+    hasBattledRecently = aiSoldiersDeathsLastTenSeconds > kHeavyFightingDeaths ||
+                         playerSoldiersDeathsLastTenSeconds > kHeavyFightingDeaths;
+    FindFrontTrenches();
+    EraseIf(attackingPlayerSoldiers, [](const engine::ObjectHandle& h) {
+        const engine::GameObject* o = h.Get();
+        const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
+        return !s || s->isDead || s->isInTrench;
+    });
+    UpdateAITrenches();
+}
+
+void AIValues::CountSoldiers() {
+    engine::Scene& scene = GetScene();
+    const std::vector<engine::GameObject*> german = scene.FindAllWithTag(tags::kGermanSoldier);
+    const std::vector<engine::GameObject*> british = scene.FindAllWithTag(tags::kBritishSoldier);
+    playerAliveSoldiers = 0;
+    aiAliveSoldiers = 0;
+    for (const auto* list : {&german, &british}) {
+        for (engine::GameObject* o : *list) {
+            if (o->IsBeingRemoved() || IsTankPart(*o)) continue;
+            const Soldier* s = o->GetComponent<Soldier>();
+            if (!s || s->isDead) continue;
+            if (s->AIControlled) {
+                aiAliveSoldiers += 1;
+            } else {
+                playerAliveSoldiers += 1;
+            }
+        }
+    }
+    // The player's units always carry the German tag in a battle against the computer.
+    playerSoldiers.clear();
+    for (engine::GameObject* o : german) {
+        if (o->IsBeingRemoved() || IsTankPart(*o)) continue;
+        const Soldier* s = o->GetComponent<Soldier>();
+        if (s && !s->isDead && !s->AIControlled) playerSoldiers.push_back(o->GetHandle());
+    }
+    for (engine::GameObject* o : german) {
+        if (o->IsBeingRemoved() || !IsTankPart(*o)) continue;
+        const Tank* t = o->Parent() ? o->Parent()->GetComponent<Tank>() : nullptr;
+        if (t && !t->isDead) playerSoldiers.push_back(o->GetHandle());
+    }
+    EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
+}
+
+void AIValues::FindFrontTrenches() {
+    mostForwardTrenchAI.Reset();
+    mostForwardTrenchPlayer.Reset();
+    for (const auto& handle : trenchList) {
+        const Trench* t = TrenchOf(handle);
+        const Soldier* first = t ? FirstListed(*t) : nullptr;
+        if (first && first->AIControlled) {
+            mostForwardTrenchAI = handle;
+            break;
+        }
+    }
+    for (auto it = trenchList.rbegin(); it != trenchList.rend(); ++it) {
+        const Trench* t = TrenchOf(*it);
+        const Soldier* first = t ? FirstListed(*t) : nullptr;
+        if (first && !first->AIControlled) {
+            mostForwardTrenchPlayer = *it;
+            break;
+        }
+    }
+}
+
+void AIValues::UpdateAITrenches() {
+    EraseIf(aITrenches, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
+    for (const auto& handle : trenchList) {
+        const Trench* t = TrenchOf(handle);
+        const auto at = std::find(aITrenches.begin(), aITrenches.end(), handle);
+        if (t && t->isAIControlled) {
+            if (at == aITrenches.end()) aITrenches.push_back(handle);
+        } else if (at != aITrenches.end()) {
+            aITrenches.erase(at);
+        }
+    }
+    // Ordinary text order of the names: "Trench_10" comes before "Trench_2".
+    std::stable_sort(aITrenches.begin(), aITrenches.end(),
+                     [](const engine::ObjectHandle& a, const engine::ObjectHandle& b) {
+                         return a->Name() < b->Name();
+                     });
+}
+
+int AIValues::GetFirstAITrenchSoldierNumbers() const {
+    return SoldierCountOf(mostForwardTrenchAI);
+}
+
+int AIValues::GetFirstPlayerTrenchSoldierNumbers() const {
+    return SoldierCountOf(mostForwardTrenchPlayer);
+}
+
+void AIValues::OnDeathOfAISoldier() {
+    EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) {
+        const engine::GameObject* o = h.Get();
+        if (!o) return true;
+        if (const Soldier* s = o->GetComponent<Soldier>()) return s->isDead;
+        if (const Tank* t = o->GetComponent<Tank>()) return t->isDead;
+        return false;
+    });
+}
+
+void AIValues::OnPlayerSoldierLeavesTrench(engine::GameObject* soldier) {
+    if (!soldier) {
+        engine::Log::Error("A soldier that left a trench is gone before the opponent saw it.");
+        return;
+    }
+    const Trench* front = TrenchOf(mostForwardTrenchPlayer);
+    if (!front) return;
+    const Soldier* s = soldier->GetComponent<Soldier>();
+    const engine::GameObject* trenchObject = s ? s->currentTrench.Get() : nullptr;
+    const Trench* left = trenchObject ? trenchObject->GetComponent<Trench>() : nullptr;
+    if (!left) {
+        engine::Log::Error("A soldier left a trench without being in one: " + soldier->Name());
+        return;
+    }
+    if (left->trenchID == front->trenchID) attackingPlayerSoldiers.push_back(soldier->GetHandle());
+}
+
+void AIValues::PlayerRecentSoldierDeaths() {
+    Sample(playerDeathsPerSecond, playerSecondsCounter, lastPlayerSoldiersAliveCount,
+           playerSoldiersDeathsLastTenSeconds, static_cast<float>(playerAliveSoldiers));
+}
+
+void AIValues::AIRecentSoldierDeaths() {
+    Sample(aiDeathsPerSecond, aiSecondsCounter, lastAISoldiersAliveCount,
+           aiSoldiersDeathsLastTenSeconds, static_cast<float>(aiAliveSoldiers));
+}
+
+void AIValues::Remove(engine::GameObject* soldier) {
+    EraseIf(aiSoldiers, [soldier](const engine::ObjectHandle& h) { return h.Get() == soldier; });
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+// Battles against the computer in the runner: set up by the game's own startups from a level
+// record, a campaign level or freeplay choices, with the opponent's reasons in the event stream.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/battle_runner.h"
+#include "app/scenario.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+Scenario Parse(const std::string& text) {
+    ScenarioError error;
+    auto s = ParseScenario(text, error);
+    EXPECT_TRUE(s.has_value()) << error.message;
+    return s.value_or(Scenario{});
+}
+
+json Fight(const Scenario& s, std::vector<json>& events) {
+    auto store = engine::KeyValueStore::InMemory();
+    return RunBattle(s, store, [&events](const json& e) { events.push_back(e); });
+}
+
+std::vector<json> OfType(const std::vector<json>& events, const std::string& type) {
+    std::vector<json> out;
+    for (const json& e : events)
+        if (e["type"] == type) out.push_back(e);
+    return out;
+}
+
+TEST(OpponentScenarioTest, RefusesWhatCannotBeABattleAgainstTheComputer) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (
+        const Case& c : {
+            Case{R"({"level": {}, "freeplay": {}})", "only one of"},
+            Case{R"({"campaignLevel": 3, "trenches": [0]})", "\"trenches\""},
+            Case{R"({"freeplay": {}, "width": 12})", "\"width\""},
+            Case{R"({"campaignLevel": 0})", "\"campaignLevel\""},
+            Case{R"({"campaignLevel": 25})", "has no level 25"},
+            Case{R"({"campaignLevel": 2, "direction": "AttackDirectionRightOff"})",
+                 "\"direction\""},
+            Case{R"({"freeplay": {"selectedSize": "SizeHuge"}})", "\"SizeHuge\""},
+            Case{R"({"freeplay": {"colour": "red"}})", "\"colour\""},
+            Case{R"({"freeplay": {"activeNormalButtons": ["CreateCavalryOn"]}})",
+                 "CreateCavalryOn"},
+            Case{
+                R"({"freeplay": {"activeSpecialButtons": ["CreateTankOn", "AbilityPlaneOn", "CreateMortarOn"]}})",
+                "at most 2"},
+            Case{R"({"level": {"AiUnitsSpecial": [1, 0]}})", "\"AiUnitsSpecial\""},
+            Case{R"({"level": {"LevelWidth": "wide"}})", "\"LevelWidth\""},
+            Case{R"({"level": {"Weather": 1}})", "\"Weather\""},
+            Case{R"({"level": {"TrenchPositionsX": [-30]}})", "\"TrenchPositionsX\""},
+            Case{R"({"opponent": false})", "\"opponent\""},
+            Case{R"({"freeplay": {}, "player": "human"})", "\"human\""},
+            Case{R"({"player": "bot"})", "\"player\""},
+            Case{R"({"freeplay": {}, "bot": {"skill": 0.5}})", "\"bot\""},
+            Case{R"({"freeplay": {}, "player": "bot", "bot": {"skill": 2}})", "\"skill\""},
+            Case{R"({"freeplay": {}, "actions": [{"at": 1, "do": "lock", "trench": 2}]})",
+                 "unknown trench 2"},
+        }) {
+        ScenarioError error;
+        EXPECT_FALSE(ParseScenario(c.text, error).has_value()) << c.text;
+        EXPECT_NE(error.message.find(c.message), std::string::npos)
+            << c.text << ": " << error.message;
+    }
+}
+
+TEST(OpponentBattleTest, AFreeplayBattleIsSetUpByItsStartupAndTheComputerExplainsItself) {
+    const Scenario s = Parse(R"({"seed": 4, "until": 120, "freeplay": {
+        "selectedSize": "SizeMediumOff", "selectedDifficulty": "DifficultyHardOff",
+        "activeNormalButtons": ["CreateRiflemenOn", "CreateMarksmanOn"],
+        "activeSpecialButtons": ["CreateGrenadierOn"]}})");
+    std::vector<json> events;
+    const json report = Fight(s, events);
+    ASSERT_EQ(report["trenches"].size(), 3u);
+    EXPECT_EQ(report["trenches"][1]["x"], 0.0);
+    const auto startup = OfType(events, "startup");
+    ASSERT_EQ(startup.size(), 1u);
+    EXPECT_EQ(startup[0]["width"], 13);
+    // The first decision comes at once, then every 20 seconds, each with its reason.
+    const auto states = OfType(events, "aiState");
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_NEAR(states[1]["t"].get<double>() - states[0]["t"].get<double>(), 20, 0.05);
+    for (const json& e : states) EXPECT_FALSE(e["reason"].get<std::string>().empty());
+    // Groups are formed with their members and sent from trench to trench.
+    std::set<std::string> groupEvents;
+    for (const json& e : OfType(events, "aiGroup")) {
+        groupEvents.insert(e["event"].get<std::string>());
+        EXPECT_FALSE(e["members"].empty());
+    }
+    EXPECT_TRUE(groupEvents.count("formed") && groupEvents.count("sent") &&
+                groupEvents.count("left"));
+    // Only the chosen kinds come: riflemen, marksmen and the grenadiers of the special slot.
+    for (const json& e : OfType(events, "spawn")) {
+        if (e["side"] != "ai") continue;
+        const std::string c = e["class"];
+        EXPECT_TRUE(c == "Riflemen" || c == "Marksman" || c == "Grenadier") << c;
+    }
+    const auto spawns = OfType(events, "aiSpawn");
+    ASSERT_FALSE(spawns.empty());
+    bool diced = false;
+    for (const json& e : spawns) diced = diced || (e["event"] == "chosen" && e.contains("dice"));
+    EXPECT_TRUE(diced);
+    // Unopposed, the computer walks through to the player's edge.
+    EXPECT_EQ(report["winner"], "computer");
+}
+
+TEST(OpponentBattleTest, ACampaignLevelComesFromTheLevelFile) {
+    const Scenario s = Parse(R"({"seed": 2, "until": 5, "campaignLevel": 4})");
+    std::vector<json> events;
+    const json report = Fight(s, events);
+    const auto startup = OfType(events, "startup");
+    ASSERT_EQ(startup.size(), 1u);
+    EXPECT_EQ(startup[0]["level"], 4);
+    EXPECT_EQ(report["trenches"].size(), 4u);
+    EXPECT_EQ(report["prefs"]["CurrentLevelID"]["int"], 4);
+    EXPECT_EQ(report["prefs"]["CampaignDifficulty"]["int"], 3);
+}
+
+TEST(OpponentBattleTest, WithoutTheOpponentNothingComesForTheComputer) {
+    const Scenario s = Parse(R"({"seed": 2, "until": 30, "opponent": false,
+        "level": {"AiUnitsNormal": [1, 1, 1, 1], "TrenchPositionsX": [-5, 5]}})");
+    std::vector<json> events;
+    const json report = Fight(s, events);
+    EXPECT_TRUE(OfType(events, "aiState").empty());
+    EXPECT_TRUE(OfType(events, "spawn").empty());
+    EXPECT_EQ(report["trenches"].size(), 2u);
+}
+
+TEST(OpponentBattleTest, TheSameSeedFightsTheSameBattle) {
+    const Scenario s = Parse(R"({"seed": 9, "until": 90, "freeplay": {
+        "activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn", "CreateOfficerOn"]},
+        "units": [{"class": "Riflemen", "side": "player", "x": -9, "count": 6}]})");
+    std::vector<json> a, b;
+    EXPECT_EQ(Fight(s, a).dump(), Fight(s, b).dump());
+    EXPECT_EQ(json(a).dump(), json(b).dump());
+}
+
+}  // namespace
+}  // namespace app

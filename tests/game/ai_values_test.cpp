@@ -1,0 +1,140 @@
+#include "game/ai/ai_values.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/ai_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::AIFixture;
+using C = SoldierClassEnum;
+
+class AIValuesTest : public AIFixture {};
+
+TEST_F(AIValuesTest, NoHeldTrenchMeansNoFrontTrenchesAndZeroNumbers) {
+    MakeTrenches({-6, 6});
+    Values().Assess();
+    EXPECT_TRUE(Values().mostForwardTrenchAI.IsEmpty());
+    EXPECT_TRUE(Values().mostForwardTrenchPlayer.IsEmpty());
+    EXPECT_EQ(Values().GetFirstAITrenchSoldierNumbers(), 0);
+    EXPECT_EQ(Values().GetFirstPlayerTrenchSoldierNumbers(), 0);
+}
+
+TEST_F(AIValuesTest, TheFirstListedSoldierAloneDecidesWhoHoldsATrench) {
+    std::vector<Trench*> t = MakeTrenches({-10, -3, 3, 10});
+    Fill(*t[0], 2, C::Riflemen, UnitOwner::Player);
+    Fill(*t[2], 1, C::Riflemen, UnitOwner::Computer);
+    Fill(*t[2], 3, C::Riflemen, UnitOwner::Player);
+    Fill(*t[3], 2, C::Riflemen, UnitOwner::Computer);
+    Values().Assess();
+    // The computer's front is its lowest-numbered trench, the player's the highest-numbered.
+    EXPECT_EQ(Values().mostForwardTrenchAI->Name(), "Trench_2");
+    EXPECT_EQ(Values().mostForwardTrenchPlayer->Name(), "Trench_0");
+    EXPECT_EQ(Values().GetFirstAITrenchSoldierNumbers(), 4);
+    EXPECT_EQ(Values().GetFirstPlayerTrenchSoldierNumbers(), 2);
+    EXPECT_EQ(Values().aiAliveSoldiers, 3);
+    EXPECT_EQ(Values().playerAliveSoldiers, 5);
+    EXPECT_EQ(Values().playerSoldiers.size(), 5u);
+}
+
+TEST_F(AIValuesTest, HeldTrenchesAreInTextOrderOfTheirNames) {
+    std::vector<float> xs;
+    for (int i = 0; i < 12; ++i) xs.push_back(-13.0f + 2.2f * static_cast<float>(i));
+    std::vector<Trench*> t = MakeTrenches(xs);
+    Fill(*t[2], 1, C::Riflemen, UnitOwner::Computer);
+    Fill(*t[10], 1, C::Riflemen, UnitOwner::Computer);
+    Fill(*t[11], 1, C::Riflemen, UnitOwner::Computer);
+    Values().Assess();
+    ASSERT_EQ(Values().aITrenches.size(), 3u);
+    EXPECT_EQ(Values().aITrenches[0]->Name(), "Trench_10");
+    EXPECT_EQ(Values().aITrenches[1]->Name(), "Trench_11");
+    EXPECT_EQ(Values().aITrenches[2]->Name(), "Trench_2");
+    // A trench the computer loses leaves the list.
+    t[10]->isAIControlled = false;
+    Values().Assess();
+    EXPECT_EQ(Values().aITrenches.size(), 2u);
+}
+
+TEST_F(AIValuesTest, HeavyFightingNeedsMoreThanFourDeathsInTenSeconds) {
+    struct Case {
+        int deaths;
+        bool heavy;
+    };
+    for (const Case c : {Case{4, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.deaths);
+        runtime.LoadScene("FreeplayLevelTemplate");
+        Run(0.1);
+        std::vector<Soldier*> squad;
+        for (int i = 0; i < 6; ++i) squad.push_back(&Make(C::Riflemen, UnitOwner::Computer, 14));
+        Run(1.5);
+        ASSERT_EQ(Values().aiAliveSoldiers, 6);
+        for (int i = 0; i < c.deaths; ++i) {
+            Soldier::Kill(*squad[i]);
+            Run(1.0);  // one death a second: the ring adds them up
+        }
+        Run(1.1);
+        EXPECT_FLOAT_EQ(Values().aiSoldiersDeathsLastTenSeconds, static_cast<float>(c.deaths));
+        EXPECT_EQ(Values().hasBattledRecently, c.heavy);
+        // Ten seconds later the deaths have rolled out of the ring.
+        Run(11);
+        EXPECT_FALSE(Values().hasBattledRecently);
+    }
+}
+
+TEST_F(AIValuesTest, ASecondInWhichTheSideGrewKeepsItsSlotFromTenSecondsEarlier) {
+    AIValues& v = Values();
+    v.CancelInvoke("AIRecentSoldierDeaths");
+    const auto sample = [&v](int alive) {
+        v.aiAliveSoldiers = alive;
+        v.AIRecentSoldierDeaths();
+    };
+    sample(10);
+    sample(8);  // two died: slot 1 holds 2
+    for (int i = 0; i < 8; ++i) sample(8);
+    EXPECT_FLOAT_EQ(v.aiSoldiersDeathsLastTenSeconds, 2);
+    sample(8);  // slot 0 again
+    sample(9);  // three died and four arrived: slot 1 keeps its 2
+    EXPECT_FLOAT_EQ(v.aiDeathsPerSecond[1], 2);
+    EXPECT_FLOAT_EQ(v.aiSoldiersDeathsLastTenSeconds, 2);
+}
+
+TEST_F(AIValuesTest, OnlySoldiersLeavingThePlayersFrontTrenchAttackUntilTheyTakeCover) {
+    std::vector<Trench*> t = MakeTrenches({-6, 0, 6});
+    Fill(*t[0], 2, C::Riflemen, UnitOwner::Player);
+    std::vector<Soldier*> front = Fill(*t[1], 2, C::Riflemen, UnitOwner::Player);
+    Values().Assess();
+    ASSERT_EQ(Values().mostForwardTrenchPlayer->Name(), "Trench_1");
+
+    Soldier& rear = *t[0]->soldiersInTrench[0];
+    rear.currentTrench = t[0]->Owner().GetHandle();
+    rear.isInTrench = false;
+    Values().OnPlayerSoldierLeavesTrench(&rear.Owner());
+    EXPECT_TRUE(Values().attackingPlayerSoldiers.empty());
+
+    Soldier& leaving = *front[0];
+    leaving.currentTrench = t[1]->Owner().GetHandle();
+    leaving.isInTrench = false;
+    Values().OnPlayerSoldierLeavesTrench(&leaving.Owner());
+    Values().Assess();
+    ASSERT_EQ(Values().attackingPlayerSoldiers.size(), 1u);
+    // Into the next trench: no longer attacking from the next frame on.
+    leaving.isInTrench = true;
+    Values().Assess();
+    EXPECT_TRUE(Values().attackingPlayerSoldiers.empty());
+}
+
+TEST_F(AIValuesTest, ALeaveWithoutATrenchIsLoggedAndChangesNothing) {
+    std::vector<Trench*> t = MakeTrenches({-6, 6});
+    Fill(*t[0], 1, C::Riflemen, UnitOwner::Player);
+    Values().Assess();
+    Soldier& stray = Make(C::Riflemen, UnitOwner::Player, -3);
+    engine::LogCapture log;
+    Values().OnPlayerSoldierLeavesTrench(&stray.Owner());
+    Values().OnPlayerSoldierLeavesTrench(nullptr);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(Values().attackingPlayerSoldiers.empty());
+}
+
+}  // namespace
+}  // namespace game
