@@ -8,13 +8,12 @@
 // with the size is the engine's, not a denser fight's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
-#include "engine/clock.h"
 #include "engine/key_value_store.h"
-#include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/world.h"
 #include "scenes/battle_field.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -34,6 +33,14 @@ constexpr int kFightingFrom = 60 * 14;
 constexpr int kWindow = 60;
 
 enum Phase { kWalking = 0, kFighting = 1 };
+
+// The window is timed in this thread's CPU seconds: a machine busy with other work stretches the
+// wall clock of a window far more than its CPU time.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BuildSectors(engine::Scene& scene, int soldiers) {
     const int sectors = std::max(1, soldiers / (2 * kSquad));
@@ -59,31 +66,27 @@ void BM_SoldierFrame(benchmark::State& state) {
     const auto phase = static_cast<Phase>(state.range(0));
     const int soldiers = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        engine::KeyValueStore store = engine::KeyValueStore::InMemory();
-        engine::KeyValueStore::SetCurrent(&store);
-        engine::Time::Reset();
-        engine::Random::Seed(9);
         double seconds = 0;
         std::size_t pairs = 0;
         {
+            // A runtime has its own clock, generator and in-memory settings.
             engine::Runtime runtime;
+            engine::World::Scope scope(runtime.GetWorld());
+            runtime.GetWorld().random.Seed(9);
             runtime.RegisterScene("FreeplayLevelTemplate", [soldiers](engine::Scene& scene) {
                 BuildSectors(scene, soldiers);
             });
             runtime.LoadScene("FreeplayLevelTemplate");
             const int from = phase == kWalking ? kWalkingFrom : kFightingFrom;
             for (int i = 0; i < from; ++i) runtime.Step();
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             for (int i = 0; i < kWindow; ++i) runtime.Step();
-            seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds = ThreadSeconds() - start;
             pairs = runtime.ActiveScene()->Volumes().PairCount();
         }
         state.SetIterationTime(seconds);
         state.counters["us_per_soldier"] = seconds / kWindow / soldiers * 1e6;
         state.counters["pairs"] = static_cast<double>(pairs);
-        engine::KeyValueStore::SetCurrent(nullptr);
-        engine::Time::Reset();
     }
 }
 
@@ -127,5 +130,7 @@ BENCHMARK(BM_SoldierFrame)
     ->ArgsProduct({{kWalking, kFighting}, {250, 1000, 2000, 4000, 8000}})
     ->UseManualTime()
     ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
