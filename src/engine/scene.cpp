@@ -313,6 +313,8 @@ void Scene::EndOfFrame() {
     for (auto& c : freed) {
         auto& list = c->owner->components;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        // Its lookups may name the freed component.
+        for (auto& f : c->owner->found) f = {};
     }
 
     if (!marked.empty()) {
