@@ -20,7 +20,7 @@ echo '{"seed": 1, "until": 1}' >"$tmp/empty.json"
 base=$(cat "$tmp/empty.mem")
 printf "%-24s %7s %7s %7s %8s %9s %13s\n" scenario game_s wall_s cpu_s x_real peak_MiB bytes/soldier
 for s in "${scenarios[@]}"; do
-  /usr/bin/time -f "%e %U %S %M" -o "$tmp/usage" "$bin" battle "$s" --json >"$tmp/report.json"
+  /usr/bin/time -f "%e %U %S %M" -o "$tmp/usage" "$bin" battle "$s" --json >"$tmp/report.json" 2>/dev/null
   read -r wall user sys kb <"$tmp/usage"
   game=$(jq .time "$tmp/report.json")
   made=$(jq .soldiersCreated "$tmp/report.json")
