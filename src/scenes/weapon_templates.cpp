@@ -63,17 +63,21 @@ engine::BoxVolume& AddBlast(engine::GameObject& burst, engine::Vec2 size) {
 
 // Dirt thrown up, smoke rising and a short flash of fire; scale sizes the whole burst.
 void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float scale) {
-    const auto emitter = [&](const char* name, const char* picture, int count, engine::Color color,
-                             float lifetime, float speed, float gravity) {
+    using engine::ParticleKind;
+    const auto emitter = [&](const char* name, ParticleKind kind, const char* picture, int count,
+                             engine::Color color, float lifetime, float speed, float gravity) {
         engine::GameObject& o = scene.CreateObject(name, &parent);
         auto& e =
             o.AddComponent<engine::ParticleEmitter>(picture, count, color, lifetime, speed * scale);
         e.gravity = gravity;
+        e.kind = kind;
     };
-    emitter("Dirt", "DirtClod", kWeaponTemplate.dirtBurst, {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
-    emitter("Smoke", "SmokeParticle", kWeaponTemplate.smokeBurst, {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f,
-            0.8f, -0.3f);
-    emitter("Fire", "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f, 1.5f, 0);
+    emitter("Dirt", ParticleKind::Dirt, "DirtClod", kWeaponTemplate.dirtBurst,
+            {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
+    emitter("Smoke", ParticleKind::Smoke, "SmokeParticle", kWeaponTemplate.smokeBurst,
+            {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f, 0.8f, -0.3f);
+    emitter("Fire", ParticleKind::Fire, "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f,
+            1.5f, 0);
 }
 
 engine::GameObject& BurstObject(engine::Scene& scene, const char* name, engine::Vec3 position,
