@@ -279,11 +279,28 @@ void VolumeSystem::Step() {
     }
     SweepAndPrunePairs(scratch, found);
 
-    std::vector<PairKey> ended, began;
-    std::set_difference(current.begin(), current.end(), found.begin(), found.end(),
-                        std::back_inserter(ended));
-    std::set_difference(found.begin(), found.end(), current.begin(), current.end(),
-                        std::back_inserter(began));
+    // One merge of the two sorted lists gives both what ended and what began; most pairs persist
+    // from frame to frame, so runs of equal pairs are skipped in a tight loop first.
+    ended.clear();
+    began.clear();
+    const PairKey* was = current.data();
+    const PairKey* wasEnd = was + current.size();
+    const PairKey* now = found.data();
+    const PairKey* nowEnd = now + found.size();
+    while (was != wasEnd && now != nowEnd) {
+        while (was != wasEnd && now != nowEnd && *was == *now) {
+            ++was;
+            ++now;
+        }
+        if (was == wasEnd || now == nowEnd) break;
+        if (*was < *now) {
+            ended.push_back(*was++);
+        } else {
+            began.push_back(*now++);
+        }
+    }
+    ended.insert(ended.end(), was, wasEnd);
+    began.insert(began.end(), now, nowEnd);
     current.swap(found);
     Deliver(ended, false);
     Deliver(began, true);
@@ -301,14 +318,14 @@ void VolumeSystem::FlushRemoved() {
         if (const Slot* slot = FindSlot(id); slot && !slot->registered) gone[id - lowest] = 1;
     }
     auto isGone = [&](int id) { return id >= lowest && id <= highest && gone[id - lowest]; };
-    std::vector<PairKey> ended;
+    std::vector<PairKey> closing;
     auto kept = std::remove_if(current.begin(), current.end(), [&](PairKey pair) {
         if (!isGone(PairFirst(pair)) && !isGone(PairSecond(pair))) return false;
-        ended.push_back(pair);
+        closing.push_back(pair);
         return true;
     });
     current.erase(kept, current.end());
-    if (!ended.empty()) Deliver(ended, false);
+    if (!closing.empty()) Deliver(closing, false);
 }
 
 }  // namespace engine

@@ -74,6 +74,7 @@ class VolumeSystem {
     std::vector<PairKey> current;
     std::vector<SweepEntry> scratch;
     std::vector<PairKey> found;
+    std::vector<PairKey> ended, began;  // this pass's changes
 };
 
 }  // namespace engine
