@@ -45,9 +45,16 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void Update() { idleHooks |= kIdleUpdate; }
     virtual void LateUpdate() { idleHooks |= kIdleLateUpdate; }
     // self is the volume of this component's object that touched other.
-    virtual void OnOverlapBegin(BoxVolume& /*self*/, BoxVolume& /*other*/) {}
-    virtual void OnOverlapEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {}
-    virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {}
+    // So do the event hooks: the volumes and the animator skip them from then on.
+    virtual void OnOverlapBegin(BoxVolume& /*self*/, BoxVolume& /*other*/) {
+        idleHooks |= kIdleOverlapBegin;
+    }
+    virtual void OnOverlapEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {
+        idleHooks |= kIdleOverlapEnd;
+    }
+    virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {
+        idleHooks |= kIdleAnimationEvent;
+    }
     virtual void OnRemoved() {}
 
     // Timed sequences and repeating calls owned by this component; they end with it.
@@ -61,7 +68,10 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class VolumeSystem;
+    friend class Animator;
     static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    static constexpr uint8_t kIdleOverlapBegin = 8, kIdleOverlapEnd = 16, kIdleAnimationEvent = 32;
     GameObject* owner = nullptr;
     uint64_t attachOrder = 0;  // attachments in the scene so far when this one was attached
     uint8_t idleHooks = 0;

@@ -239,6 +239,10 @@ void VolumeSystem::Deliver(const std::vector<PairKey>& pairs, bool begin) {
             for (std::size_t i = 0; i < count; ++i) {
                 Component* c = components[i].get();
                 if (c->IsRemoved() && begin) continue;
+                if (c->idleHooks &
+                    (begin ? Component::kIdleOverlapBegin : Component::kIdleOverlapEnd)) {
+                    continue;
+                }
                 if (begin) {
                     c->OnOverlapBegin(*self, *other);
                 } else {
