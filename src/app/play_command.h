@@ -1,6 +1,7 @@
 #pragma once
 // `nomansland play`: the game in a window. Until the menus exist it opens on a freeplay battle
-// against the computer, or on the campaign level asked for.
+// against the computer, or on the campaign level asked for, in which the player makes every unit
+// with the battle screen's buttons.
 #include <string>
 
 namespace app {
@@ -17,10 +18,12 @@ struct PlayOptions {
     // window can check what the game understood.
     std::string traceInput;
     double quitAfter = 0;  // real seconds; 0: run until closed
-    // Watch a headless runner's scenario in the window instead.
+    // Watch a headless runner's scenario in the window instead (and play on in it).
     std::string scenario;
     // Campaign level to fight (1 to 26); 0: the freeplay battle.
     int level = 0;
+    // Write the battle played (seed, settings, every action with its game time) as a scenario.
+    std::string record;
 };
 
 // Returns the exit status: 1 when no window can be opened, 2 for a scenario that is refused.

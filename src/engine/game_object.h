@@ -43,6 +43,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     void SetActive(bool value);
     bool IsBeingRemoved() const { return beingRemoved; }
+    // Carried into the next scene the runtime loads (set through Scene::DontDestroyOnLoad).
+    bool IsKeptAcrossLoads() const { return keptAcrossLoads; }
 
     // Tree.
     GameObject* Parent() const { return parent; }
@@ -134,6 +136,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::string tag = "Untagged";
     bool activeSelf = true;
     bool beingRemoved = false;
+    bool keptAcrossLoads = false;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
     Vec3 localPosition;

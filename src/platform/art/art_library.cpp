@@ -233,6 +233,8 @@ ArtLibrary ArtLibrary::Build() {
     lib.Add("UI/ButtonGreyed", PaintButtonFace(false));
     lib.Add("UI/Panel", PaintPanel());
     lib.Add("UI/Pause", PaintPauseIcon());
+    lib.Add("Aim/Mark", PaintAimMark());
+    lib.Add("Aim/Arrow", PaintAimArrow());
     return lib;
 }
 
