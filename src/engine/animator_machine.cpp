@@ -92,11 +92,17 @@ struct AnimatorMachine::Plan {
         }
     }
 
-    // FNV-1a: the names are short, so this costs a few cycles a letter.
+    // The length and three letters: parameter names differ there, and a get or set hashes its
+    // name on every call, so this stays a handful of instructions. Collisions just probe on.
     static std::size_t HashName(std::string_view name) {
-        uint64_t h = 14695981039346656037ull;
-        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
+        const std::size_t n = name.size();
+        if (n == 0) return 0;
+        const auto at = [&](std::size_t i) {
+            return static_cast<uint64_t>(static_cast<unsigned char>(name[i]));
+        };
+        const uint64_t h =
+            (n * 0x9E3779B97F4A7C15ull) ^ (at(0) << 8) ^ (at(n / 2) << 16) ^ (at(n - 1) << 24);
+        return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDull) >> 40);
     }
 
     int Find(std::string_view name) const {
