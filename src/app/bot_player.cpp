@@ -194,9 +194,11 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
     for (std::size_t i = 0; i < trenches.size(); ++i) {
         if (trenches[i].ours) front = static_cast<int>(i);
     }
-    // A locked trench at or before the front would let the men walk past where they must hold.
-    for (std::size_t i = 0; i < trenches.size(); ++i) {
-        if (trenches[i].locked && static_cast<int>(i) >= front) {
+    // A locked trench at or before the front would let the men walk past where they must hold;
+    // only the last trench, once held, stays locked so the men coming up walk on to the edge.
+    const int last = static_cast<int>(trenches.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        if (trenches[i].locked && i >= front && !(i == front && i == last)) {
             ScenarioAction a;
             a.kind = ScenarioAction::Kind::Lock;
             a.trench = trenches[i].id;
@@ -244,6 +246,8 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
         Do(a);
     };
     if (advance) tap(f);
+    // Men fighting from the last trench cannot climb out; those coming up go past it instead.
+    if (!next && !f.locked) lock(f);
     for (int i = 0; i < front; ++i) {
         const SeenTrench& rear = trenches[i];
         if (!rear.ours) continue;
