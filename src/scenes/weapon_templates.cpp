@@ -1,6 +1,7 @@
 #include "scenes/weapon_templates.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engine/animator.h"
 #include "engine/animator_controller.h"
@@ -9,6 +10,7 @@
 #include "engine/particle_emitter.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "game/menus/visual_options.h"
 #include "game/battle/grenade_explosion.h"
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_impact.h"
@@ -62,18 +64,23 @@ engine::BoxVolume& AddBlast(engine::GameObject& burst, engine::Vec2 size) {
 }
 
 // Dirt thrown up, smoke rising and a short flash of fire; scale sizes the whole burst.
-void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float scale) {
+void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float scale,
+                       bool isGrenade) {
     const auto emitter = [&](const char* name, const char* picture, int count, engine::Color color,
                              float lifetime, float speed, float gravity) {
         engine::GameObject& o = scene.CreateObject(name, &parent);
         auto& e =
             o.AddComponent<engine::ParticleEmitter>(picture, count, color, lifetime, speed * scale);
         e.gravity = gravity;
+        return e.HandleAs<engine::ParticleEmitter>();
     };
-    emitter("Dirt", "DirtClod", kWeaponTemplate.dirtBurst, {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
-    emitter("Smoke", "SmokeParticle", kWeaponTemplate.smokeBurst, {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f,
+    // The stored particle quality decides how many of each are thrown.
+    auto& handler = parent.AddComponent<ParticleHandler>();
+    handler.isGrenade = isGrenade;
+    handler.dirt = emitter("Dirt", "DirtClod", kWeaponTemplate.dirtBurst, {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
+    handler.smoke = emitter("Smoke", "SmokeParticle", kWeaponTemplate.smokeBurst, {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f,
             0.8f, -0.3f);
-    emitter("Fire", "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f, 1.5f, 0);
+    handler.fire = emitter("Fire", "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f, 1.5f, 0);
 }
 
 engine::GameObject& BurstObject(engine::Scene& scene, const char* name, engine::Vec3 position,
@@ -83,7 +90,7 @@ engine::GameObject& BurstObject(engine::Scene& scene, const char* name, engine::
     o.AddComponent<engine::SpriteRenderer>("Explosion", 12);
     o.AddComponent<engine::Animator>(BurstController());
     AddSound(scene, o);
-    AddBurstParticles(scene, o, particleScale);
+    AddBurstParticles(scene, o, particleScale, std::string_view(name) == "GrenadeExplosion");
     return o;
 }
 
