@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -799,10 +800,17 @@ TEST_F(MenuTest, TheBackgroundCameraPansOnWhereItStopped) {
         cam->maxX = 1;
     };
     Open("Menu", build);
-    for (int i = 0; i < 30; ++i) runtime.Step();
+    float low = 0, high = 0;
+    for (int i = 0; i < 100; ++i) {
+        runtime.Step();
+        low = std::min(low, cam->Owner().Position().x);
+        high = std::max(high, cam->Owner().Position().x);
+    }
+    EXPECT_GT(high, 0.9f);
+    EXPECT_LT(low, -0.9f) << "it turned at the right edge and came back";
+    EXPECT_LT(high, 1.2f);
+    EXPECT_GT(low, -1.2f);
     const float x = cam->Owner().Position().x;
-    EXPECT_LE(x, 1.2f);
-    EXPECT_LT(cam->speed, 0) << "it turned at the right edge";
     Open("Other Menu", build);
     EXPECT_NEAR(cam->Owner().Position().x, x, 0.2f);
 }
