@@ -41,7 +41,13 @@
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
 #include "scenes/battle_field.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/scene_transitions.h"
+#include "game/menus/visual_options.h"
 #include "scenes/end_screens.h"
+#include "scenes/level_scenes.h"
+#include "scenes/menu_scenes.h"
 #include "scenes/unit_templates.h"
 #if __has_include("scenes/trench_template.h")
 #include "scenes/trench_template.h"
@@ -52,6 +58,9 @@
 namespace app {
 
 namespace {
+
+// Half the width of the field behind the menus, for the camera's limits.
+constexpr float kMenuFieldWidth = 20;
 
 // What the end screens' buttons do in the window.
 struct PlayActions {
@@ -70,9 +79,8 @@ void WireEndScreens(engine::Scene& scene) {
     game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
 }
 
-// The battle `play` opens until the menus exist: a freeplay battle against the computer with the
-// selection's defaults and every normal unit type (the defaults choose none), or campaign level
-// `level` of the level file.
+// The battle `play --level N` opens: campaign level N of the level file. Without a level the
+// window starts at the main menu; this freeplay battle then only stands for the field's size.
 std::optional<Scenario> PlayBattle(const PlayOptions& o, ScenarioError& error) {
     nlohmann::json battle = {{"seed", o.seed}};
     if (o.level > 0) {
@@ -146,6 +154,8 @@ int PlayCommand(const PlayOptions& options) {
     // A scenario that is refused is refused with or without a display.
     std::optional<Scenario> scenario;
     const bool fromFile = !options.scenario.empty();
+    // Without a scenario or a level the game starts at its main menu.
+    const bool menus = !fromFile && options.level == 0;
     ScenarioError error;
     scenario = fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
     if (!scenario) {
@@ -159,11 +169,12 @@ int PlayCommand(const PlayOptions& options) {
     engine::KeyValueStore store =
         fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
-    ApplyScenarioPrefs(*scenario, store);
+    if (!menus) ApplyScenarioPrefs(*scenario, store);
     // The campaign level asked for is the one the campaign's startup reads.
     if (scenario->campaignLevel) store.SetInt("CurrentLevelID", *scenario->campaignLevel);
     engine::KeyValueStore::SetCurrent(&store);
-    if (!store.HasKey("Sounds")) store.SetInt("Sounds", 1);
+    // A battle opened straight from the command line has not been through the main menu.
+    if (!menus) game::CreateFirstRunDefaults();
 
     int rc = 0;
     {
@@ -190,26 +201,50 @@ int PlayCommand(const PlayOptions& options) {
 
             bool running = true;
             PlayActions actions;
-            const std::string sceneName = ScenarioSceneName(*scenario);
-            actions.restart = [&runtime, sceneName] {
+            const std::string sceneName = menus ? game::kMainMenuScene : ScenarioSceneName(*scenario);
+            actions.restart = [&runtime] {
                 engine::Time::SetSpeed(1);
-                runtime.LoadScene(sceneName);
+                runtime.LoadScene(runtime.ActiveSceneName());
             };
-            actions.leave = [&running] { running = false; };
+            actions.leave = [&running, &runtime, menus] {
+                engine::Scene* shown = runtime.ActiveScene();
+                if (!menus || !shown) {
+                    running = false;
+                    return;
+                }
+                const bool campaign = shown->Name() == game::kCampaignScene;
+                game::TransitionTo(*shown, campaign ? game::kCampaignMapScene : game::kMainMenuScene);
+            };
             currentActions = &actions;
-            runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
-                BuildScenarioScene(scene, *scenario);
-                WireEndScreens(scene);
-            });
+            platform::CameraScroll scroll;
+            if (menus) {
+                game::MenuHooks hooks;
+                hooks.quit = [&running] { running = false; };
+                hooks.scrollSpeed = [&scroll](float speed) { scroll.dragSpeed = speed; };
+                game::RegisterMenuScenes(runtime, hooks);
+                for (const char* battle : {game::kCampaignScene, game::kFreeplayScene}) {
+                    runtime.RegisterScene(battle, [](engine::Scene& scene) {
+                        game::BuildLevelScene(scene);
+                        game::BuildMenuBattleExtras(scene);
+                        WireEndScreens(scene);
+                    });
+                }
+                game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
+            } else {
+                runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
+                    BuildScenarioScene(scene, *scenario);
+                    WireEndScreens(scene);
+                });
+            }
             // What the last screen changed reaches the disk at every screen change.
             runtime.OnSceneLoaded([&store](engine::Scene&) { store.SaveIfDirty(); });
             runtime.LoadScene(sceneName);
-            const float fieldWidth = scenario->width;
+            const float fieldWidth = menus ? kMenuFieldWidth : scenario->width;
 
-            platform::CameraScroll scroll;
             scroll.xLeft = -fieldWidth;
             scroll.xRight = fieldWidth;
-            if (float s = store.GetFloat("ScrollingSpeed"); s > 0) scroll.dragSpeed = s;
+            if (float s = store.GetFloat(game::PlayerPrefNames::ScrollingSpeed); s > 0)
+                scroll.dragSpeed = s;
             engine::Camera& camera = engine::Input::MainCamera();
             camera.position.x = 0;
 
@@ -225,6 +260,9 @@ int PlayCommand(const PlayOptions& options) {
                 trace << "{\"frame\":0,\"ready\":true}" << std::endl;
             }
             float tracedCameraX = camera.position.x;
+            std::string tracedScene;
+            bool shotKeyHeld = false;
+            int shotsTaken = 0;
             const auto started = Clock::now();
             while (running) {
                 if (options.quitAfter > 0 &&
@@ -237,13 +275,29 @@ int PlayCommand(const PlayOptions& options) {
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 if (engine::Scene* shown = runtime.ActiveScene())
                     StartupLimits(*shown, scroll.xLeft, scroll.xRight);
-                scroll.canMove = engine::Time::Speed() > 0;
-                scroll.Update(camera);
                 engine::Scene* scene = runtime.ActiveScene();
+                // Behind the menus the field pans by itself.
+                const game::MainMenuCamera* menuCamera =
+                    scene ? scene->FindComponent<game::MainMenuCamera>() : nullptr;
+                scroll.canMove = engine::Time::Speed() > 0 && !menuCamera;
+                scroll.Update(camera);
+                if (menuCamera) camera.position.x = menuCamera->Owner().Position().x;
+                if (trace.is_open() && scene && scene->Name() != tracedScene) {
+                    tracedScene = scene->Name();
+                    trace << "{\"frame\":" << framesShown << ",\"scene\":\"" << tracedScene
+                          << "\"}" << std::endl;
+                }
                 if (scene && engine::Input::Tapped()) {
                     // The screen's controls take a click first; the rest are battlefield taps.
                     const engine::Vec2 tap = engine::Input::TapPosition();
-                    if (!platform::PressUiAt(*scene, platform::UiView::Fit(w, h), tap)) {
+                    const platform::UiView view = platform::UiView::Fit(w, h);
+                    engine::UiButton* pressed = platform::UiButtonAt(*scene, view, tap);
+                    if (pressed && trace.is_open()) {
+                        trace << "{\"frame\":" << framesShown << ",\"press\":\""
+                              << pressed->Owner().Name() << "\"}" << std::endl;
+                    }
+                    if (game::PressSliderAt(*scene, view.ToReference(tap))) {
+                    } else if (!platform::PressUiAt(*scene, view, tap)) {
                         const engine::Vec2 at = engine::Input::ScreenToWorld(tap);
                         if (trace.is_open()) {
                             trace << "{\"frame\":" << framesShown << ",\"tap\":[" << at.x << ","
@@ -263,6 +317,18 @@ int PlayCommand(const PlayOptions& options) {
                 if (!scene) break;
                 renderer.DrawFrame(*scene, camera);
                 ++framesShown;
+                const bool shotKey = engine::Input::KeyHeld("F12");
+                if (shotKey && !shotKeyHeld && !options.shotsFolder.empty()) {
+                    const std::string shot =
+                        options.shotsFolder + "/shot-" + std::to_string(++shotsTaken) + ".png";
+                    const bool saved = WriteScreenshot(window.Renderer(), shot);
+                    if (trace.is_open()) {
+                        trace << "{\"frame\":" << framesShown << ",\"shot\":\"" << shot
+                              << "\",\"saved\":" << (saved ? "true" : "false") << "}"
+                              << std::endl;
+                    }
+                }
+                shotKeyHeld = shotKey;
                 // Frames rather than game time: the clock stops on the end screens.
                 if (capture && framesShown / 60.0 + 1e-6 >= options.after) {
                     if (!WriteScreenshot(window.Renderer(), options.screenshot)) {

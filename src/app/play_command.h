@@ -1,6 +1,6 @@
 #pragma once
-// `nomansland play`: the game in a window. Until the menus exist it opens on a freeplay battle
-// against the computer, or on the campaign level asked for.
+// `nomansland play`: the game in a window, from its main menu, or straight into the campaign
+// level or the scenario asked for.
 #include <string>
 
 namespace app {
@@ -16,6 +16,8 @@ struct PlayOptions {
     // Writes every battlefield tap and camera move as JSON lines, so a script that drives the
     // window can check what the game understood.
     std::string traceInput;
+    // F12 saves the frame shown here as shot-1.png, shot-2.png, ...
+    std::string shotsFolder;
     double quitAfter = 0;  // real seconds; 0: run until closed
     // Watch a headless runner's scenario in the window instead.
     std::string scenario;

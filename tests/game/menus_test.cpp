@@ -185,6 +185,10 @@ TEST_F(MenuTest, TheTutorialIsRecommendedOnTheFirstStartOnly) {
 
 // ---- Visual options ----
 
+TEST_F(MenuTest, TheFilterOfTheDefaultBrightnessIsAboutThree) {
+    EXPECT_NEAR(BrightnessFilter(6.2f), 3.08f, 0.01f);
+}
+
 TEST_F(MenuTest, BrightnessZeroIsTheDefaultAndIsWrittenBack) {
     engine::ColorGrading* grading[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -195,7 +199,7 @@ TEST_F(MenuTest, BrightnessZeroIsTheDefaultAndIsWrittenBack) {
             o.AddComponent<SetPPP>();
         });
         EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), 6.2f);
-        EXPECT_NEAR(grading[i]->colorFilter.r, 3.08f, 0.01f);
+        EXPECT_FLOAT_EQ(grading[i]->colorFilter.r, 1) << "the default draws the picture as painted";
         EXPECT_FLOAT_EQ(grading[i]->saturation, 8.8f);
     }
 }
@@ -213,8 +217,10 @@ TEST_F(MenuTest, TheSliderStoresAndAppliesTheBrightness) {
     EXPECT_FLOAT_EQ(BrightnessSlider::FromSlider(b->slider->value), 6.2f);
     b->slider->value = 1;
     b->ChangeColorFilterIntensity();
-    EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), BrightnessSlider::kMax);
-    EXPECT_FLOAT_EQ(grading->colorFilter.g, BrightnessFilter(BrightnessSlider::kMax));
+    EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), BrightnessSlider::kMin);
+    EXPECT_GT(grading->colorFilter.g, 1) << "the slider's right end brightens";
+    EXPECT_FLOAT_EQ(grading->colorFilter.g,
+                    BrightnessFilter(BrightnessSlider::kMin) / BrightnessFilter(6.2f));
     EXPECT_FLOAT_EQ(grading->colorFilter.a, 1);
 }
 

@@ -33,7 +33,9 @@ float StoredScrollingSpeed() {
 }
 
 void ApplyBrightness(engine::ColorGrading& grading, float brightness) {
-    const float f = BrightnessFilter(brightness);
+    // The screen's grading multiplies each channel, so the default brightness draws the picture
+    // as painted and other settings scale it by their filter's ratio to the default's.
+    const float f = BrightnessFilter(brightness) / BrightnessFilter(kDefaultBrightness);
     grading.colorFilter.r = grading.colorFilter.g = grading.colorFilter.b = f;
 }
 
@@ -134,6 +136,22 @@ void ParticleOptions::ShowQuality(int quality) {
     if (off) off->interactable = quality != 0;
     if (low) low->interactable = quality != 1;
     if (high) high->interactable = quality == 0 || quality == 1;
+}
+
+bool PressSliderAt(engine::Scene& scene, engine::Vec2 point) {
+    engine::UiSlider* hit = nullptr;
+    for (engine::Canvas* layer : engine::ShownLayers(scene)) {
+        for (engine::GameObject* o : engine::DrawOrder(layer->Owner())) {
+            auto* slider = o->GetComponent<engine::UiSlider>();
+            auto* rect = o->GetComponent<engine::RectTransform>();
+            if (!slider || !rect || !slider->IsActiveAndEnabled()) continue;
+            if (rect->Rect().Contains(point)) hit = slider;  // later drawn is on top
+        }
+    }
+    if (!hit) return false;
+    const engine::ScreenRect r = hit->Owner().GetComponent<engine::RectTransform>()->Rect();
+    hit->SetValue(r.width > 0 ? (point.x - r.x) / r.width : 0);
+    return true;
 }
 
 ParticleBursts BurstsFor(int quality, bool isGrenade) {

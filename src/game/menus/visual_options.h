@@ -12,7 +12,7 @@
 
 namespace game {
 
-// The colour filter's channels for a brightness setting.
+// The colour filter for a brightness setting (3.08 at the default).
 float BrightnessFilter(float brightness);
 // The stored brightness; 0 (or missing) is taken as the default and written back.
 float StoredBrightness();
@@ -20,6 +20,7 @@ float StoredBrightness();
 float StoredScrollingSpeed();
 inline constexpr float kBlackAndWhiteSaturation = -100;
 inline constexpr float kColourSaturation = 8.8f;
+// Sets the grading's channels to the setting's filter relative to the default's.
 void ApplyBrightness(engine::ColorGrading& grading, float brightness);
 
 // Brings the stored brightness and look to the scene's colour grading before the first frame.
@@ -33,10 +34,11 @@ class BrightnessSlider : public engine::Component {
   public:
     engine::Handle<engine::ColorGrading> ppp;
     engine::Handle<engine::UiSlider> slider;
-    // The slider runs 0..1; the brightness it stands for runs over this range.
-    static constexpr float kMin = 3, kMax = 12;
-    static float FromSlider(float value) { return kMin + value * (kMax - kMin); }
-    static float ToSlider(float brightness) { return (brightness - kMin) / (kMax - kMin); }
+    // The slider runs 0..1 over this range of settings, the larger (darker) setting on the left:
+    // the filter falls as the setting grows, and the picture should brighten to the right.
+    static constexpr float kMin = 4, kMax = 12;
+    static float FromSlider(float value) { return kMax - value * (kMax - kMin); }
+    static float ToSlider(float brightness) { return (kMax - brightness) / (kMax - kMin); }
     void Start() override;
     void ChangeColorFilterIntensity();
 };
@@ -92,6 +94,10 @@ class ParticleOptions : public engine::Component {
     void Choose(int quality);
     void ShowQuality(int quality);
 };
+
+// Sets the topmost shown slider under a reference-screen point to the point's place along it and
+// tells its listener; false when no slider is there.
+bool PressSliderAt(engine::Scene& scene, engine::Vec2 referencePoint);
 
 // The burst sizes of one explosion at a particle quality (0 for an emitter that stays hidden).
 struct ParticleBursts {
