@@ -211,7 +211,7 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
                                   std::tuple{"BritishButton", "British", 140.0f}}) {
         GameObject& o = ui.Option(campaign, name, label, {x, -130},
                                   [c](GameObject& b) { c->SwitchButton1(b); });
-        ui.Picture(o, "Flag", std::string("Flag/") + label, {-62, 0}, {48, 30});
+        ui.Picture(o, "Flag", std::string("Flag/") + label, {-70, 0}, {40, 25});
         country.buttonsToSwitch.push_back(o.GetHandle());
     }
     country.germanButton = country.buttonsToSwitch[0];
@@ -562,7 +562,7 @@ void BuildFreeplayUnits(engine::Scene& s) {
     group.selectableButtons = 4;
     ButtonSelectorHandler* g = &group;
     const std::array<SpecialOption, 4> normal = {{
-        {"CreateRiflemenOn", "CreateRiflemenOff", "NormalButton", "Riflemen", "Icon/German/Rifleman"},
+        {"CreateRiflemenOn", "CreateRiflemenOff", "NormalButton", "Riflemen", "Icon/German/Riflemen"},
         {"CreateMachinegunnerOn", "CreateMachinegunnerOff", "NormalButton", "Machine gun",
          "Icon/German/Machinegunner"},
         {"CreateMarksmanOn", "CreateMarksmanOff", "NormalButton", "Marksmen",
@@ -673,7 +673,7 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
         rb.Owner().FindChild("Label")->GetComponent<engine::UiText>()->HandleAs<engine::UiText>();
     auto& rbUnlock = s.CreateObject("VisualsUnlockerRainbow").AddComponent<VisualsUnlockerRainbow>();
     rbUnlock.button = rb.HandleAs<engine::UiButton>();
-    rbUnlock.text = ui.Text(layer, "RainbowProgress", "", {430, 65}, 20, {220, 40})
+    rbUnlock.text = ui.Text(layer, "RainbowProgress", "", {420, 65}, 18, {200, 40})
                         .HandleAs<engine::UiText>();
     ui.Button(layer, "BackButton", "Back", {0, 290}, GoBack(s, kMainMenuScene));
 }
@@ -681,6 +681,7 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
 void BuildStatistics(engine::Scene& s) {
     GameObject& layer = Screen(s, "Statistics");
     Ui ui{s};
+    ui.Panel(layer, "Backdrop", {0, -10}, {1240, 560});
     StatisticsLabels labels;
     const auto pair = [&](const char* title, const char* created, const char* died, Vec2 at) {
         ui.Text(layer, std::string(title) + "Title", title, at, 24, {260, 34}).color = kGold;
@@ -700,7 +701,7 @@ void BuildStatistics(engine::Scene& s) {
         const char* icon;
     };
     const std::array<Row, 10> rows = {{
-        {"Riflemen", "RiflemenCreated", "RiflemenDeaths", "Rifleman"},
+        {"Riflemen", "RiflemenCreated", "RiflemenDeaths", "Riflemen"},
         {"Machine gunners", "MachinegunnerCreated", "MachinegunnerDeaths", "Machinegunner"},
         {"Marksmen", "MarksmanCreated", "MarksmanDeaths", "Marksman"},
         {"Officers", "OfficerCreated", "OfficerDeaths", "Officer"},
@@ -715,7 +716,11 @@ void BuildStatistics(engine::Scene& s) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Vec2 at{-470 + 235.0f * static_cast<float>(i % 5), -60 + 160.0f * static_cast<float>(i / 5)};
         pair(rows[i].title, rows[i].created, rows[i].died, at + Vec2{0, 40});
-        if (!rows[i].icon) continue;
+        if (!rows[i].icon) {
+            const char* ability = i == 8 ? "Icon/ArtilleryStrike" : "Icon/StrafingRun";
+            ui.Picture(layer, "AbilityIcon", ability, at - Vec2{0, 20}, {56, 56});
+            continue;
+        }
         for (const char* nation : {"German", "British"}) {
             auto& icon = ui.Picture(layer, std::string(nation) + "Icon",
                                     std::string("Icon/") + nation + "/" + rows[i].icon, at - Vec2{0, 20},
