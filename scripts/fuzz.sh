@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the decoders of outside input with libFuzzer: the scenario parser and the stored
-# settings' loader, each from its seed corpus in fuzz/corpus/, all targets at once.
+# settings' loader, each from its seed corpus in fuzz/corpus/ and its words in fuzz/TARGET.dict,
+# all targets at once.
 #   fuzz.sh [--runs N | --seconds S] [TARGET...]   (default: --runs 20000, every target)
 # Builds them with clang++ in build-fuzz/. New inputs that reach new code are kept in
 # build-fuzz/corpus/TARGET; an input that crashes is written to build-fuzz/findings/TARGET/ and
@@ -13,7 +14,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) budget=(-runs="$2"); shift 2 ;;
     --seconds) budget=(-max_total_time="$2"); shift 2 ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -48,7 +49,9 @@ pids=()
 for t in "${targets[@]}"; do
   [ -x "$dir/${t}_fuzz" ] || { echo "fuzz.sh: no fuzz target \"$t\" (scenario, store)" >&2; exit 2; }
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t"
-  "$dir/${t}_fuzz" "${budget[@]}" -artifact_prefix="$dir/findings/$t/" \
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  "$dir/${t}_fuzz" "${budget[@]}" "${dict[@]}" -artifact_prefix="$dir/findings/$t/" \
     "$dir/corpus/$t" "fuzz/corpus/$t" >"$dir/$t.log" 2>&1 &
   pids+=($!)
 done

@@ -11,7 +11,6 @@
 #include "engine/animator.h"
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
@@ -21,6 +20,7 @@
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
+#include "game/ai/ai_spawner.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
@@ -150,12 +150,19 @@ void CreateChoices(engine::Scene& scene, const Scenario& s) {
     record.activeSpecialButtons = c.activeSpecialButtons;
 }
 
+game::FreePlaySide ComputerUnitLook(engine::Scene& scene) {
+    engine::GameObject* o = scene.FindWithTag(game::tags::kButtonSelection);
+    const auto* selection = o ? o->GetComponent<game::SelectedButtons>() : nullptr;
+    return game::ComputerSide(scene, selection).value_or(game::ComputerLook());
+}
+
 void CreateUnits(engine::Scene& scene, const Scenario& s) {
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
-        const auto look = u.player ? game::PlayerLook() : game::ComputerLook();
+        // The computer's units look as its spawner dresses them.
+        const auto look = u.player ? game::PlayerLook() : ComputerUnitLook(scene);
         // A squad lines up behind its first man, away from where its side walks.
         const bool walksLeft = game::DecideMovesLeft(scene, !u.player, !u.player);
         for (int i = 0; i < u.count; ++i) {

@@ -52,7 +52,8 @@ class KeyValueStore {
     // A moved-from store is an empty in-memory store.
     KeyValueStore(KeyValueStore&& other) noexcept;
     KeyValueStore& operator=(KeyValueStore&& other) noexcept;
-    // Does not save: the game saves at quit. A store that is Current() stops being it.
+    // Does not save: the game saves at quit. A store that goes stops being the store of the
+    // worlds entered on this thread.
     ~KeyValueStore();
 
     bool HasKey(std::string_view key) const;

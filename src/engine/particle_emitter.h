@@ -2,12 +2,17 @@
 // A particle emitter is data for the renderer: when its object appears it throws out a burst of
 // small sprites that fly, fade and vanish. The logic only sets it up; the burst count is what the
 // visual options scale.
+#include <cstdint>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/math.h"
 
 namespace engine {
+
+// How a burst's particles behave, set by the template that makes the emitter (never read from the
+// picture's name): clods fall and lie on the ground, smoke billows and drifts, flames flicker.
+enum class ParticleKind : uint8_t { Plain, Dirt, Smoke, Fire };
 
 class ParticleEmitter : public Component {
   public:
@@ -27,6 +32,7 @@ class ParticleEmitter : public Component {
     float spreadDegrees = 180;  // the fan the particles leave in, centred on straight up
     float gravity = 0;          // world units per second squared pulling particles down
     int order = 12;             // drawing order of the particles
+    ParticleKind kind = ParticleKind::Plain;
 };
 
 }  // namespace engine

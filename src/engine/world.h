@@ -35,7 +35,6 @@ class World {
     KeyValueStore& Store();
     // nullptr goes back to the world's own in-memory store. The store must outlive its use here.
     void UseStore(KeyValueStore* store);
-    bool UsesStore(const KeyValueStore* store) const { return named == store; }
 
     // The world's one value of type T under Key, made on first use from Key::Initial() when Key
     // has one, else value-initialised.

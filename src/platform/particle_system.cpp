@@ -11,10 +11,6 @@ constexpr float kPi = 3.14159265f;
 // Far more than a screenful of bursts: beyond this the oldest particles go first.
 constexpr size_t kMaxParticles = 6000;
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 }  // namespace
 
 float Particle::Opacity() const {
@@ -55,9 +51,9 @@ void ParticleSystem::Notice(engine::ParticleEmitter& emitter, engine::Vec2 at) {
     }
     seen.emplace(&emitter, emitter.HandleAs<engine::ParticleEmitter>());
 
-    const bool fire = StartsWith(emitter.picture, "Fire");
-    const bool smoke = StartsWith(emitter.picture, "Smoke");
-    const bool dirt = StartsWith(emitter.picture, "Dirt");
+    const bool fire = emitter.kind == engine::ParticleKind::Fire;
+    const bool smoke = emitter.kind == engine::ParticleKind::Smoke;
+    const bool dirt = emitter.kind == engine::ParticleKind::Dirt;
     const float fan = emitter.spreadDegrees * kPi / 180.0f;
     for (int i = 0; i < emitter.burstCount; ++i) {
         Particle p;

@@ -127,6 +127,62 @@ TEST(BattlesSideBySideTest, RunBattlesKeepsTheJobsOrderWhateverTheThreads) {
     EXPECT_TRUE(RunBattles({}, 4).empty());
 }
 
+TEST(BattlesSideBySideTest, BattlesAgainstTheComputerKeepTheirOpponentsApart) {
+    // The computer opponent's managers are class-wide per battle: two opponents (and a bot
+    // player) side by side must each play as they do alone.
+    const std::vector<std::string> texts = {
+        R"({"seed": 4, "until": 90, "player": "bot", "freeplay": {
+            "selectedSize": "SizeMediumOff", "selectedDifficulty": "DifficultyHardOff",
+            "activeNormalButtons": ["CreateRiflemenOn", "CreateMarksmanOn"],
+            "activeSpecialButtons": ["CreateGrenadierOn"]}})",
+        R"({"seed": 9, "until": 90, "player": "bot", "campaignLevel": 4})"};
+    std::vector<Scenario> scenarios;
+    for (const std::string& text : texts) {
+        ScenarioError error;
+        auto s = ParseScenario(text, error);
+        ASSERT_TRUE(s.has_value()) << error.message;
+        scenarios.push_back(*s);
+    }
+    std::vector<Outcome> alone(scenarios.size());
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        auto store = engine::KeyValueStore::InMemory();
+        alone[i].report = Printed(RunBattle(scenarios[i], store, Into(alone[i].events)));
+    }
+    ASSERT_NE(alone[0].events, alone[1].events);
+
+    std::vector<Outcome> inTurn(scenarios.size());
+    std::vector<engine::KeyValueStore> stores;
+    for (std::size_t i = 0; i < scenarios.size(); ++i)
+        stores.push_back(engine::KeyValueStore::InMemory());
+    std::vector<std::unique_ptr<Battle>> battles;
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        battles.push_back(
+            std::make_unique<Battle>(scenarios[i], stores[i], Into(inTurn[i].events)));
+    }
+    for (bool running = true; running;) {
+        running = false;
+        for (auto& battle : battles) {
+            if (battle->Done()) continue;
+            battle->Step();
+            running = true;
+        }
+    }
+    std::vector<Outcome> threaded(scenarios.size());
+    std::vector<BattleJob> jobs;
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        jobs.push_back({scenarios[i], nullptr, Into(threaded[i].events)});
+    }
+    const auto reports = RunBattles(std::move(jobs), 2);
+    for (std::size_t i = 0; i < scenarios.size(); ++i) {
+        inTurn[i].report = Printed(battles[i]->Report());
+        threaded[i].report = Printed(reports[i]);
+        EXPECT_EQ(inTurn[i].report, alone[i].report) << i;
+        EXPECT_EQ(inTurn[i].events, alone[i].events) << i;
+        EXPECT_EQ(threaded[i].report, alone[i].report) << i;
+        EXPECT_EQ(threaded[i].events, alone[i].events) << i;
+    }
+}
+
 TEST(BattlesSideBySideTest, EachJobWritesItsOwnStore) {
     ScenarioError error;
     auto a = ParseScenario(R"({"seed": 2, "until": 5, "prefs": {"Side": 1}})", error);

@@ -52,6 +52,7 @@ class StartupTest : public ::testing::Test {
                     *selection = choices;
                 }
                 made = BuildLevelScene(s);
+                if (withButtons) AddSpecialButtons(s);
             });
         }
     }
@@ -59,6 +60,22 @@ class StartupTest : public ::testing::Test {
         DataSaver::SetResourceFolder(NML_DATA_DIR);
         engine::KeyValueStore::SetCurrent(nullptr);
         engine::Time::Reset();
+    }
+    // Special buttons off to the side and the two slot placeholders, as a battle screen has them.
+    void AddSpecialButtons(engine::Scene& s) {
+        for (const char* name : {"AbilityArtilleryOn", "CreateGrenadierOn", "CreateTankOn"}) {
+            engine::GameObject& b = s.CreateObject(name);
+            b.SetLocalPosition({50, 50, 0});
+            made.startup->redButtons.push_back(b.GetHandle());
+        }
+        for (float x : {4.0f, 6.0f}) {
+            engine::GameObject& slot = s.CreateObject("SpecialSlot");
+            slot.SetLocalPosition({x, 1, 0});
+            made.startup->redOffButtons.push_back(slot.GetHandle());
+        }
+        made.startup->showButtons = [this](const std::vector<std::string>& names) {
+            shown = names;
+        };
     }
     void Load(const char* scene) {
         runtime.LoadScene(scene);
@@ -91,6 +108,8 @@ class StartupTest : public ::testing::Test {
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
     bool withSelection = true;
+    bool withButtons = false;
+    std::vector<std::string> shown;
     SelectedButtons choices;
     SelectedButtons* selection = nullptr;
     LevelScene made;
@@ -144,6 +163,22 @@ TEST_F(StartupTest, ASmallSunnyEasyFreeplayBattle) {
                                                AIValues::Soldiers::Marksman}));
     EXPECT_EQ(AIValues::current->playerMortarTrigger.Get(), f.mortarTriggerLeft);
     EXPECT_FALSE(Scene().FindAllWithTag(tags::kBritishSoldier).empty());
+}
+
+TEST_F(StartupTest, TheLevelsButtonsShowAndTheSpecialsTakeTheirSlots) {
+    withButtons = true;
+    choices.activeNormalButtons = {"CreateMarksmanOn", "CreateRiflemenOn"};
+    choices.activeSpecialButtons = {"AbilityArtilleryOn", "CreateGrenadierOn", "CreateTankOn"};
+    Load(kFreeplayScene);
+    // The first special goes to slot 1; the second and then the third to slot 2.
+    EXPECT_EQ(shown, (std::vector<std::string>{"CreateRiflemenOn", "CreateMarksmanOn",
+                                               "AbilityArtilleryOn", "CreateTankOn"}));
+    const auto& red = made.startup->redButtons;
+    EXPECT_FLOAT_EQ(red[0]->LocalPosition().x, 4);
+    EXPECT_FLOAT_EQ(red[1]->LocalPosition().x, 6);
+    EXPECT_FLOAT_EQ(red[2]->LocalPosition().x, 6);
+    EXPECT_FALSE(made.startup->redOffButtons[0]->ActiveSelf());
+    EXPECT_FALSE(made.startup->redOffButtons[1]->ActiveSelf());
 }
 
 TEST_F(StartupTest, TheSizeDecidesWidthAndTrenches) {

@@ -18,6 +18,7 @@ class ParticleSystemTest : public ::testing::Test {
             dirt = &o.AddComponent<engine::ParticleEmitter>(
                 "DirtClod", 24, engine::Color{0.45f, 0.33f, 0.2f, 1}, 0.9f, 4.0f);
             dirt->gravity = 9;
+            dirt->kind = engine::ParticleKind::Dirt;
         });
         runtime.LoadScene("P");
     }
@@ -34,6 +35,20 @@ TEST_F(ParticleSystemTest, EachEmitterBurstsOnce) {
     particles.Notice(*dirt, {0, 0});
     particles.Notice(*dirt, {0, 0});
     EXPECT_EQ(particles.Particles().size(), 24u);
+}
+
+TEST_F(ParticleSystemTest, TheEmittersKindNotItsPictureDecidesHowParticlesFly) {
+    // The clod's picture on a plain burst: nothing comes to rest on the ground.
+    dirt->kind = engine::ParticleKind::Plain;
+    platform::ParticleSystem particles(Art());
+    particles.Notice(*dirt, {0, 0});
+    for (int i = 0; i < 40; ++i) particles.Advance(1 / 60.0f, -0.5f);
+    int below = 0;
+    for (const platform::Particle& p : particles.Particles()) {
+        EXPECT_FALSE(p.rests);
+        if (p.position.y < -0.5f) ++below;
+    }
+    EXPECT_GT(below, 0) << "plain particles fall through the ground line";
 }
 
 TEST_F(ParticleSystemTest, WatchingABurstLeavesTheBattlesGeneratorAlone) {

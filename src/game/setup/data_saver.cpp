@@ -1,5 +1,6 @@
 #include "game/setup/data_saver.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -12,8 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The packaged resources: the build's data folder, or the one NML_DATA_DIR names (a game moved
+// away from its build).
 fs::path& ResourceRoot() {
-    static fs::path root = NML_DATA_DIR;
+    static fs::path root = [] {
+        const char* moved = std::getenv("NML_DATA_DIR");
+        return fs::path(moved && *moved ? moved : NML_DATA_DIR);
+    }();
     return root;
 }
 

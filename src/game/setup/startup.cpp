@@ -1,5 +1,6 @@
 #include "game/setup/startup.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -82,6 +83,7 @@ void BattleStartup::GuardedSpecialButtons(bool resetFreeplayChoices) {
 void BattleStartup::SetSpecialButtons() {
     if (!buttonSelection) throw std::runtime_error("there is no selection record");
     bool first = true;
+    int shownSpecials = 0;
     for (const std::string& name : buttonSelection->activeSpecialButtons) {
         engine::GameObject* button = nullptr;
         for (const auto& h : redButtons) {
@@ -94,6 +96,10 @@ void BattleStartup::SetSpecialButtons() {
         button->SetLocalPosition(first ? specialButtonPos1 : specialButtonPos2);
         ShowButton(At(redOffButtons, first ? 0 : 1), false);
         ShowButton(button, true);
+        // A later one takes the second slot over from the one before.
+        if (!first && shownSpecials > 1) shownButtons.pop_back();
+        shownButtons.push_back(name);
+        shownSpecials = first ? 1 : 2;
         first = false;
     }
 }
@@ -133,11 +139,18 @@ void BattleStartup::PlayAmbient() {
 }
 
 void BattleStartup::SetNormalButtons() {
+    static const char* const kNames[] = {"CreateRiflemenOn", "CreateMachinegunnerOn",
+                                         "CreateMarksmanOn", "CreateOfficerOn"};
+    std::vector<std::string> normal;
     for (std::size_t i = 0; i < currentLevel.PlayerUnitsNormal.size(); ++i) {
         if (currentLevel.PlayerUnitsNormal[i] != 1) continue;
         ShowButton(At(yellowButtons, i), true);
         ShowButton(At(yellowOffButtons, i), false);
+        if (i < LevelClass::kNormalClasses) normal.push_back(kNames[i]);
     }
+    // Normal buttons first, in their order, then the specials in their slots.
+    shownButtons.insert(shownButtons.begin(), normal.begin(), normal.end());
+    if (showButtons) showButtons(shownButtons);
 }
 
 void BattleStartup::SetSize() {

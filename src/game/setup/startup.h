@@ -5,6 +5,7 @@
 // set the weather and ambience, show the allowed unit buttons, size the field, move the edge
 // volumes and hand the computer opponent its lists, timers, special slots and probabilities
 // before starting it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ class BattleStartup : public engine::Component {
     engine::Handle<Audio> audios;
     engine::Handle<Audio> audioAmbience;
     engine::ObjectHandle leftBoundMarker, rightBoundMarker;
+    // Shows exactly the named battle-screen buttons and lays them out (the battle screen's own
+    // way); without it the startup shows and hides the button objects itself.
+    std::function<void(const std::vector<std::string>&)> showButtons;
     // The camera controllers' horizontal limits, (xLeft, xRight); set by SetSize.
     float cameraXLeft = 0, cameraXRight = 0;
 
@@ -50,6 +54,8 @@ class BattleStartup : public engine::Component {
     SelectedButtons* buttonSelection = nullptr;
     engine::Vec3 specialButtonPos1, specialButtonPos2;
     int trenchNumber = 0;
+    // The unit and special buttons this battle shows, by name.
+    std::vector<std::string> shownButtons;
     // The whole sequence ran; a refused level leaves the scene unprepared.
     bool prepared = false;
 
