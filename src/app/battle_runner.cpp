@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
@@ -20,10 +21,10 @@
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
-#include "game/ai/ai_spawner.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
+#include "game/stats/strength_record.h"
 #include "scenes/battle_field.h"
 #include "scenes/level_scenes.h"
 #include "scenes/tank_template.h"
@@ -255,6 +256,10 @@ json Battle::Report() {
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
+        // Units alive per side, every second from the start and once at the end.
+        if (const auto* strength = game::StrengthRecord::Find(scene)) {
+            report["strength"] = {{"german", strength->german}, {"british", strength->british}};
+        }
     }
     // What the scene writes as it is torn down belongs in the stored settings reported.
     runtime.reset();
