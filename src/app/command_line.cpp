@@ -86,7 +86,8 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
                          "Play a headless runner's scenario in the window instead of the main menu "
                          "battle")
             ->type_name("FILE");
-    play->add_option("--level", o.level, "Fight this campaign level instead of starting at the main menu")
+    play->add_option("--level", o.level,
+                     "Fight this campaign level instead of starting at the main menu")
         ->check(CLI::Range(1, 26))
         ->type_name("N")
         ->excludes(scenario);

@@ -31,6 +31,10 @@
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
 #include "game/command/player_click.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/scene_transitions.h"
+#include "game/menus/visual_options.h"
 #include "game/setup/startup.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
@@ -41,10 +45,6 @@
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
 #include "scenes/battle_field.h"
-#include "game/menus/main_menu.h"
-#include "game/menus/player_pref_names.h"
-#include "game/menus/scene_transitions.h"
-#include "game/menus/visual_options.h"
 #include "scenes/end_screens.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
@@ -201,7 +201,8 @@ int PlayCommand(const PlayOptions& options) {
 
             bool running = true;
             PlayActions actions;
-            const std::string sceneName = menus ? game::kMainMenuScene : ScenarioSceneName(*scenario);
+            const std::string sceneName =
+                menus ? game::kMainMenuScene : ScenarioSceneName(*scenario);
             actions.restart = [&runtime] {
                 engine::Time::SetSpeed(1);
                 runtime.LoadScene(runtime.ActiveSceneName());
@@ -213,7 +214,8 @@ int PlayCommand(const PlayOptions& options) {
                     return;
                 }
                 const bool campaign = shown->Name() == game::kCampaignScene;
-                game::TransitionTo(*shown, campaign ? game::kCampaignMapScene : game::kMainMenuScene);
+                game::TransitionTo(*shown,
+                                   campaign ? game::kCampaignMapScene : game::kMainMenuScene);
             };
             currentActions = &actions;
             platform::CameraScroll scroll;
@@ -284,8 +286,8 @@ int PlayCommand(const PlayOptions& options) {
                 if (menuCamera) camera.position.x = menuCamera->Owner().Position().x;
                 if (trace.is_open() && scene && scene->Name() != tracedScene) {
                     tracedScene = scene->Name();
-                    trace << "{\"frame\":" << framesShown << ",\"scene\":\"" << tracedScene
-                          << "\"}" << std::endl;
+                    trace << "{\"frame\":" << framesShown << ",\"scene\":\"" << tracedScene << "\"}"
+                          << std::endl;
                 }
                 if (scene && engine::Input::Tapped()) {
                     // The screen's controls take a click first; the rest are battlefield taps.
@@ -324,8 +326,7 @@ int PlayCommand(const PlayOptions& options) {
                     const bool saved = WriteScreenshot(window.Renderer(), shot);
                     if (trace.is_open()) {
                         trace << "{\"frame\":" << framesShown << ",\"shot\":\"" << shot
-                              << "\",\"saved\":" << (saved ? "true" : "false") << "}"
-                              << std::endl;
+                              << "\",\"saved\":" << (saved ? "true" : "false") << "}" << std::endl;
                     }
                 }
                 shotKeyHeld = shotKey;

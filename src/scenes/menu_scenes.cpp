@@ -37,7 +37,9 @@ constexpr int kPanelLayer = 100;
 constexpr Vec2 kButtonSize{260, 60};
 constexpr Vec2 kOptionSize{190, 56};
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
 
 // Small builders for the controls of a screen.
 struct Ui {
@@ -50,8 +52,7 @@ struct Ui {
         c.SetShown(shown);
         return o;
     }
-    GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at,
-                     Vec2 size) {
+    GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at, Vec2 size) {
         GameObject& o = s.CreateObject(name, &parent);
         o.AddComponent<engine::RectTransform>(anchor, at, size);
         return o;
@@ -87,8 +88,7 @@ struct Ui {
     // A single-choice option: the frame (its parent) shows when chosen, the option's own face
     // when not.
     GameObject& Option(GameObject& parent, const std::string& name, const std::string& label,
-                       Vec2 at, std::function<void(GameObject&)> onClick,
-                       Vec2 size = kOptionSize) {
+                       Vec2 at, std::function<void(GameObject&)> onClick, Vec2 size = kOptionSize) {
         GameObject& frame = Rect(parent, name + "Frame", {0.5f, 0.5f}, at, size + Vec2{12, 12});
         frame.AddComponent<engine::UiImage>("UI/Button").color = {kGold.r, kGold.g, kGold.b, 0};
         GameObject& o = Rect(frame, name, {0.5f, 0.5f}, {0, 0}, size);
@@ -149,7 +149,8 @@ GameObject& Screen(engine::Scene& s, const std::string& title) {
     BuildPanelTransition(s);
     Ui ui{s};
     GameObject& layer = ui.Layer("Canvas", kMenuLayer);
-    ui.Rect(layer, "Shade", {0.5f, 0.5f}, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight})
+    ui.Rect(layer, "Shade", {0.5f, 0.5f}, {0, 0},
+            {engine::kReferenceWidth, engine::kReferenceHeight})
         .AddComponent<engine::UiImage>()
         .color = {0.05f, 0.04f, 0.03f, 0.35f};
     if (!title.empty()) ui.Title(layer, title);
@@ -218,9 +219,9 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     ui.Text(campaign, "DifficultyLabel", "Difficulty", {-300, -30}, 28);
     const std::array<const char*, 3> levels = {"Easy", "Medium", "Hard"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& o = ui.Option(campaign, std::string(levels[i]) + "Button", levels[i],
-                                  {-80 + 200.0f * i, -30},
-                                  [d](GameObject& b) { d->SwitchButton(b); });
+        GameObject& o =
+            ui.Option(campaign, std::string(levels[i]) + "Button", levels[i],
+                      {-80 + 200.0f * i, -30}, [d](GameObject& b) { d->SwitchButton(b); });
         difficulty.buttonsToSwitch.push_back(o.GetHandle());
     }
     auto& newCampaign = s.CreateObject("NewCampaign").AddComponent<NewCampaign>();
@@ -233,7 +234,8 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
         toMap();
     });
     auto& cont = ui.Button(campaign, "ContinueButton", "Continue", {150, 100}, toMap);
-    auto& selectButtons = s.CreateObject("SelectCampaignButtons").AddComponent<SelectCampaignButtons>();
+    auto& selectButtons =
+        s.CreateObject("SelectCampaignButtons").AddComponent<SelectCampaignButtons>();
     selectButtons.continueButton = cont.HandleAs<engine::UiButton>();
     s.CreateObject("DifficultyUpdater").AddComponent<DifficultyUpdater>();
     ui.Button(campaign, "BackButton", "Back", {0, 200}, [swapper] { swapper->ChangeCanvas(); },
@@ -313,9 +315,8 @@ void BuildCampaignMap(engine::Scene& s) {
     auto& level = ui.Text(layer, "LevelText", "Level ", {0, -320}, 44);
     level.color = kGold;
     selector.levelText = level.HandleAs<engine::UiText>();
-    selector.germanFlag = ui.Picture(layer, "GermanFlag", "Flag/German", {-420, -320}, {96, 60})
-                              .Owner()
-                              .GetHandle();
+    selector.germanFlag =
+        ui.Picture(layer, "GermanFlag", "Flag/German", {-420, -320}, {96, 60}).Owner().GetHandle();
     selector.britishFlag = ui.Picture(layer, "BritishFlag", "Flag/British", {-420, -320}, {96, 60})
                                .Owner()
                                .GetHandle();
@@ -341,9 +342,8 @@ void BuildCampaignMap(engine::Scene& s) {
     auto& arrival = s.CreateObject("NewUnitOrAbility").AddComponent<NewUnitOrAbility>();
     arrival.canvas = unit.HandleAs<engine::Canvas>();
     arrival.specialImage = picture->HandleAs<engine::UiImage>();
-    arrival.buttonsImages = {"Icon/German/Grenadier", "Icon/German/Assault",
-                             "Icon/German/Mortar",    "Icon/ArtilleryStrike",
-                             "Icon/StrafingRun",      "Icon/German/Tank"};
+    arrival.buttonsImages = {"Icon/German/Grenadier", "Icon/German/Assault", "Icon/German/Mortar",
+                             "Icon/ArtilleryStrike",  "Icon/StrafingRun",    "Icon/German/Tank"};
 }
 
 struct UpgradeLabel {
@@ -430,8 +430,8 @@ ButtonSelectorHandler& SpecialGroup(engine::Scene& s, GameObject& layer, bool ca
                  : nullptr;
     for (std::size_t i = 0; i < kSpecials.size(); ++i) {
         const Vec2 at{-425 + 170.0f * static_cast<float>(i), -40};
-        GameObject& o = ui.Toggle(layer, kSpecials[i].onName, kSpecials[i].offName, kSpecials[i].tag,
-                                  kSpecials[i].label, kSpecials[i].icon, at,
+        GameObject& o = ui.Toggle(layer, kSpecials[i].onName, kSpecials[i].offName,
+                                  kSpecials[i].tag, kSpecials[i].label, kSpecials[i].icon, at,
                                   [g](GameObject& b) { g->ButtonClick(b); });
         group.buttonsOn.push_back(o.GetHandle());
         if (!availability) continue;
@@ -468,8 +468,7 @@ struct Choice {
 
 // A row of single-choice options; the one whose name the record holds is shown chosen.
 void ChoiceRow(engine::Scene& s, GameObject& layer, ButtonSwitcher& switcher, const char* title,
-               float y, std::vector<Choice> choices,
-               std::string SelectedButtons::*field) {
+               float y, std::vector<Choice> choices, std::string SelectedButtons::*field) {
     Ui ui{s};
     ui.Text(layer, std::string(title) + "Label", title, {-420, y}, 28, {240, 40});
     ButtonSwitcher* sw = &switcher;
@@ -524,7 +523,8 @@ void BuildFreeplayFlag(engine::Scene& s) {
     GameObject& layer = FreeplayPage(s, "Freeplay: your side", kMainMenuScene, kFreeplayFieldScene);
     s.CreateObject("PageReset").AddComponent<PageReset>().firstPage = true;
     auto& sw = s.CreateObject("ButtonSwitcher").AddComponent<ButtonSwitcher>();
-    ChoiceRow(s, layer, sw, "Flag", -40, {{"GermanFlagOff", "German"}, {"BritishFlagOff", "British"}},
+    ChoiceRow(s, layer, sw, "Flag", -40,
+              {{"GermanFlagOff", "German"}, {"BritishFlagOff", "British"}},
               &SelectedButtons::selectedFlag);
     Ui ui{s};
     for (auto [key, x] : {std::pair{"Flag/German", -170.0f}, std::pair{"Flag/British", 45.0f}})
@@ -542,10 +542,10 @@ void BuildFreeplayField(engine::Scene& s) {
     ChoiceRow(s, layer, sw, "Size", -40,
               {{"SizeSmallOff", "Small"}, {"SizeMediumOff", "Medium"}, {"SizeLargeOff", "Large"}},
               &SelectedButtons::selectedSize);
-    ChoiceRow(s, layer, sw, "Attack", 70,
-              {{"AttackDirectionLeftOff", "To the left"},
-               {"AttackDirectionRightOff", "To the right"}},
-              &SelectedButtons::selectedDirection);
+    ChoiceRow(
+        s, layer, sw, "Attack", 70,
+        {{"AttackDirectionLeftOff", "To the left"}, {"AttackDirectionRightOff", "To the right"}},
+        &SelectedButtons::selectedDirection);
 }
 
 void BuildFreeplayUnits(engine::Scene& s) {
@@ -562,7 +562,8 @@ void BuildFreeplayUnits(engine::Scene& s) {
     group.selectableButtons = 4;
     ButtonSelectorHandler* g = &group;
     const std::array<SpecialOption, 4> normal = {{
-        {"CreateRiflemenOn", "CreateRiflemenOff", "NormalButton", "Riflemen", "Icon/German/Riflemen"},
+        {"CreateRiflemenOn", "CreateRiflemenOff", "NormalButton", "Riflemen",
+         "Icon/German/Riflemen"},
         {"CreateMachinegunnerOn", "CreateMachinegunnerOff", "NormalButton", "Machine gun",
          "Icon/German/Machinegunner"},
         {"CreateMarksmanOn", "CreateMarksmanOff", "NormalButton", "Marksmen",
@@ -570,17 +571,18 @@ void BuildFreeplayUnits(engine::Scene& s) {
         {"CreateOfficerOn", "CreateOfficerOff", "NormalButton", "Officers", "Icon/German/Officer"},
     }};
     for (std::size_t i = 0; i < normal.size(); ++i) {
-        GameObject& o = ui.Toggle(layer, normal[i].onName, normal[i].offName, normal[i].tag,
-                                  normal[i].label, normal[i].icon,
-                                  {-255 + 170.0f * static_cast<float>(i), -10},
-                                  [g](GameObject& b) { g->ButtonClick(b); });
+        GameObject& o =
+            ui.Toggle(layer, normal[i].onName, normal[i].offName, normal[i].tag, normal[i].label,
+                      normal[i].icon, {-255 + 170.0f * static_cast<float>(i), -10},
+                      [g](GameObject& b) { g->ButtonClick(b); });
         group.buttonsOn.push_back(o.GetHandle());
     }
     ui.Text(layer, "Hint", "Choose at least one unit type", {0, 120}, 26).color = kDim;
     auto& next = s.CreateObject("NextPageChecker").AddComponent<NextPageChecker>();
     next.checkFor = CheckForListEnum::Normal;
     next.checkNumberNormal = 1;
-    next.button = s.Find("NextButton")->GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>();
+    next.button =
+        s.Find("NextButton")->GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>();
 }
 
 void BuildFreeplaySpecials(engine::Scene& s) {
@@ -590,7 +592,8 @@ void BuildFreeplaySpecials(engine::Scene& s) {
     auto& next = s.CreateObject("NextPageChecker").AddComponent<NextPageChecker>();
     next.checkFor = CheckForListEnum::Special;
     next.checkNumberSpecial = 0;
-    next.button = s.Find("NextButton")->GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>();
+    next.button =
+        s.Find("NextButton")->GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>();
 }
 
 // ---- Settings and statistics ----
@@ -600,8 +603,8 @@ void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::str
                 Vec2 at) {
     Ui ui{s};
     ui.Text(layer, std::string(label) + "Label", label, at - Vec2{170, 0}, 28, {260, 40});
-    auto& b = ui.Button(layer, std::string(label) + "Toggle", "", at + Vec2{60, 0}, nullptr,
-                        {150, 54});
+    auto& b =
+        ui.Button(layer, std::string(label) + "Toggle", "", at + Vec2{60, 0}, nullptr, {150, 54});
     engine::UiText* text = b.Owner().FindChild("Label")->GetComponent<engine::UiText>();
     const std::string k(key);
     const auto show = [text, k] { text->text = Store().GetInt(k) ? "On" : "Off"; };
@@ -642,15 +645,15 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     ui.Text(layer, "ParticlesLabel", "Particles", {-500, 180}, 28, {260, 40});
     auto& particles = s.CreateObject("ParticleOptions").AddComponent<ParticleOptions>();
     ParticleOptions* po = &particles;
-    particles.off = ui.Button(layer, "ParticlesOff", "Off", {-330, 180}, [po] { po->Off(); },
-                              {120, 54})
-                        .HandleAs<engine::UiButton>();
-    particles.low = ui.Button(layer, "ParticlesLow", "Low", {-200, 180}, [po] { po->Low(); },
-                              {120, 54})
-                        .HandleAs<engine::UiButton>();
-    particles.high = ui.Button(layer, "ParticlesHigh", "High", {-70, 180}, [po] { po->High(); },
-                               {120, 54})
-                         .HandleAs<engine::UiButton>();
+    particles.off =
+        ui.Button(layer, "ParticlesOff", "Off", {-330, 180}, [po] { po->Off(); }, {120, 54})
+            .HandleAs<engine::UiButton>();
+    particles.low =
+        ui.Button(layer, "ParticlesLow", "Low", {-200, 180}, [po] { po->Low(); }, {120, 54})
+            .HandleAs<engine::UiButton>();
+    particles.high =
+        ui.Button(layer, "ParticlesHigh", "High", {-70, 180}, [po] { po->High(); }, {120, 54})
+            .HandleAs<engine::UiButton>();
 
     // The two earned looks.
     auto& visuals = s.CreateObject("VisualsScript").AddComponent<VisualsScript>();
@@ -658,23 +661,25 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     ui.Panel(layer, "LooksPanel", {330, -20}, {460, 420});
     ui.Text(layer, "LooksTitle", "Looks", {330, -190}, 34).color = kGold;
     ui.Text(layer, "BlackWhiteLabel", "Black and white", {330, -130}, 26);
-    auto& bw = ui.Button(layer, "BlackWhiteButton", "", {250, -75}, [v] { v->SwitchBlackAndWhite(); },
-                         {150, 54});
+    auto& bw = ui.Button(layer, "BlackWhiteButton", "", {250, -75},
+                         [v] { v->SwitchBlackAndWhite(); }, {150, 54});
     visuals.textBlackAndWhite =
         bw.Owner().FindChild("Label")->GetComponent<engine::UiText>()->HandleAs<engine::UiText>();
-    auto& bwUnlock = s.CreateObject("VisualsUnlockerBlackWhite").AddComponent<VisualsUnlockerBlackWhite>();
+    auto& bwUnlock =
+        s.CreateObject("VisualsUnlockerBlackWhite").AddComponent<VisualsUnlockerBlackWhite>();
     bwUnlock.button = bw.HandleAs<engine::UiButton>();
     bwUnlock.text = ui.Text(layer, "BlackWhiteProgress", "", {430, -75}, 22, {200, 40})
                         .HandleAs<engine::UiText>();
     ui.Text(layer, "RainbowLabel", "Rainbow", {330, 10}, 26);
-    auto& rb = ui.Button(layer, "RainbowButton", "", {250, 65}, [v] { v->SwitchRainbow(); },
-                         {150, 54});
+    auto& rb =
+        ui.Button(layer, "RainbowButton", "", {250, 65}, [v] { v->SwitchRainbow(); }, {150, 54});
     visuals.textRainbow =
         rb.Owner().FindChild("Label")->GetComponent<engine::UiText>()->HandleAs<engine::UiText>();
-    auto& rbUnlock = s.CreateObject("VisualsUnlockerRainbow").AddComponent<VisualsUnlockerRainbow>();
+    auto& rbUnlock =
+        s.CreateObject("VisualsUnlockerRainbow").AddComponent<VisualsUnlockerRainbow>();
     rbUnlock.button = rb.HandleAs<engine::UiButton>();
-    rbUnlock.text = ui.Text(layer, "RainbowProgress", "", {420, 65}, 18, {200, 40})
-                        .HandleAs<engine::UiText>();
+    rbUnlock.text =
+        ui.Text(layer, "RainbowProgress", "", {420, 65}, 18, {200, 40}).HandleAs<engine::UiText>();
     ui.Button(layer, "BackButton", "Back", {0, 290}, GoBack(s, kMainMenuScene));
 }
 
@@ -685,11 +690,11 @@ void BuildStatistics(engine::Scene& s) {
     StatisticsLabels labels;
     const auto pair = [&](const char* title, const char* created, const char* died, Vec2 at) {
         ui.Text(layer, std::string(title) + "Title", title, at, 24, {260, 34}).color = kGold;
-        labels[created] = ui.Text(layer, created, "", at + Vec2{0, 30}, 22, {260, 30})
-                              .HandleAs<engine::UiText>();
+        labels[created] =
+            ui.Text(layer, created, "", at + Vec2{0, 30}, 22, {260, 30}).HandleAs<engine::UiText>();
         if (died)
-            labels[died] =
-                ui.Text(layer, died, "", at + Vec2{0, 56}, 22, {260, 30}).HandleAs<engine::UiText>();
+            labels[died] = ui.Text(layer, died, "", at + Vec2{0, 56}, 22, {260, 30})
+                               .HandleAs<engine::UiText>();
     };
     pair("All battles", "OverallCreated", "OverallDeaths", {-420, -220});
     pair("This campaign", "CurrentCampaignCreated", "CurrentCampaignDeaths", {0, -220});
@@ -712,9 +717,11 @@ void BuildStatistics(engine::Scene& s) {
         {"Artillery", "ArtilleryCreated", nullptr, nullptr},
         {"Strafing runs", "PlaneCreated", nullptr, nullptr},
     }};
-    auto& nations = s.CreateObject("SwitchNationsStatistics").AddComponent<SwitchNationsStatistics>();
+    auto& nations =
+        s.CreateObject("SwitchNationsStatistics").AddComponent<SwitchNationsStatistics>();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Vec2 at{-470 + 235.0f * static_cast<float>(i % 5), -60 + 160.0f * static_cast<float>(i / 5)};
+        const Vec2 at{-470 + 235.0f * static_cast<float>(i % 5),
+                      -60 + 160.0f * static_cast<float>(i / 5)};
         pair(rows[i].title, rows[i].created, rows[i].died, at + Vec2{0, 40});
         if (!rows[i].icon) {
             const char* ability = i == 8 ? "Icon/ArtilleryStrike" : "Icon/StrafingRun";
@@ -723,8 +730,8 @@ void BuildStatistics(engine::Scene& s) {
         }
         for (const char* nation : {"German", "British"}) {
             auto& icon = ui.Picture(layer, std::string(nation) + "Icon",
-                                    std::string("Icon/") + nation + "/" + rows[i].icon, at - Vec2{0, 20},
-                                    {56, 56});
+                                    std::string("Icon/") + nation + "/" + rows[i].icon,
+                                    at - Vec2{0, 20}, {56, 56});
             auto& set = nation[0] == 'G' ? nations.german : nations.british;
             set.push_back(icon.Owner().GetHandle());
             if (nation[0] == 'B') icon.Owner().SetActive(false);

@@ -21,7 +21,7 @@ inline constexpr const char* kSettingsScene = "Settings";
 inline constexpr const char* kStatisticsScene = "Statistics";
 
 struct MenuHooks {
-    std::function<void()> quit;             // the main menu's quit button
+    std::function<void()> quit;              // the main menu's quit button
     std::function<void(float)> scrollSpeed;  // a new camera scrolling speed
 };
 

@@ -98,7 +98,8 @@ TEST(CampaignLevels, EveryLevelStartsABattle) {
         runtime.LoadScene(kCampaignScene);
         runtime.Step();
         ASSERT_TRUE(made.startup && made.startup->prepared) << id;
-        EXPECT_EQ(AIValues::current->trenchList.size(), FindLevel(Campaign(), id)->TrenchPositionsX.size())
+        EXPECT_EQ(AIValues::current->trenchList.size(),
+                  FindLevel(Campaign(), id)->TrenchPositionsX.size())
             << id;
     }
     engine::KeyValueStore::SetCurrent(nullptr);

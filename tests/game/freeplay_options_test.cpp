@@ -1,3 +1,5 @@
+#include "game/menus/freeplay_options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
-#include "game/menus/freeplay_options.h"
 #include "game/setup/selected_buttons.h"
 
 namespace game {

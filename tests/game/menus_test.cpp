@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -87,7 +87,8 @@ TEST_F(MenuTest, StoredSettingsAreKeptByTheMainMenu) {
     store.SetInt(P::Ambience, 0);
     store.SetInt(P::ParticleQuality, 0);
     engine::LogCapture log;
-    Open(kMainMenuScene, [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); });
+    Open(kMainMenuScene,
+         [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); });
     EXPECT_EQ(store.GetInt(P::Sounds), 0);
     EXPECT_EQ(store.GetInt(P::Ambience), 0);
     EXPECT_EQ(store.GetInt(P::ParticleQuality), 0);
@@ -140,7 +141,9 @@ TEST_F(MenuTest, ThePrivacyScreenShowsByTheStoredAnswerAndTheVisit) {
 }
 
 TEST_F(MenuTest, TheRatingTimerRunsOnTheFirstVisitOnly) {
-    const auto build = [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); };
+    const auto build = [](engine::Scene& s) {
+        s.CreateObject("S").AddComponent<StartupMainMenu>();
+    };
     Open(kMainMenuScene, build);
     EXPECT_EQ(store.GetString(P::lastRatingRequestTime), std::to_string(clockNow));
     // Three days later and enough units: the next run's first visit renews it...
@@ -161,7 +164,8 @@ TEST_F(MenuTest, TheRatingTimerRunsOnTheFirstVisitOnly) {
 TEST_F(MenuTest, TheRatingTimerWaitsForFourHundredUnits) {
     store.SetString(P::lastRatingRequestTime, "5");
     store.SetInt(P::OverallCreated, 399);
-    Open(kMainMenuScene, [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); });
+    Open(kMainMenuScene,
+         [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); });
     EXPECT_EQ(store.GetString(P::lastRatingRequestTime), "5");
 }
 
@@ -312,7 +316,8 @@ TEST_F(MenuTest, TheBlackAndWhitePanelOpensAtFiveThousandUnits) {
         Open("Unlocks", [&u](engine::Scene& s) {
             u = &s.CreateObject("U").AddComponent<VisualsUnlockerBlackWhite>();
             u->text = Text(s, "T").HandleAs<engine::UiText>();
-            u->button = s.CreateObject("B").AddComponent<engine::UiButton>().HandleAs<engine::UiButton>();
+            u->button =
+                s.CreateObject("B").AddComponent<engine::UiButton>().HandleAs<engine::UiButton>();
         });
         EXPECT_EQ(u->text->text, c.text);
         EXPECT_EQ(u->button->interactable, c.pressable);
@@ -326,7 +331,8 @@ TEST_F(MenuTest, TheRainbowPanelOpensOnceTheCampaignIsBeaten) {
         Open("Unlocks", [&u](engine::Scene& s) {
             u = &s.CreateObject("U").AddComponent<VisualsUnlockerRainbow>();
             u->text = Text(s, "T").HandleAs<engine::UiText>();
-            u->button = s.CreateObject("B").AddComponent<engine::UiButton>().HandleAs<engine::UiButton>();
+            u->button =
+                s.CreateObject("B").AddComponent<engine::UiButton>().HandleAs<engine::UiButton>();
         });
         EXPECT_EQ(u->text->text, beaten ? "Campaign beaten!" : "Campaign not beaten!");
         EXPECT_EQ(u->button->interactable, beaten == 1);
@@ -339,8 +345,9 @@ StatisticsLabels AllLabels(engine::Scene& s, bool withLastCampaign) {
     StatisticsLabels labels;
     for (std::string_view key : kStatisticsKeys) {
         if (!withLastCampaign && key.starts_with("LastCampaign")) continue;
-        labels[std::string(key)] =
-            s.CreateObject(std::string(key)).AddComponent<engine::UiText>().HandleAs<engine::UiText>();
+        labels[std::string(key)] = s.CreateObject(std::string(key))
+                                       .AddComponent<engine::UiText>()
+                                       .HandleAs<engine::UiText>();
     }
     return labels;
 }
@@ -410,7 +417,8 @@ TEST_F(MenuTest, AfterAResetBlackAndWhiteStaysOpenOnlyWithTheRainbowUnlock) {
         Open("Stats" + std::to_string(rainbow), [&u](engine::Scene& s) {
             s.CreateObject("R").AddComponent<StatisticsResetButton>().ResetAllStatistics();
             u = &s.CreateObject("U").AddComponent<VisualsUnlockerBlackWhite>();
-            u->button = s.CreateObject("B").AddComponent<engine::UiButton>().HandleAs<engine::UiButton>();
+            u->button =
+                s.CreateObject("B").AddComponent<engine::UiButton>().HandleAs<engine::UiButton>();
         });
         EXPECT_EQ(u->button->interactable, rainbow == 1);
     }
@@ -525,13 +533,16 @@ struct Map {
 
 CampaignImageSelector& BuildMap(engine::Scene& s) {
     auto& m = s.CreateObject("Map").AddComponent<CampaignImageSelector>();
-    m.levelText = s.CreateObject("Level").AddComponent<engine::UiText>("Level ").HandleAs<engine::UiText>();
+    m.levelText =
+        s.CreateObject("Level").AddComponent<engine::UiText>("Level ").HandleAs<engine::UiText>();
     m.germanFlag = s.CreateObject("German").GetHandle();
     m.britishFlag = s.CreateObject("British").GetHandle();
     m.firstMap = s.CreateObject("First").GetHandle();
     m.secondMap = s.CreateObject("Second").GetHandle();
-    m.firstMapBorders = s.CreateObject("B1").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
-    m.secondMapBorders = s.CreateObject("B2").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
+    m.firstMapBorders =
+        s.CreateObject("B1").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
+    m.secondMapBorders =
+        s.CreateObject("B2").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
     for (int l = 1; l <= 26; ++l) m.levelBordersImages.push_back("Border" + std::to_string(l));
     m.firstCampaignLastSprite = "FirstDone";
     return m;
@@ -544,9 +555,9 @@ TEST_F(MenuTest, TheMapShowsTheFirstPartUpToLevel18AndTheSecondFrom19) {
         const char* first;
         const char* secondPicture;
     };
-    for (const Case& c : {Case{1, 0, false, "Border1", ""}, Case{18, 1, false, "Border18", ""},
-                          Case{19, 0, true, "FirstDone", "Border19"},
-                          Case{26, 1, true, "FirstDone", "Border26"}}) {
+    for (const Case& c :
+         {Case{1, 0, false, "Border1", ""}, Case{18, 1, false, "Border18", ""},
+          Case{19, 0, true, "FirstDone", "Border19"}, Case{26, 1, true, "FirstDone", "Border26"}}) {
         store.SetInt(P::CurrentLevelID, c.level);
         store.SetInt(P::Side, c.side);
         CampaignImageSelector* m = nullptr;
@@ -631,7 +642,8 @@ MenuUpgradeHandler& BuildTree(engine::Scene& s) {
         s.CreateObject("Bought", &a).AddComponent<engine::UiImage>().color.a = 0;
         tree.arrows[i] = a.GetHandle();
     }
-    tree.points = s.CreateObject("Points").AddComponent<engine::UiText>().HandleAs<engine::UiText>();
+    tree.points =
+        s.CreateObject("Points").AddComponent<engine::UiText>().HandleAs<engine::UiText>();
     return tree;
 }
 
@@ -719,10 +731,12 @@ TEST_F(MenuTest, EachSpecialIsAnnouncedOnItsArrivalLevelOnly) {
         Open("Campaign" + std::to_string(level), [&n](engine::Scene& s) {
             n = &s.CreateObject("N").AddComponent<NewUnitOrAbility>();
             n->canvas = Layer(s, "Notice").HandleAs<engine::Canvas>();
-            n->specialImage = s.CreateObject("I").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
+            n->specialImage =
+                s.CreateObject("I").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
             for (int i = 0; i < 6; ++i) n->buttonsImages[i] = "Special" + std::to_string(i);
         });
-        const int arrival = (level >= 5 && level <= 20 && (level - 5) % 3 == 0) ? (level - 5) / 3 : -1;
+        const int arrival =
+            (level >= 5 && level <= 20 && (level - 5) % 3 == 0) ? (level - 5) / 3 : -1;
         EXPECT_EQ(n->canvas->IsShown(), arrival >= 0) << level;
         if (arrival >= 0) {
             EXPECT_EQ(n->specialImage->picture, "Special" + std::to_string(arrival));
@@ -851,7 +865,8 @@ TEST_F(MenuTest, TheFlagPairSwapsBothScripts) {
             f->germanScript = g->HandleAs<FlagButtonTest>();
             f->britishScript = b->HandleAs<FlagButtonTest>();
             for (auto* h : {&f->germanLit, &f->germanUnlit, &f->britishLit, &f->britishUnlit})
-                *h = s.CreateObject("I").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
+                *h =
+                    s.CreateObject("I").AddComponent<engine::UiImage>().HandleAs<engine::UiImage>();
         }
     });
     g->FlagClick();

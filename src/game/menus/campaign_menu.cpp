@@ -15,7 +15,9 @@ namespace game {
 
 namespace {
 using P = PlayerPrefNames;
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
 bool Contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
 }
@@ -98,8 +100,12 @@ engine::Sequence LevelSelection::Go(bool storeLevel) {
     LoadSceneNamed(kCampaignLevelScene);
 }
 
-void LevelSelection::SwitchScene() { StartSequence(Go(true)); }
-void LevelSelection::SwitchToLastScene() { StartSequence(Go(false)); }
+void LevelSelection::SwitchScene() {
+    StartSequence(Go(true));
+}
+void LevelSelection::SwitchToLastScene() {
+    StartSequence(Go(false));
+}
 
 void CampaignImageSelector::Start() {
     const int stored = Store().GetInt(P::CurrentLevelID);
@@ -129,7 +135,9 @@ void CampaignWinText::Start() {
     if (text) text->text = "Congratulations!\nYou won your\nx. campaign!";
 }
 
-void CampaignStartLevelButton::ResetLevels() { Store().SetInt(P::CurrentLevelID, 1); }
+void CampaignStartLevelButton::ResetLevels() {
+    Store().SetInt(P::CurrentLevelID, 1);
+}
 
 void CampaignStartLevelButton::GetCurrentLevelID() {
     engine::Log::Info(std::to_string(Store().GetInt(P::CurrentLevelID)));
@@ -144,7 +152,9 @@ void CampaignStartLevelButton::SetCurrentLevelID() {
     Store().SetInt(P::CurrentLevelID, v);
 }
 
-void CampaignStartLevelButton::StartLevel() { LoadSceneNamed(kCampaignLevelScene); }
+void CampaignStartLevelButton::StartLevel() {
+    LoadSceneNamed(kCampaignLevelScene);
+}
 
 int NextUpgrade(int index) {
     // The chains end at Target (2), Marksman (5) and Tank (10).

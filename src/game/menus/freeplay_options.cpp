@@ -20,7 +20,9 @@ void SetImageOpacity(engine::GameObject* o, float alpha) {
     if (auto* image = o->GetComponent<engine::UiImage>()) image->SetOpacity(alpha);
 }
 
-bool IsCampaign(std::string_view sceneName) { return Contains(sceneName, "Campaign"); }
+bool IsCampaign(std::string_view sceneName) {
+    return Contains(sceneName, "Campaign");
+}
 
 SelectedButtons* RecordOf(engine::Scene& scene) {
     engine::GameObject* o = scene.Find("ButtonSelection");
@@ -62,7 +64,8 @@ void ResetSecondPage(SelectedButtons& record, std::string_view sceneName) {
 void ButtonSwitcher::SwitchButton1(engine::GameObject& button) {
     ChooseAmong(buttonsToSwitch, button);
     if (!buttonSelection) {
-        if (SelectedButtons* r = RecordOf(GetScene())) buttonSelection = r->HandleAs<SelectedButtons>();
+        if (SelectedButtons* r = RecordOf(GetScene()))
+            buttonSelection = r->HandleAs<SelectedButtons>();
     }
     SelectedButtons* r = buttonSelection.Get();
     if (!r) return;
@@ -88,8 +91,7 @@ void ButtonSelectorHandler::Start() {
         const auto* image = option->GetComponent<engine::UiImage>();
         if (image && image->color.a > 0) activeButtons.push_back(option);
         for (engine::GameObject* child : option->Children()) {
-            if (Contains(child->Name(), "Off"))
-                buttons.push_back({option, child->GetHandle()});
+            if (Contains(child->Name(), "Off")) buttons.push_back({option, child->GetHandle()});
         }
         Unchoose(option->Name());
     }

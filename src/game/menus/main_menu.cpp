@@ -15,7 +15,9 @@
 namespace game {
 
 namespace {
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
 
 int64_t Now() {
     if (StartupMainMenu::now) return StartupMainMenu::now();

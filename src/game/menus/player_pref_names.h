@@ -82,25 +82,37 @@ struct PrefKey {
 
 // The eleven upgrades, chain by chain in the order they are bought.
 inline constexpr std::array<std::string_view, 11> kUpgradeKeys = {
-    PlayerPrefNames::Helmet,  PlayerPrefNames::Officer,   PlayerPrefNames::Target,
-    PlayerPrefNames::Rifle,   PlayerPrefNames::Machinegun, PlayerPrefNames::Marksman,
-    PlayerPrefNames::Health,  PlayerPrefNames::Soldier,   PlayerPrefNames::Grenade,
+    PlayerPrefNames::Helmet,    PlayerPrefNames::Officer,    PlayerPrefNames::Target,
+    PlayerPrefNames::Rifle,     PlayerPrefNames::Machinegun, PlayerPrefNames::Marksman,
+    PlayerPrefNames::Health,    PlayerPrefNames::Soldier,    PlayerPrefNames::Grenade,
     PlayerPrefNames::Artillery, PlayerPrefNames::Tank};
 
 // The 24 statistics counters, created / died in pairs, then the two abilities.
 inline constexpr std::array<std::string_view, 24> kStatisticsKeys = {
-    PlayerPrefNames::OverallCreated,       PlayerPrefNames::OverallDeaths,
-    PlayerPrefNames::CurrentCampaignCreated, PlayerPrefNames::CurrentCampaignDeaths,
-    PlayerPrefNames::LastCampaignCreated,  PlayerPrefNames::LastCampaignDeaths,
-    PlayerPrefNames::RiflemenCreated,      PlayerPrefNames::RiflemenDeaths,
-    PlayerPrefNames::MachinegunnerCreated, PlayerPrefNames::MachinegunnerDeaths,
-    PlayerPrefNames::MarksmanCreated,      PlayerPrefNames::MarksmanDeaths,
-    PlayerPrefNames::OfficerCreated,       PlayerPrefNames::OfficerDeaths,
-    PlayerPrefNames::GrenadierCreated,     PlayerPrefNames::GrenadierDeaths,
-    PlayerPrefNames::AssaultCreated,       PlayerPrefNames::AssaultDeaths,
-    PlayerPrefNames::MortarCreated,        PlayerPrefNames::MortarDeaths,
-    PlayerPrefNames::TankCreated,          PlayerPrefNames::TankDeaths,
-    PlayerPrefNames::ArtilleryCreated,     PlayerPrefNames::PlaneCreated};
+    PlayerPrefNames::OverallCreated,
+    PlayerPrefNames::OverallDeaths,
+    PlayerPrefNames::CurrentCampaignCreated,
+    PlayerPrefNames::CurrentCampaignDeaths,
+    PlayerPrefNames::LastCampaignCreated,
+    PlayerPrefNames::LastCampaignDeaths,
+    PlayerPrefNames::RiflemenCreated,
+    PlayerPrefNames::RiflemenDeaths,
+    PlayerPrefNames::MachinegunnerCreated,
+    PlayerPrefNames::MachinegunnerDeaths,
+    PlayerPrefNames::MarksmanCreated,
+    PlayerPrefNames::MarksmanDeaths,
+    PlayerPrefNames::OfficerCreated,
+    PlayerPrefNames::OfficerDeaths,
+    PlayerPrefNames::GrenadierCreated,
+    PlayerPrefNames::GrenadierDeaths,
+    PlayerPrefNames::AssaultCreated,
+    PlayerPrefNames::AssaultDeaths,
+    PlayerPrefNames::MortarCreated,
+    PlayerPrefNames::MortarDeaths,
+    PlayerPrefNames::TankCreated,
+    PlayerPrefNames::TankDeaths,
+    PlayerPrefNames::ArtilleryCreated,
+    PlayerPrefNames::PlaneCreated};
 
 inline constexpr float kDefaultBrightness = 6.2f;
 inline constexpr float kDefaultScrollingSpeed = 0.015f;

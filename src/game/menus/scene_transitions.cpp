@@ -44,7 +44,9 @@ engine::Sequence SceneTransitions::Transition(std::string scene) {
     if (!scene.empty()) LoadSceneNamed(scene);
 }
 
-void SceneTransitions::StartTransition() { StartSequence(Transition(sceneName)); }
+void SceneTransitions::StartTransition() {
+    StartSequence(Transition(sceneName));
+}
 
 void SceneTransitions::StartTransitionBack() {
     if (!Owner().ActiveSelf()) Owner().SetActive(true);
@@ -52,14 +54,18 @@ void SceneTransitions::StartTransitionBack() {
     StartSequence(Transition(sceneName));
 }
 
-void SceneTransitions::GoBackMainMenu() { StartSequence(Transition(kMainMenuScene)); }
+void SceneTransitions::GoBackMainMenu() {
+    StartSequence(Transition(kMainMenuScene));
+}
 
 void SceneTransitions::StartMovePanels() {
     SceneTransitionVariables::playSecondAnimation = true;
     StartSequence(Transition(""));
 }
 
-void SceneTransitions::StartTransitionDebug() { LoadSceneNamed(sceneName); }
+void SceneTransitions::StartTransitionDebug() {
+    LoadSceneNamed(sceneName);
+}
 
 void PanelTransition::Start() {
     if (GetScene().FindAllWithTag(Owner().Tag()).size() > 1) {
@@ -173,7 +179,9 @@ void ButtonTest::ButtonChange() {
     state = toLit ? State::lit : State::unlit;
 }
 
-void FlagButtonTest::Start() { selectedFlag = SelectedFlag::BritishFlag; }
+void FlagButtonTest::Start() {
+    selectedFlag = SelectedFlag::BritishFlag;
+}
 
 void FlagButtonTest::FlagClick() {
     const bool toGerman = selectedFlag == SelectedFlag::BritishFlag;

@@ -43,7 +43,9 @@ void ShowPair(const StatisticsLabels& labels, std::string_view created, std::str
 std::string StatisticsLabelText(std::string_view key, int value) {
     const bool ability = key == P::ArtilleryCreated || key == P::PlaneCreated;
     const bool died = key.find("Deaths") != std::string_view::npos;
-    return std::string(ability ? "Used: " : died ? "Deaths: " : "Created: ") +
+    return std::string(ability ? "Used: "
+                       : died  ? "Deaths: "
+                               : "Created: ") +
            std::to_string(value);
 }
 

@@ -9,8 +9,12 @@
 namespace game {
 
 namespace {
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
-const char* OnOff(bool on) { return on ? "On" : "Off"; }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
+const char* OnOff(bool on) {
+    return on ? "On" : "Off";
+}
 
 float ZeroMeansDefault(std::string_view key, float fallback) {
     float v = Store().GetFloat(key);
@@ -22,7 +26,9 @@ float ZeroMeansDefault(std::string_view key, float fallback) {
 }
 }  // namespace
 
-float BrightnessFilter(float brightness) { return 191.0f / (10.0f * brightness); }
+float BrightnessFilter(float brightness) {
+    return 191.0f / (10.0f * brightness);
+}
 
 float StoredBrightness() {
     return ZeroMeansDefault(PlayerPrefNames::BrightnesSlider, kDefaultBrightness);

@@ -7,8 +7,8 @@
 
 #include "platform/art/canvas.h"
 #include "platform/art/effect_art.h"
-#include "platform/art/scenery_art.h"
 #include "platform/art/menu_art.h"
+#include "platform/art/scenery_art.h"
 #include "platform/art/ui_art.h"
 #include "platform/art/vehicle_art.h"
 #include "platform/png_file.h"

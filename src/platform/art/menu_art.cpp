@@ -51,7 +51,8 @@ Image PaintCampaignMap(bool secondPart) {
     // Old paper, a little blotched.
     for (int y = 0; y < kMapHeight; ++y) {
         for (int x = 0; x < kMapWidth; ++x) {
-            const float n = ValueNoise(static_cast<float>(x), static_cast<float>(y), 9, secondPart ? 7u : 3u);
+            const float n =
+                ValueNoise(static_cast<float>(x), static_cast<float>(y), 9, secondPart ? 7u : 3u);
             c.Plot(x, y, n > 0.62f ? Ink::Sand1 : n > 0.3f ? Ink::Sand2 : Ink::Sand3);
         }
     }
