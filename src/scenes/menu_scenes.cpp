@@ -467,9 +467,11 @@ struct Choice {
 };
 
 // A row of single-choice options; the one whose name the record holds is shown chosen.
-void ChoiceRow(engine::Scene& s, GameObject& layer, ButtonSwitcher& switcher, const char* title,
-               float y, std::vector<Choice> choices, std::string SelectedButtons::*field) {
+void ChoiceRow(engine::Scene& s, GameObject& layer, const char* title, float y,
+               std::vector<Choice> choices, std::string SelectedButtons::*field) {
     Ui ui{s};
+    // One switcher per group: choosing in one row leaves the others as they are.
+    auto& switcher = s.CreateObject(std::string(title) + "Switcher").AddComponent<ButtonSwitcher>();
     ui.Text(layer, std::string(title) + "Label", title, {-420, y}, 28, {240, 40});
     ButtonSwitcher* sw = &switcher;
     std::vector<GameObject*> row;
@@ -522,9 +524,7 @@ GameObject& FreeplayPage(engine::Scene& s, const std::string& title, const std::
 void BuildFreeplayFlag(engine::Scene& s) {
     GameObject& layer = FreeplayPage(s, "Freeplay: your side", kMainMenuScene, kFreeplayFieldScene);
     s.CreateObject("PageReset").AddComponent<PageReset>().firstPage = true;
-    auto& sw = s.CreateObject("ButtonSwitcher").AddComponent<ButtonSwitcher>();
-    ChoiceRow(s, layer, sw, "Flag", -40,
-              {{"GermanFlagOff", "German"}, {"BritishFlagOff", "British"}},
+    ChoiceRow(s, layer, "Flag", -40, {{"GermanFlagOff", "German"}, {"BritishFlagOff", "British"}},
               &SelectedButtons::selectedFlag);
     Ui ui{s};
     for (auto [key, x] : {std::pair{"Flag/German", -170.0f}, std::pair{"Flag/British", 45.0f}})
@@ -535,15 +535,13 @@ void BuildFreeplayField(engine::Scene& s) {
     GameObject& layer =
         FreeplayPage(s, "Freeplay: the battlefield", kFreeplayFlagScene, kFreeplayUnitsScene);
     s.CreateObject("PageReset").AddComponent<PageReset>().firstPage = false;
-    auto& sw = s.CreateObject("ButtonSwitcher").AddComponent<ButtonSwitcher>();
-    ChoiceRow(s, layer, sw, "Weather", -150,
-              {{"WeatherSunnyOff", "Sunny"}, {"WeatherRainOff", "Rain"}},
+    ChoiceRow(s, layer, "Weather", -150, {{"WeatherSunnyOff", "Sunny"}, {"WeatherRainOff", "Rain"}},
               &SelectedButtons::selectedWeather);
-    ChoiceRow(s, layer, sw, "Size", -40,
+    ChoiceRow(s, layer, "Size", -40,
               {{"SizeSmallOff", "Small"}, {"SizeMediumOff", "Medium"}, {"SizeLargeOff", "Large"}},
               &SelectedButtons::selectedSize);
     ChoiceRow(
-        s, layer, sw, "Attack", 70,
+        s, layer, "Attack", 70,
         {{"AttackDirectionLeftOff", "To the left"}, {"AttackDirectionRightOff", "To the right"}},
         &SelectedButtons::selectedDirection);
 }
@@ -552,8 +550,7 @@ void BuildFreeplayUnits(engine::Scene& s) {
     GameObject& layer =
         FreeplayPage(s, "Freeplay: your army", kFreeplayFieldScene, kFreeplaySpecialsScene);
     Ui ui{s};
-    auto& sw = s.CreateObject("ButtonSwitcher").AddComponent<ButtonSwitcher>();
-    ChoiceRow(s, layer, sw, "Enemy", -200,
+    ChoiceRow(s, layer, "Enemy", -200,
               {{"DifficultyEasyOff", "Easy"},
                {"DifficultyMediumOff", "Medium"},
                {"DifficultyHardOff", "Hard"}},

@@ -156,6 +156,10 @@ TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
     Press("WeatherRainOff");
     Press("SizeMediumOff");
     Press("AttackDirectionRightOff");
+    // Each row keeps its own choice.
+    for (const char* chosen : {"WeatherRainOff", "SizeMediumOff", "AttackDirectionRightOff"})
+        EXPECT_TRUE(Find(chosen)->GetComponent<engine::UiButton>()->lit) << chosen;
+    EXPECT_FALSE(Find("SizeSmallOff")->GetComponent<engine::UiButton>()->lit);
     Press("NextButton");
     AwaitScene(kFreeplayUnitsScene);
     EXPECT_FALSE(Find("NextButton")->GetComponent<engine::UiButton>()->IsPressable());
