@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Walks the game's screens under a virtual X server with xdotool, as a player's mouse would: from
 # a fresh store through the privacy screen and a new campaign (British, medium) into the first
-# battle, and through every freeplay page into a battle, checking the game's own trace at every
+# battle and back through its pause menu, and through every freeplay page into a battle, checking the game's own trace at every
 # step. With a second argument the screens are saved there as PNGs (F12).
 # Usage: menu_walk_check.sh path/to/nomansland [shots-folder]   (exit 77: skipped)
 set -euo pipefail
@@ -48,12 +48,12 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   # Clicks a button at reference pixels (the window is the reference size) and checks that the
   # game pressed the button of that name.
   press() {
-    local before; before=$(grep -c "\"press\"" "$trace" || true)
+    local before; before=$(grep -c "\"type\":\"press\"" "$trace" || true)
     xdotool mousemove --window "$window" "$2" "$3" click 1
     for i in $(seq 1 50); do
-      [ "$(grep -c "\"press\"" "$trace" || true)" -gt "$before" ] && break; sleep 0.05
+      [ "$(grep -c "\"type\":\"press\"" "$trace" || true)" -gt "$before" ] && break; sleep 0.05
     done
-    grep "\"press\"" "$trace" | tail -n 1 | grep -q "\"press\":\"$1\"" ||
+    grep "\"type\":\"press\"" "$trace" | tail -n 1 | grep -q "\"button\":\"$1\"" ||
       fail "the click at $2,$3 did not press $1"
     sleep 0.3
   }
@@ -75,13 +75,18 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Campaign Map"
   press AttackButton 970 670
   scene "CampaignLevelTemplate"; sleep 2; shot
-  xdotool key --window "$window" Escape
+  # The pause menu leads back to the campaign map.
+  press PauseButton 1236 44
+  shot
+  press PauseLeave 640 510
+  scene "Campaign Map"
+  xdotool key --window "$window" ctrl+q
   wait "$game" || true
 
   # A second run: the store remembers the campaign; through every freeplay page into a battle.
   start
   scene "Main Menu"
-  grep -q "\"press\"" "$trace" && fail "a press before any click"
+  grep -q "\"type\":\"press\"" "$trace" && fail "a press before any click"
   press CampaignButton 640 230
   press ContinueButton 790 460
   scene "Campaign Map"
@@ -110,7 +115,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   shot
   press NextButton 840 650
   scene "FreeplayLevelTemplate"; sleep 2; shot
-  xdotool key --window "$window" Escape
+  press PauseButton 1236 44
+  press PauseLeave 640 510
+  scene "Main Menu"
+  xdotool key --window "$window" ctrl+q
   wait "$game" || true
 
   # Settings and statistics.
@@ -124,7 +132,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Statistics"; shot
   press NationButton 640 660
   shot
-  xdotool key --window "$window" Escape
+  xdotool key --window "$window" ctrl+q
   wait "$game" || true
 ' bash "$bin" "$work" "$shots"
 

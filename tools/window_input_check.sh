@@ -44,7 +44,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   for pass in 1 2 3; do drag 100 1200 100; done
   for pass in 1 2 3 4 5; do drag 1200 100 -100; done
   sleep 0.3
-  xdotool key --window "$window" Escape   # Escape closes the game
+  xdotool key --window "$window" ctrl+q   # Ctrl+Q closes the game
   wait "$game"
 ' bash "$bin" "$work"
 

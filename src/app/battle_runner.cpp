@@ -10,7 +10,9 @@
 #include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/particle_emitter.h"
 #include "engine/runtime.h"
 #include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
@@ -20,12 +22,20 @@
 #include "game/battle/tank.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
+#include "game/command/ability_overlay.h"
+#include "game/command/battle_buttons.h"
+#include "game/command/button_handler.h"
+#include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
+#include "game/command/swipe_move.h"
 #include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "game/stats/strength_record.h"
 #include "scenes/battle_field.h"
+#include "scenes/battle_screen.h"
+#include "scenes/hand_set_opponent.h"
 #include "scenes/level_scenes.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
@@ -109,25 +119,99 @@ game::Trench* FindTrench(const game::GameVariables* gv, int id) {
     return nullptr;
 }
 
-void RunAction(engine::Scene& scene, const game::GameVariables* gv, const ScenarioAction& a) {
-    if (a.kind == ScenarioAction::Kind::Tap) {
-        game::PlaceClickMarker(scene, {a.x, a.y});
-        return;
-    }
-    game::Trench* trench = FindTrench(gv, a.trench);
-    engine::GameObject* icon = trench ? trench->trenchLock.Get() : nullptr;
-    if (auto* lock = icon ? icon->GetComponent<game::TrenchLock>() : nullptr) lock->ChangeLock();
+game::PlayerClick* ClickOf(engine::Scene& scene) {
+    engine::GameObject* o = scene.Find("PlayerClickHandler");
+    return o ? o->GetComponent<game::PlayerClick>() : nullptr;
 }
 
-// Plays the scenario's actions: each runs at the end of the first frame that reaches its time (a
-// tap's marker then overlaps in the next frame), in the runner and in the window alike.
+game::AbilityOverlay* OverlayOf(engine::Scene& scene) {
+    engine::GameObject* o = game::FindObjectAnyState(scene, game::kAbilityOverlayName);
+    return o ? o->GetComponent<game::AbilityOverlay>() : nullptr;
+}
+
+bool OverlayShownFor(engine::Scene& scene, game::Abilitys ability) {
+    game::AbilityOverlay* overlay = OverlayOf(scene);
+    return overlay && overlay->Owner().ActiveSelf() && overlay->chosenAbility == ability;
+}
+
+bool PauseShown(engine::Scene& scene) {
+    engine::GameObject* menu = game::FindObjectAnyState(scene, "PauseMenu");
+    return menu && menu->ActiveSelf();
+}
+
+// Brings the point into view, as a player scrolls to where they aim.
+void LookAt(engine::Scene& scene, float x) {
+    engine::Camera& camera = engine::Input::MainCamera();
+    camera.position.x = x;
+    engine::GameObject* world = scene.FindWithTag(game::tags::kGame);
+    if (auto* swipe = world ? world->GetComponent<game::SwipeMove>() : nullptr)
+        camera.ClampX(swipe->xLeft, swipe->xRight);
+}
+
+void Strafe(engine::Scene& scene, const ScenarioAction& a) {
+    if (!OverlayShownFor(scene, game::Abilitys::AirplaneStrafingRun) &&
+        !game::PressBattleButton(scene, "AbilityPlaneOn").accepted) {
+        return;
+    }
+    game::AbilityOverlay* overlay = OverlayOf(scene);
+    game::PlaneTouchLine* line = overlay ? overlay->planeTouchLineScript.Get() : nullptr;
+    // Two fingers lay the line; a line steeper than the aiming allows leaves the ends unmoved.
+    if (line && game::FlatEnough({a.x, a.y}, {a.toX, a.toY})) {
+        engine::GameObject* m1 = line->End(0);
+        engine::GameObject* m2 = line->End(1);
+        if (m1) m1->SetPosition({a.x, a.y, game::PlaneTouchLine::kMarkDepth});
+        if (m2) m2->SetPosition({a.toX, a.toY, game::PlaneTouchLine::kMarkDepth});
+    }
+    game::PressBattleButton(scene, "AbilityPlaneOn");
+}
+
+void RunAction(engine::Scene& scene, const ScenarioAction& a) {
+    using Kind = ScenarioAction::Kind;
+    switch (a.kind) {
+        case Kind::Tap:
+            if (game::PlayerClick* click = ClickOf(scene)) {
+                click->PlaceMarker({a.x, a.y});
+            } else {
+                game::PlaceClickMarker(scene, {a.x, a.y});
+            }
+            return;
+        case Kind::Lock: {
+            game::Trench* trench = FindTrench(game::GameVariables::Find(scene), a.trench);
+            engine::GameObject* icon = trench ? trench->trenchLock.Get() : nullptr;
+            if (auto* lock = icon ? icon->GetComponent<game::TrenchLock>() : nullptr)
+                lock->ChangeLock();
+            return;
+        }
+        case Kind::Press:
+            game::PressBattleButton(scene, a.button);
+            return;
+        case Kind::Artillery: {
+            LookAt(scene, a.x);
+            const bool aiming = OverlayShownFor(scene, game::Abilitys::Artillery);
+            if (!aiming && !game::PressBattleButton(scene, "AbilityArtilleryOn").accepted) return;
+            if (game::PlayerClick* click = ClickOf(scene)) click->PlaceMarker({a.x, a.y});
+            return;
+        }
+        case Kind::Strafe:
+            Strafe(scene, a);
+            return;
+        case Kind::Pause:
+            if (!PauseShown(scene)) game::PressBattleButton(scene, "PauseButton");
+            return;
+        case Kind::Resume:
+            if (PauseShown(scene)) game::PressBattleButton(scene, "Resume");
+            return;
+    }
+}
+
+// Holds the scenario's actions; RunDueActions plays each once its time has come.
 class ScenarioDirector : public engine::Component {
   public:
     explicit ScenarioDirector(std::vector<ScenarioAction> actions) : actions(std::move(actions)) {}
 
-    void LateUpdate() override {
+    void RunDue() {
         while (next < actions.size() && actions[next].at <= engine::Time::GameTime() + 1e-9) {
-            RunAction(GetScene(), game::GameVariables::Find(GetScene()), actions[next++]);
+            RunAction(GetScene(), actions[next++]);
         }
     }
 
@@ -180,20 +264,72 @@ void CreateUnits(engine::Scene& scene, const Scenario& s) {
     }
 }
 
-void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s) {
+// The player's battle screen over a field: its buttons make the player's units in the player's
+// spawn box.
+void BuildScreen(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks,
+                 game::BattleField& field, game::BattleStartup* startup) {
+    game::BattleScreenOptions options;
+    // A startup moves the boxes itself when the player attacks from the right.
+    const bool attacksLeft = !startup && s.direction && *s.direction == "AttackDirectionRightOff";
+    options.spawnBox = attacksLeft ? field.soldierSpawnRight : field.soldierSpawnLeft;
+    options.fieldWidth = s.width;
+    options.look = game::PlayerLook();
+    options.raining = s.rain;
+    options.restart = hooks.restart;
+    options.leave = hooks.leave;
+    game::BattleScreen screen = game::BuildBattleScreen(scene, field, options);
+    if (!startup) return;
+    // The level's weather: the startup shows its rain object when the battle is rainy; it falls
+    // on the screen, and the pause menu's switch turns it off and on (the startup plays its sound).
+    if (engine::GameObject* rain = startup->weatherRain.Get(); rain && screen.pauseButton) {
+        rain->AddComponent<engine::RainEmitter>();
+        screen.pauseButton->rain = {rain->GetHandle()};
+        screen.pauseButton->waterDroplets.clear();
+        if (engine::GameObject* own = game::FindObjectAnyState(scene, "Rain")) scene.Destroy(*own);
+    }
+    // The startup shows the battle's buttons and sizes the field the camera may scroll over.
+    for (const std::string& name : game::NormalButtonNames()) {
+        if (engine::GameObject* b = game::FindObjectAnyState(scene, name))
+            startup->yellowButtons.push_back(b->GetHandle());
+    }
+    for (const std::string& name : game::SpecialButtonNames()) {
+        if (engine::GameObject* b = game::FindObjectAnyState(scene, name))
+            startup->redButtons.push_back(b->GetHandle());
+    }
+    engine::Scene* at = &scene;
+    startup->showButtons = [at](const std::vector<std::string>& shown) {
+        game::ShowBattleButtons(*at, shown);
+    };
+    game::FollowFieldEdges(scene, [startup] {
+        return startup->prepared ? std::optional<std::pair<float, float>>(
+                                       {startup->cameraXLeft, startup->cameraXRight})
+                                 : std::nullopt;
+    });
+}
+
+void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
     if (s.HasStartup()) {
         CreateChoices(scene, s);
         game::LevelSceneOptions options;
         options.level = s.level;
         options.shouldStartAI = s.opponent;
-        game::BuildLevelScene(scene, options);
+        game::LevelScene made = game::BuildLevelScene(scene, options);
+        if (s.screen) BuildScreen(scene, s, hooks, made.field, made.startup);
         CreateUnits(scene, s);
         return;
     }
     game::BattleField field = game::BuildBattleField(scene, s.width);
+    if (s.screen) BuildScreen(scene, s, hooks, field, nullptr);
+    if (s.handSetOpponent) {
+        auto& opponent =
+            scene.CreateObject("HandSetOpponent").AddComponent<game::HandSetOpponent>();
+        opponent.edgeX = s.width;
+    }
     // As a battle's startup does: the distant battle rumbles from the first frame.
     if (auto* audio = field.audio->GetComponent<game::Audio>()) audio->PlayAmbientBattle();
-    if (s.direction) game::CreateSelectionRecord(scene, *s.direction);
+    // The battle screen's buttons read the player's choices from the selection record.
+    if (s.direction || s.screen)
+        game::CreateSelectionRecord(scene, s.direction.value_or("AttackDirectionLeftOff"));
     game::CreateTrenches(scene, s.trenches);
     CreateUnits(scene, s);
 }
@@ -203,9 +339,34 @@ std::string ScenarioSceneName(const Scenario& s) {
     return s.campaignLevel ? game::kCampaignScene : kRunnerScene;
 }
 
-void BuildScenarioScene(engine::Scene& scene, const Scenario& s) {
-    BuildScenarioSceneBody(scene, s);
+void BuildScenarioScene(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
+    BuildScenarioSceneBody(scene, s, hooks);
     scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
+}
+
+void RunDueActions(engine::Scene& scene) {
+    if (engine::GameObject* o = scene.Find("ScenarioDirector")) {
+        if (auto* director = o->GetComponent<ScenarioDirector>()) director->RunDue();
+    }
+}
+
+void RunScenarioAction(engine::Scene& scene, const ScenarioAction& action) {
+    RunAction(scene, action);
+}
+
+json ButtonReport(engine::Scene& scene) {
+    json buttons = json::array();
+    for (engine::GameObject* o : scene.Objects()) {
+        if (o->IsBeingRemoved()) continue;
+        auto* h = o->GetComponent<game::ButtonHandler>();
+        auto* b = o->GetComponent<engine::UiButton>();
+        if (!h || !b || !h->loadingBar) continue;
+        buttons.push_back({{"name", o->Name()},
+                           {"shown", o->ActiveInHierarchy()},
+                           {"pressable", b->IsPressable()},
+                           {"fill", Round(h->loadingBar->fillAmount, 1e3)}});
+    }
+    return buttons;
 }
 
 Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
@@ -236,8 +397,12 @@ bool Battle::Done() {
 
 void Battle::Step() {
     if (Done()) return;
+    engine::World::Scope scope(runtime->GetWorld());
+    engine::Input::BeginFrame(engine::Time::RealTime());
     runtime->Step();
     ++frames;
+    // The actions run between two frames, as the window runs the player's.
+    if (engine::Scene* scene = runtime->ActiveScene()) RunDueActions(*scene);
 }
 
 json Battle::Report() {
@@ -260,6 +425,7 @@ json Battle::Report() {
         if (const auto* strength = game::StrengthRecord::Find(scene)) {
             report["strength"] = {{"german", strength->german}, {"british", strength->british}};
         }
+        if (scenario.screen) report["buttons"] = ButtonReport(scene);
     }
     // What the scene writes as it is torn down belongs in the stored settings reported.
     runtime.reset();

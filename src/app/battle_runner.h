@@ -15,9 +15,24 @@ namespace app {
 
 using EventSink = std::function<void(const nlohmann::json&)>;
 
-// Builds the scenario's battle into a scene: the field, trenches, units and the player of its
-// actions. The runner and `play --scenario` share it.
-void BuildScenarioScene(engine::Scene& scene, const Scenario& scenario);
+// What the window adds to a scenario's battle: its end-screen and pause-menu buttons, and a look at
+// each action as it runs (the recorder).
+struct ScenarioHooks {
+    std::function<void()> restart;
+    std::function<void()> leave;
+};
+
+// Builds the scenario's battle into a scene: the field, trenches, units, the battle screen, the
+// hand-set opponent and the player of its actions. The runner and `play` share it.
+void BuildScenarioScene(engine::Scene& scene, const Scenario& scenario,
+                        const ScenarioHooks& hooks = {});
+// Runs the scenario's actions whose time has come; called between two frames (after one frame's
+// step, before the next one's input), in the runner and in the window alike.
+void RunDueActions(engine::Scene& scene);
+// Runs one action now, as the runner does at its time.
+void RunScenarioAction(engine::Scene& scene, const ScenarioAction& action);
+// The battle screen's buttons: name, shown, pressable and the fill of the loading bar.
+nlohmann::json ButtonReport(engine::Scene& scene);
 // The scene a scenario's battle is fought in: "CampaignLevelTemplate" for a campaign level, else
 // "FreeplayLevelTemplate".
 std::string ScenarioSceneName(const Scenario& scenario);

@@ -91,6 +91,10 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
         ->check(CLI::Range(1, 26))
         ->type_name("N")
         ->excludes(scenario);
+    play->add_option("--record", o.record,
+                     "Write the battle played as a scenario that `battle` and `play --scenario` "
+                     "replay")
+        ->type_name("FILE");
     CLI::Option* screenshot =
         play->add_option("--screenshot", o.screenshot, "Save the frame shown at --after and quit")
             ->type_name("FILE.png");

@@ -6,37 +6,40 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/battle_runner.h"
+#include "app/menu_battles.h"
 #include "app/scenario.h"
 #include "engine/clock.h"
-#include "engine/component.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/user_data_folder.h"
-#include "game/battle/battle_types.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
-#include "game/battle/soldier.h"
 #include "game/battle/trench.h"
+#include "game/battle/trench_lock.h"
+#include "game/command/ability_overlay.h"
+#include "game/command/battle_buttons.h"
+#include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
+#include "game/command/swipe_move.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
 #include "game/menus/visual_options.h"
+#include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
-#include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
@@ -44,63 +47,33 @@
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
-#include "scenes/battle_field.h"
-#include "scenes/end_screens.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
-#include "scenes/unit_templates.h"
-#if __has_include("scenes/trench_template.h")
-#include "scenes/trench_template.h"
-#define NML_HAVE_TRENCHES 1
-#endif
-#include "scenes/tank_template.h"
 
 namespace app {
 
 namespace {
 
-// Half the width of the field behind the menus, for the camera's limits.
-constexpr float kMenuFieldWidth = 20;
-
-// What the end screens' buttons do in the window.
-struct PlayActions {
-    std::function<void()> restart;
-    std::function<void()> leave;
-};
-PlayActions* currentActions = nullptr;
-
-// The field's end screens have no buttons wired; build them again with the window's.
-void WireEndScreens(engine::Scene& scene) {
-    game::GameVariables* gv = game::GameVariables::Find(scene);
-    if (!gv || !currentActions) return;
-    for (engine::Canvas* c : {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()}) {
-        if (c) scene.Destroy(c->Owner());
-    }
-    game::BuildEndScreens(scene, *gv, {currentActions->restart, currentActions->leave});
-}
-
-// The battle `play --level N` opens: campaign level N of the level file. Without a level the
-// window starts at the main menu; this freeplay battle then only stands for the field's size.
+// The battle `play --level N` opens: campaign level N of the level file, the player making every
+// unit with the buttons. Without a level the window starts at the main menu, and this freeplay
+// battle only lends its settings to the battles the menus start.
 std::optional<Scenario> PlayBattle(const PlayOptions& o, ScenarioError& error) {
-    nlohmann::json battle = {{"seed", o.seed}};
+    nlohmann::json battle = {{"seed", o.seed}, {"until", 86400}, {"screen", true}};
     if (o.level > 0) {
         battle["campaignLevel"] = o.level;
     } else {
         battle["freeplay"] = {
             {"activeNormalButtons",
              {"CreateRiflemenOn", "CreateMachinegunnerOn", "CreateMarksmanOn", "CreateOfficerOn"}},
-            {"activeSpecialButtons", {"AbilityArtilleryOn", "CreateGrenadierOn"}}};
+            {"activeSpecialButtons", {"AbilityArtilleryOn", "AbilityPlaneOn"}}};
     }
     return ParseScenario(battle.dump(), error);
 }
 
-// The camera's limits as the battle's startup set them, once it has run.
-bool StartupLimits(engine::Scene& scene, float& left, float& right) {
+// The camera's limits as the battle's startup set them, once it has run; else the field's.
+float LeftEdge(engine::Scene& scene, const Scenario& battle) {
     const auto* startup = scene.FindComponent<game::BattleStartup>();
-    if (!startup || !startup->prepared) return false;
-    left = startup->cameraXLeft;
-    right = startup->cameraXRight;
-    return true;
+    return startup && startup->prepared ? startup->cameraXLeft : -battle.width;
 }
 
 bool HasDisplay() {
@@ -148,30 +121,199 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     return platform::WritePng(path, image);
 }
 
+// Writes what the player did as a scenario the runner replays: the battle's seed and settings and
+// every action at the game time it took effect.
+class Recorder {
+  public:
+    Recorder(Scenario battle, std::string path)
+        : battle(std::move(battle)), path(std::move(path)) {}
+
+    bool On() const { return !path.empty(); }
+    void Add(ScenarioAction action) {
+        if (!On()) return;
+        action.at = engine::Time::GameTime();
+        actions.push_back(std::move(action));
+    }
+    void Clear() { actions.clear(); }
+    // until: where the replay stops when the battle was not over.
+    bool Write(std::optional<double> until) const {
+        if (!On()) return true;
+        Scenario s = battle;
+        s.actions.insert(s.actions.end(), actions.begin(), actions.end());
+        std::stable_sort(
+            s.actions.begin(), s.actions.end(),
+            [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
+        if (until) s.until = std::max(*until, 1.0 / 60);
+        std::ofstream out(path, std::ios::trunc);
+        out << ScenarioToJson(s).dump(2) << "\n";
+        return static_cast<bool>(out);
+    }
+
+  private:
+    Scenario battle;
+    std::string path;
+    std::vector<ScenarioAction> actions;
+};
+
+// What the window adds to the battle: the presses of the screen's buttons and the taps on the
+// field, each recorded and traced.
+class WindowPlayer {
+  public:
+    WindowPlayer(Recorder& recorder, std::ofstream& trace) : recorder(recorder), trace(trace) {}
+
+    long frame = 0;
+
+    void Attach(engine::Scene& scene) {
+        engine::GameObject* o = scene.Find("PlayerClickHandler");
+        auto* click = o ? o->GetComponent<game::PlayerClick>() : nullptr;
+        if (!click) return;
+        click->onOrder = [this, &scene](engine::Vec2 screen, engine::Vec2 world,
+                                        game::TrenchLock* lock) {
+            Order(scene, screen, world, lock);
+        };
+    }
+
+    // Presses the button under a click; false when no control was there.
+    bool Click(engine::Scene& scene, const platform::UiView& view, engine::Vec2 at) {
+        engine::UiButton* button = platform::UiButtonAt(scene, view, at);
+        if (!button) return false;
+        Press(scene, *button);
+        return true;
+    }
+
+    // A battle without the battle screen (a watched scenario): a click on the field orders the
+    // trench under it for one frame, or presses the lock there, as the runner's tap does.
+    void WatchTap(engine::Scene& scene, engine::Vec2 screen) {
+        const engine::Vec2 world = engine::Input::ScreenToWorld(screen);
+        game::TrenchLock* lock = game::PressLockAt(scene, world);
+        if (!lock) game::PlaceClickMarker(scene, world);
+        Order(scene, screen, world, lock);
+    }
+
+    // Escape opens the pause menu, and closes it.
+    void TogglePause(engine::Scene& scene) {
+        engine::GameObject* menu = game::FindObjectAnyState(scene, "PauseMenu");
+        if (!menu) return;
+        engine::GameObject* b =
+            game::FindObjectAnyState(scene, menu->ActiveSelf() ? "Resume" : "PauseButton");
+        if (auto* button = b ? b->GetComponent<engine::UiButton>() : nullptr) Press(scene, *button);
+    }
+
+    bool Aiming(engine::Scene& scene) const {
+        game::PlaneTouchLine* line = Line(scene);
+        return line && line->isCheckingTouch;
+    }
+
+  private:
+    static game::AbilityOverlay* Overlay(engine::Scene& scene) {
+        engine::GameObject* o = game::FindObjectAnyState(scene, game::kAbilityOverlayName);
+        return o ? o->GetComponent<game::AbilityOverlay>() : nullptr;
+    }
+    static game::PlaneTouchLine* Line(engine::Scene& scene) {
+        game::AbilityOverlay* overlay = Overlay(scene);
+        return overlay ? overlay->planeTouchLineScript.Get() : nullptr;
+    }
+
+    void Press(engine::Scene& scene, engine::UiButton& button) {
+        const std::string name = button.Owner().Name();
+        // The plane button's second press launches the line the fingers laid.
+        std::optional<ScenarioAction> strafe;
+        game::PlaneTouchLine* line = Line(scene);
+        if (name == "AbilityPlaneOn" && line && line->isCheckingTouch) {
+            engine::GameObject* m1 = line->End(0);
+            engine::GameObject* m2 = line->End(1);
+            if (m1 && m2 && m1->Position().y != 0) {
+                ScenarioAction a;
+                a.kind = ScenarioAction::Kind::Strafe;
+                a.x = m1->Position().x;
+                a.y = m1->Position().y;
+                a.toX = m2->Position().x;
+                a.toY = m2->Position().y;
+                strafe = a;
+            }
+        }
+        game::PressResult result;
+        result.accepted = button.Press();
+        if (!result.accepted) result.reason = "disabled";
+        game::ReportPress(name, result);
+        if (!result.accepted) return;
+        ScenarioAction a;
+        if (name == "PauseButton") {
+            a.kind = ScenarioAction::Kind::Pause;
+        } else if (name == "Resume") {
+            a.kind = ScenarioAction::Kind::Resume;
+        } else if (name.rfind("Create", 0) == 0 || name == "SwitchAI" || name == "SwitchWeather") {
+            a.kind = ScenarioAction::Kind::Press;
+            a.button = name;
+        } else if (strafe) {
+            a = *strafe;
+        } else {
+            // Opening or closing the overlay, restarting and leaving change nothing to replay.
+            return;
+        }
+        recorder.Add(a);
+    }
+
+    void Order(engine::Scene& scene, engine::Vec2 screen, engine::Vec2 world,
+               game::TrenchLock* lock) {
+        ScenarioAction a;
+        a.x = world.x;
+        a.y = world.y;
+        game::AbilityOverlay* overlay = Overlay(scene);
+        const bool artillery = overlay && overlay->Owner().ActiveSelf() &&
+                               overlay->chosenAbility == game::Abilitys::Artillery;
+        if (lock && lock->trench) {
+            a.kind = ScenarioAction::Kind::Lock;
+            a.trench = lock->trench->trenchID;
+        } else if (artillery) {
+            a.kind = ScenarioAction::Kind::Artillery;
+        } else {
+            a.kind = ScenarioAction::Kind::Tap;
+        }
+        recorder.Add(a);
+        if (trace.is_open()) {
+            trace << "{\"frame\":" << frame << ",\"tap\":[" << world.x << "," << world.y
+                  << "],\"screen\":[" << screen.x << "," << screen.y << "]}\n";
+        }
+    }
+
+    Recorder& recorder;
+    std::ofstream& trace;
+};
+
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
     // A scenario that is refused is refused with or without a display.
-    std::optional<Scenario> scenario;
     const bool fromFile = !options.scenario.empty();
     // Without a scenario or a level the game starts at its main menu.
     const bool menus = !fromFile && options.level == 0;
     ScenarioError error;
-    scenario = fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
+    std::optional<Scenario> scenario =
+        fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
     if (!scenario) {
         std::cerr << "play: " << (fromFile ? options.scenario : std::string("--level")) << ": "
                   << error.message << "\n";
         return 2;
     }
+    const Scenario battle = *scenario;
+    if (!options.record.empty()) {
+        std::ofstream probe(options.record, std::ios::app);
+        if (!probe) {
+            std::cerr << "play: the record cannot be written to " << options.record << "\n";
+            return 2;
+        }
+    }
     if (!HasDisplay()) return NoDisplay();
     if (SDL_Init(0) != 0) return NoDisplay();
+
     // A scenario file keeps its settings in memory, as the headless runner does.
     engine::KeyValueStore store =
         fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
-    if (!menus) ApplyScenarioPrefs(*scenario, store);
+    if (!menus) ApplyScenarioPrefs(battle, store);
     // The campaign level asked for is the one the campaign's startup reads.
-    if (scenario->campaignLevel) store.SetInt("CurrentLevelID", *scenario->campaignLevel);
+    if (battle.campaignLevel) store.SetInt("CurrentLevelID", *battle.campaignLevel);
     engine::KeyValueStore::SetCurrent(&store);
     // A battle opened straight from the command line has not been through the main menu.
     if (!menus) game::CreateFirstRunDefaults();
@@ -191,7 +333,7 @@ int PlayCommand(const PlayOptions& options) {
             // The window's one battle world: its clock, generator, store and the hand that plays.
             engine::Runtime runtime;
             runtime.GetWorld().UseStore(&store);
-            runtime.GetWorld().random.Seed(scenario->seed);
+            runtime.GetWorld().random.Seed(battle.seed);
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
             // The clips' lengths as synthesized; the sound system keeps them when it has a device.
@@ -199,68 +341,79 @@ int PlayCommand(const PlayOptions& options) {
             platform::SoundSystem sound;
             sound.Start();
 
+            // The settings of a recorded battle are those the battle started with.
+            Scenario recorded = battle;
+            if (!fromFile) {
+                // The stored settings the battle reads as it starts.
+                for (const char* key : {"Side", "Soldier", "CurrentLevelID"}) {
+                    if (store.HasKey(key)) recorded.prefs[key] = store.GetInt(key);
+                }
+            }
+            Recorder recorder(recorded, options.record);
+            std::ofstream trace;
+            if (!options.traceInput.empty()) trace.open(options.traceInput, std::ios::trunc);
+            WindowPlayer player(recorder, trace);
+            // The game's own events go into the trace, so a driving script sees what happened.
+            if (trace.is_open()) {
+                game::BattleRecord::onEvent.Subscribe(
+                    [&trace](const nlohmann::json& e) { trace << e.dump() << "\n"; });
+            }
+
             bool running = true;
-            PlayActions actions;
-            const std::string sceneName =
-                menus ? game::kMainMenuScene : ScenarioSceneName(*scenario);
-            actions.restart = [&runtime] {
-                engine::Time::SetSpeed(1);
-                runtime.LoadScene(runtime.ActiveSceneName());
-            };
-            actions.leave = [&running, &runtime, menus] {
+            bool restartRequested = false;
+            ScenarioHooks hooks;
+            // The reload waits for the frame's end: the button that asked for it is part of the
+            // scene that goes.
+            hooks.restart = [&restartRequested] { restartRequested = true; };
+            hooks.leave = [&running, &runtime, menus] {
                 engine::Scene* shown = runtime.ActiveScene();
                 if (!menus || !shown) {
                     running = false;
                     return;
                 }
+                // From a battle back to the screen it was started from.
                 const bool campaign = shown->Name() == game::kCampaignScene;
                 game::TransitionTo(*shown,
                                    campaign ? game::kCampaignMapScene : game::kMainMenuScene);
             };
-            currentActions = &actions;
-            platform::CameraScroll scroll;
+            const std::string sceneName =
+                menus ? std::string(game::kMainMenuScene) : ScenarioSceneName(battle);
             if (menus) {
-                game::MenuHooks hooks;
-                hooks.quit = [&running] { running = false; };
-                hooks.scrollSpeed = [&scroll](float speed) { scroll.dragSpeed = speed; };
-                game::RegisterMenuScenes(runtime, hooks);
-                for (const char* battle : {game::kCampaignScene, game::kFreeplayScene}) {
-                    runtime.RegisterScene(battle, [](engine::Scene& scene) {
-                        game::BuildLevelScene(scene);
-                        game::BuildMenuBattleExtras(scene);
-                        WireEndScreens(scene);
-                    });
-                }
+                game::MenuHooks menuHooks;
+                menuHooks.quit = [&running] { running = false; };
+                game::RegisterMenuScenes(runtime, menuHooks);
+                RegisterMenuBattles(runtime, battle, hooks);
                 game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
             } else {
-                runtime.RegisterScene(sceneName, [&scenario](engine::Scene& scene) {
-                    BuildScenarioScene(scene, *scenario);
-                    WireEndScreens(scene);
+                runtime.RegisterScene(sceneName, [&battle, &hooks](engine::Scene& scene) {
+                    BuildScenarioScene(scene, battle, hooks);
                 });
             }
-            // What the last screen changed reaches the disk at every screen change.
-            runtime.OnSceneLoaded([&store](engine::Scene&) { store.SaveIfDirty(); });
-            runtime.LoadScene(sceneName);
-            const float fieldWidth = menus ? kMenuFieldWidth : scenario->width;
-
-            scroll.xLeft = -fieldWidth;
-            scroll.xRight = fieldWidth;
-            if (float s = store.GetFloat(game::PlayerPrefNames::ScrollingSpeed); s > 0)
-                scroll.dragSpeed = s;
             engine::Camera& camera = engine::Input::MainCamera();
-            camera.position.x = 0;
+            bool openingView = true;
+            runtime.OnSceneLoaded([&](engine::Scene& scene) {
+                // What the last screen changed reaches the disk at every screen change.
+                store.SaveIfDirty();
+                player.Attach(scene);
+                openingView = true;
+                if (!battle.screen && !menus) {
+                    // A watched battle still scrolls, between its field's edges.
+                    engine::GameObject& view = scene.CreateObject("WatchCamera");
+                    auto& drag = view.AddComponent<game::SwipeMove>();
+                    auto& keys = view.AddComponent<game::ADCamera>();
+                    drag.xLeft = keys.xLeft = -battle.width;
+                    drag.xRight = keys.xRight = battle.width;
+                }
+            });
+            runtime.LoadScene(sceneName);
 
             using Clock = std::chrono::steady_clock;
             const auto frameLength = std::chrono::microseconds(16667);
             auto nextFrame = Clock::now();
             const bool capture = !options.screenshot.empty();
-            long framesShown = 0;
-            std::ofstream trace;
-            if (!options.traceInput.empty()) {
-                trace.open(options.traceInput, std::ios::trunc);
-                // Tells a driving script that the window now answers input.
-                trace << "{\"frame\":0,\"ready\":true}" << std::endl;
-            }
+            bool recordWritten = false;
+            // Tells a driving script that the window now answers input.
+            if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
             float tracedCameraX = camera.position.x;
             std::string tracedScene;
             bool shotKeyHeld = false;
@@ -271,67 +424,75 @@ int PlayCommand(const PlayOptions& options) {
                     Clock::now() - started >= std::chrono::duration<double>(options.quitAfter)) {
                     break;
                 }
+                if (restartRequested) {
+                    // The same battle again from its start: the same seed, a fresh record.
+                    restartRequested = false;
+                    engine::Time::Reset();
+                    engine::Random::Seed(battle.seed);
+                    recorder.Clear();
+                    recordWritten = false;
+                    runtime.LoadScene(menus ? runtime.ActiveSceneName() : sceneName);
+                }
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
                 platform::FitCamera(camera, w, h);
-                if (!window.PumpEvents(engine::Time::RealTime())) running = false;
-                if (engine::Scene* shown = runtime.ActiveScene())
-                    StartupLimits(*shown, scroll.xLeft, scroll.xRight);
                 engine::Scene* scene = runtime.ActiveScene();
-                // Behind the menus the field pans by itself.
-                const game::MainMenuCamera* menuCamera =
-                    scene ? scene->FindComponent<game::MainMenuCamera>() : nullptr;
-                scroll.canMove = engine::Time::Speed() > 0 && !menuCamera;
-                scroll.Update(camera);
-                if (menuCamera) camera.position.x = menuCamera->Owner().Position().x;
-                if (trace.is_open() && scene && scene->Name() != tracedScene) {
-                    tracedScene = scene->Name();
-                    trace << "{\"frame\":" << framesShown << ",\"scene\":\"" << tracedScene << "\"}"
-                          << std::endl;
-                }
+                // While the strafing run is aimed, a mouse drag lays the line as two fingers do.
+                engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
+                if (!window.PumpEvents(engine::Time::RealTime())) running = false;
+                if (scene && window.EscapePressed()) player.TogglePause(*scene);
                 if (scene && engine::Input::Tapped()) {
-                    // The screen's controls take a click first; the rest are battlefield taps.
+                    // The screen's controls take a click first (a slider where it is pressed);
+                    // the rest are the player's taps (read by the battle screen's touch orders,
+                    // or here when there is none).
                     const engine::Vec2 tap = engine::Input::TapPosition();
                     const platform::UiView view = platform::UiView::Fit(w, h);
-                    engine::UiButton* pressed = platform::UiButtonAt(*scene, view, tap);
-                    if (pressed && trace.is_open()) {
-                        trace << "{\"frame\":" << framesShown << ",\"press\":\""
-                              << pressed->Owner().Name() << "\"}" << std::endl;
+                    if (!game::PressSliderAt(*scene, view.ToReference(tap)) &&
+                        !player.Click(*scene, view, tap) && !battle.screen) {
+                        player.WatchTap(*scene, tap);
                     }
-                    if (game::PressSliderAt(*scene, view.ToReference(tap))) {
-                    } else if (!platform::PressUiAt(*scene, view, tap)) {
-                        const engine::Vec2 at = engine::Input::ScreenToWorld(tap);
-                        if (trace.is_open()) {
-                            trace << "{\"frame\":" << framesShown << ",\"tap\":[" << at.x << ","
-                                  << at.y << "],\"screen\":[" << tap.x << "," << tap.y << "]}\n";
-                        }
-                        if (!game::PressLockAt(*scene, at)) game::PlaceClickMarker(*scene, at);
-                    }
-                }
-                if (trace.is_open() && camera.position.x != tracedCameraX) {
-                    tracedCameraX = camera.position.x;
-                    trace << "{\"frame\":" << framesShown << ",\"camera\":" << tracedCameraX
-                          << "}\n"
-                          << std::flush;
                 }
                 runtime.Step();
                 scene = runtime.ActiveScene();
                 if (!scene) break;
+                if (openingView) {
+                    // The view opens on the player's own edge (the startup has sized the field).
+                    openingView = false;
+                    camera.position.x = LeftEdge(*scene, battle) + camera.HalfWidth();
+                }
+                RunDueActions(*scene);
+                // Behind the menus the field pans by itself.
+                if (const auto* menuCamera = scene->FindComponent<game::MainMenuCamera>())
+                    camera.position.x = menuCamera->Owner().Position().x;
+                if (trace.is_open() && scene->Name() != tracedScene) {
+                    tracedScene = scene->Name();
+                    trace << "{\"frame\":" << player.frame << ",\"scene\":\"" << tracedScene
+                          << "\"}\n";
+                }
+                if (trace.is_open() && camera.position.x != tracedCameraX) {
+                    tracedCameraX = camera.position.x;
+                    trace << "{\"frame\":" << player.frame << ",\"camera\":" << tracedCameraX
+                          << "}\n";
+                }
+                if (trace.is_open()) trace.flush();
+                if (!recordWritten && game::GameVariables::isGameOver) {
+                    recordWritten = recorder.Write(std::nullopt);
+                }
                 renderer.DrawFrame(*scene, camera);
-                ++framesShown;
+                ++player.frame;
                 const bool shotKey = engine::Input::KeyHeld("F12");
                 if (shotKey && !shotKeyHeld && !options.shotsFolder.empty()) {
                     const std::string shot =
                         options.shotsFolder + "/shot-" + std::to_string(++shotsTaken) + ".png";
                     const bool saved = WriteScreenshot(window.Renderer(), shot);
                     if (trace.is_open()) {
-                        trace << "{\"frame\":" << framesShown << ",\"shot\":\"" << shot
-                              << "\",\"saved\":" << (saved ? "true" : "false") << "}" << std::endl;
+                        trace << "{\"frame\":" << player.frame << ",\"shot\":\"" << shot
+                              << "\",\"saved\":" << (saved ? "true" : "false") << "}\n";
                     }
                 }
                 shotKeyHeld = shotKey;
                 // Frames rather than game time: the clock stops on the end screens.
-                if (capture && framesShown / 60.0 + 1e-6 >= options.after) {
+                if (capture && player.frame / 60.0 + 1e-6 >= options.after) {
                     if (!WriteScreenshot(window.Renderer(), options.screenshot)) {
                         std::cerr << "play: the screenshot could not be written to "
                                   << options.screenshot << "\n";
@@ -351,9 +512,25 @@ int PlayCommand(const PlayOptions& options) {
                     }
                 }
             }
+            if (trace.is_open()) {
+                // How the battle stood when the window closed, to set beside a replay's report.
+                engine::Scene* scene = runtime.ActiveScene();
+                game::GameVariables* gv = scene ? game::GameVariables::Find(*scene) : nullptr;
+                nlohmann::json final = {{"final", true},
+                                        {"time", std::round(engine::Time::GameTime() * 1e3) / 1e3},
+                                        {"soldiersCreated", gv ? gv->soldiersCreated : 0},
+                                        {"soldiersDead", gv ? gv->soldiersDead : 0},
+                                        {"winner", nullptr}};
+                if (gv && gv->winner == game::BattleWinner::Player) final["winner"] = "player";
+                if (gv && gv->winner == game::BattleWinner::Computer) final["winner"] = "computer";
+                trace << final.dump() << std::endl;
+            }
+            if (!recordWritten && !recorder.Write(engine::Time::GameTime())) {
+                std::cerr << "play: the record could not be written to " << options.record << "\n";
+                rc = 1;
+            }
             if (!(SDL_GetWindowFlags(window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) && !capture)
                 window.RememberSize();
-            currentActions = nullptr;
         }
     }
     if (!options.probe && options.screenshot.empty()) store.SaveIfDirty();

@@ -1,6 +1,7 @@
 #pragma once
 // `nomansland play`: the game in a window, from its main menu, or straight into the campaign
-// level or the scenario asked for.
+// level or the scenario asked for, in which the player makes every unit with the battle screen's
+// buttons.
 #include <string>
 
 namespace app {
@@ -19,10 +20,12 @@ struct PlayOptions {
     // F12 saves the frame shown here as shot-1.png, shot-2.png, ...
     std::string shotsFolder;
     double quitAfter = 0;  // real seconds; 0: run until closed
-    // Watch a headless runner's scenario in the window instead.
+    // Watch a headless runner's scenario in the window instead (and play on in it).
     std::string scenario;
     // Campaign level to fight (1 to 26); 0: the freeplay battle.
     int level = 0;
+    // Write the battle played (seed, settings, every action with its game time) as a scenario.
+    std::string record;
 };
 
 // Returns the exit status: 1 when no window can be opened, 2 for a scenario that is refused.

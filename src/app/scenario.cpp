@@ -514,6 +514,38 @@ void ReadLock(Reader& r, const json& a, const std::string& where, const Scenario
     action.trench = static_cast<int>(trench);
 }
 
+void ReadPress(Reader& r, const json& a, const std::string& where, const Scenario&,
+               ScenarioAction& action) {
+    r.Require(a, "button", where);
+    r.Text(a, "button", action.button, where);
+}
+
+// A point [x, y] within the field's reach.
+void ReadPoint(Reader& r, const json& a, const char* key, const std::string& where, float& x,
+               float& y) {
+    const json* v = r.Find(a, key);
+    if (!v) return;
+    if (!v->is_array() || v->size() != 2) {
+        r.Fail(Reader::Field(key, where) + " must be a point [x, y]");
+        return;
+    }
+    double px = 0, py = 0;
+    r.Real((*v)[0], Reader::Field(key, where) + "'s x", -kFarthest, kFarthest, px);
+    r.Real((*v)[1], Reader::Field(key, where) + "'s y", -kFarthest, kFarthest, py);
+    x = static_cast<float>(px);
+    y = static_cast<float>(py);
+}
+
+void ReadStrafe(Reader& r, const json& a, const std::string& where, const Scenario&,
+                ScenarioAction& action) {
+    r.Require(a, "from", where);
+    r.Require(a, "to", where);
+    ReadPoint(r, a, "from", where, action.x, action.y);
+    ReadPoint(r, a, "to", where, action.toX, action.toY);
+}
+
+void ReadNothing(Reader&, const json&, const std::string&, const Scenario&, ScenarioAction&) {}
+
 struct ActionKind {
     const char* name;
     ScenarioAction::Kind kind;
@@ -524,7 +556,27 @@ struct ActionKind {
 const ActionKind kActions[] = {
     {"tap", ScenarioAction::Kind::Tap, {"x", "y"}, ReadTap},
     {"lock", ScenarioAction::Kind::Lock, {"trench"}, ReadLock},
+    {"press", ScenarioAction::Kind::Press, {"button"}, ReadPress},
+    {"artillery", ScenarioAction::Kind::Artillery, {"x", "y"}, ReadTap},
+    {"strafe", ScenarioAction::Kind::Strafe, {"from", "to"}, ReadStrafe},
+    {"pause", ScenarioAction::Kind::Pause, {}, ReadNothing},
+    {"resume", ScenarioAction::Kind::Resume, {}, ReadNothing},
 };
+
+// Game time stands still under the pause menu: nothing can come later until it closes.
+void CheckPauses(Reader& r, const Scenario& s) {
+    const ScenarioAction* pause = nullptr;
+    for (const ScenarioAction& a : s.actions) {
+        if (!r.ok) return;
+        if (pause && a.at > pause->at) {
+            r.Fail("an action at " + Number(a.at) + " comes after the pause at " +
+                   Number(pause->at) +
+                   " without a resume at that time (game time stands still while paused)");
+        }
+        if (a.kind == ScenarioAction::Kind::Pause) pause = &a;
+        if (a.kind == ScenarioAction::Kind::Resume) pause = nullptr;
+    }
+}
 
 void ReadAction(Reader& r, const json& a, const std::string& where, Scenario& s) {
     if (!a.is_object()) {
@@ -549,6 +601,9 @@ void ReadAction(Reader& r, const json& a, const std::string& where, Scenario& s)
     r.OnlyKnown(a, known, where);
     action.kind = kind->kind;
     if (r.ok) kind->read(r, a, where, s, action);
+    // The player's commands need the battle screen.
+    if (action.kind != ScenarioAction::Kind::Tap && action.kind != ScenarioAction::Kind::Lock)
+        s.screen = true;
     s.actions.push_back(action);
 }
 
@@ -601,9 +656,13 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     const std::string& where = kTopLevel;
     r.OnlyKnown(root,
                 {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
-                 "level", "campaignLevel", "freeplay", "opponent", "player", "bot"},
+                 "level", "campaignLevel", "freeplay", "opponent", "player", "bot", "screen",
+                 "handSetOpponent", "rain"},
                 where);
     ReadBattle(r, root, s);
+    r.Bool(root, "screen", s.screen, where);
+    r.Bool(root, "handSetOpponent", s.handSetOpponent, where);
+    r.Bool(root, "rain", s.rain, where);
     r.Seed(root, "seed", s.seed, where);
     r.Real(root, "until", 0, kLongestBattle, s.until, where);
     r.Real(root, "width", 0, kFarthest, s.width, where);
@@ -635,6 +694,8 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     if (!r.ok) return std::nullopt;
     std::stable_sort(s.actions.begin(), s.actions.end(),
                      [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
+    CheckPauses(r, s);
+    if (!r.ok) return std::nullopt;
     return s;
 }
 
@@ -648,6 +709,88 @@ std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError&
         return std::nullopt;
     }
     return ParseScenario(text.str(), error);
+}
+
+nlohmann::json ScenarioToJson(const Scenario& s) {
+    json j = {{"seed", s.seed}, {"until", s.until}};
+    // A battle set up by a startup names what it is set up from; the level places the field.
+    if (s.level) {
+        j["level"] = *s.level;
+    } else if (s.campaignLevel) {
+        j["campaignLevel"] = *s.campaignLevel;
+    } else if (s.freeplay) {
+        const ScenarioFreeplay& f = *s.freeplay;
+        j["freeplay"] = {{"selectedFlag", f.selectedFlag},
+                         {"selectedWeather", f.selectedWeather},
+                         {"selectedSize", f.selectedSize},
+                         {"selectedDirection", f.selectedDirection},
+                         {"selectedDifficulty", f.selectedDifficulty},
+                         {"activeNormalButtons", f.activeNormalButtons},
+                         {"activeSpecialButtons", f.activeSpecialButtons}};
+    } else {
+        j["width"] = s.width;
+        if (!s.trenches.empty()) j["trenches"] = s.trenches;
+    }
+    if (s.HasStartup()) j["opponent"] = s.opponent;
+    if (s.botPlayer) {
+        j["player"] = "bot";
+        j["bot"] = {{"skill", s.botSkill}};
+    }
+    if (s.direction && !s.campaignLevel && !s.freeplay) j["direction"] = *s.direction;
+    if (s.screen) j["screen"] = true;
+    if (s.handSetOpponent) j["handSetOpponent"] = true;
+    if (s.rain) j["rain"] = true;
+    if (!s.prefs.empty()) j["prefs"] = s.prefs;
+    if (!s.units.empty()) {
+        json units = json::array();
+        for (const ScenarioUnit& u : s.units) {
+            units.push_back({{"class", u.className},
+                             {"side", u.player ? "player" : "ai"},
+                             {"x", u.x},
+                             {"y", u.y},
+                             {"count", u.count},
+                             {"invincible", u.invincible}});
+        }
+        j["units"] = units;
+    }
+    json actions = json::array();
+    for (const ScenarioAction& a : s.actions) {
+        json e = {{"at", a.at}};
+        switch (a.kind) {
+            case ScenarioAction::Kind::Tap:
+                e["do"] = "tap";
+                e["x"] = a.x;
+                e["y"] = a.y;
+                break;
+            case ScenarioAction::Kind::Lock:
+                e["do"] = "lock";
+                e["trench"] = a.trench;
+                break;
+            case ScenarioAction::Kind::Press:
+                e["do"] = "press";
+                e["button"] = a.button;
+                break;
+            case ScenarioAction::Kind::Artillery:
+                e["do"] = "artillery";
+                e["x"] = a.x;
+                e["y"] = a.y;
+                break;
+            case ScenarioAction::Kind::Strafe:
+                e["do"] = "strafe";
+                e["from"] = {a.x, a.y};
+                e["to"] = {a.toX, a.toY};
+                break;
+            case ScenarioAction::Kind::Pause:
+                e["do"] = "pause";
+                break;
+            case ScenarioAction::Kind::Resume:
+                e["do"] = "resume";
+                break;
+        }
+        actions.push_back(e);
+    }
+    if (!actions.empty()) j["actions"] = actions;
+    return j;
 }
 
 void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store) {

@@ -25,15 +25,21 @@ struct ScenarioUnit {
     bool invincible = false;
 };
 
-// A timed action: "tap" places the order marker at (x, y) for one frame, "lock" toggles a
-// trench's lock as its lock icon's press does.
+// A timed action: "tap" places the order marker at (x, y) (through the player's touch orders
+// when the battle screen is there), "lock" toggles a trench's lock as its lock icon's press does,
+// "press" presses a battle-screen button by name, "artillery" aims and confirms a strike at x,
+// "strafe" lays the attack line from one point to another and launches it, "pause" and "resume"
+// open and close the pause menu.
 struct ScenarioAction {
-    enum class Kind { Tap, Lock };
+    enum class Kind { Tap, Lock, Press, Artillery, Strafe, Pause, Resume };
     double at = 0;
     Kind kind = Kind::Tap;
     float x = 0;
     float y = -13.9f;
     int trench = 0;
+    std::string button;
+    float toX = 0;
+    float toY = 0;
 };
 
 // A freeplay battle's choices, as the option pages store them.
@@ -56,6 +62,13 @@ struct Scenario {
     std::vector<ScenarioUnit> units;
     // Trench positions, created in list order as Trench_0, Trench_1, ...
     std::vector<float> trenches;
+    // The battle screen of the player in command: unit and ability buttons, touch orders, pause.
+    // On by itself when an action needs it.
+    bool screen = false;
+    // The computer side the hand-set battle sends (until the computer opponent plays it).
+    bool handSetOpponent = false;
+    // Rain at the start (the pause menu's switch).
+    bool rain = false;
     // In order of time (equal times keep their list order).
     std::vector<ScenarioAction> actions;
     nlohmann::json prefs = nlohmann::json::object();
@@ -81,6 +94,9 @@ struct ScenarioError {
 
 // Writes the scenario's stored settings into a store, each as the kind its JSON value has.
 void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store);
+
+// The scenario as JSON that ParseScenario reads back to the same scenario (a recorded battle).
+nlohmann::json ScenarioToJson(const Scenario& scenario);
 
 // Reads a scenario from JSON text. On failure returns nullopt and fills error.
 std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& error);

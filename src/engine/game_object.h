@@ -37,6 +37,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool ActiveInHierarchy() const;
     void SetActive(bool value);
     bool IsBeingRemoved() const { return beingRemoved; }
+    // Carried into the next scene the runtime loads (set through Scene::DontDestroyOnLoad).
+    bool IsKeptAcrossLoads() const { return keptAcrossLoads; }
 
     // Tree.
     GameObject* Parent() const { return parent; }
@@ -118,6 +120,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::string tag = "Untagged";
     bool activeSelf = true;
     bool beingRemoved = false;
+    bool keptAcrossLoads = false;
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
     Vec3 localPosition;

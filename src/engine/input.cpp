@@ -86,18 +86,31 @@ void Input::PointerMove(int id, Vec2 position) {
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     const Vec2 fromStart = position - t->startPosition;
     if (std::hypot(fromStart.x, fromStart.y) > kTapSlop) t->swiped = true;
+    InputState& in = State();
+    if (in.dragMakesSecondFinger && t->swiped && in.touches.size() == 1 && id != kDragAnchorId) {
+        Touch anchor;
+        anchor.id = kDragAnchorId;
+        anchor.phase = TouchPhase::Began;
+        anchor.position = anchor.startPosition = t->startPosition;
+        in.touches.push_back(anchor);  // t is not used past this point
+        in.touchStarted.push_back(in.touchStarted.front());
+    }
 }
 
 void Input::PointerUp(int id, Vec2 position, double realTime) {
-    Touch* t = Find(id);
-    if (!t) return;
+    if (!Find(id)) return;
     PointerMove(id, position);
+    // The move may have added the drag's anchor finger: look the touch up again.
+    Touch* t = Find(id);
     InputState& in = State();
     const size_t index = static_cast<size_t>(t - in.touches.data());
     t->phase = TouchPhase::Ended;
     if (!t->swiped && realTime - in.touchStarted[index] <= kTapSeconds) {
         in.tapped = true;
         in.tapPosition = position;
+    }
+    if (Touch* anchor = id != kDragAnchorId ? Find(kDragAnchorId) : nullptr) {
+        anchor->phase = TouchPhase::Ended;
     }
 }
 

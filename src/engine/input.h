@@ -49,6 +49,7 @@ struct InputState {
     bool tapped = false;
     Vec2 tapPosition;
     Camera camera;
+    bool dragMakesSecondFinger = false;
 };
 
 // Each world has its own hand and camera: a networked test runs a host and a client in one
@@ -87,6 +88,11 @@ class Input {
     static void PointerUp(int id, Vec2 position, double realTime);
     static void SetKey(const std::string& key, bool held);
     static void Reset();
+    // While set, a single pointer dragged past the tap slop also holds a second finger down at
+    // the point where the drag began, so a mouse can lay a two-finger line (press one end, drag
+    // to the other). The anchor lifts with the pointer.
+    static void SetDragMakesSecondFinger(bool value) { State().dragMakesSecondFinger = value; }
+    static constexpr int kDragAnchorId = -1000;
 
     // The current world's hand.
     static InputState& State();

@@ -36,3 +36,17 @@ class ParticleEmitter : public Component {
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// Rain over the view while its object is shown: the renderer draws the falling drops and their
+// splashes from the frame's time alone, so rain never touches the battle's random draws.
+class RainEmitter : public Component {
+  public:
+    int drops = 160;       // drops on the screen at once
+    float fallSpeed = 16;  // world units per second
+    float slant = 0.18f;   // sideways drift per unit of fall (the wind)
+    Color color{0.75f, 0.8f, 0.9f, 0.55f};
+};
+
+}  // namespace engine

@@ -53,8 +53,11 @@ void Runtime::OnSceneLoaded(std::function<void(Scene&)> listener) {
 
 void Runtime::LoadNow(const std::string& name) {
     World::Scope scope(world);
+    std::vector<std::shared_ptr<GameObject>> kept;
+    if (active) kept = active->ReleaseKeptObjects();
     active.reset();
     active = std::make_unique<Scene>(name);
+    active->AdoptKeptObjects(std::move(kept));
     builders.at(name)(*active);
     for (auto& listener : loadListeners) listener(*active);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/box_volume.h"
 #include "engine/clock.h"
 
 namespace engine {
@@ -45,6 +46,51 @@ void Scene::Destroy(Component& component) {
     if (component.IsActiveAndEnabled()) component.OnDisable();
     component.removed = true;
     componentRemovals.push_back(component.weak_from_this());
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+    object.SetParent(nullptr, true);
+    object.keptAcrossLoads = true;
+}
+
+std::vector<std::shared_ptr<GameObject>> Scene::ReleaseKeptObjects() {
+    std::vector<std::shared_ptr<GameObject>> kept;
+    for (const auto& o : objects) {
+        if (o->beingRemoved || !o->Root().keptAcrossLoads) continue;
+        for (const auto& c : o->components) {
+            // A volume belongs to its scene's pair finder; it joins the next one.
+            if (auto* v = dynamic_cast<BoxVolume*>(c.get()); v && !c->removed) v->OnDisable();
+        }
+        kept.push_back(o);
+    }
+    for (const auto& o : kept) {
+        IndexRemove(byTag, o->tag, o.get());
+        IndexRemove(byName, o->name, o.get());
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const std::shared_ptr<GameObject>& o) {
+                                     return !o->beingRemoved && o->Root().keptAcrossLoads;
+                                 }),
+                  objects.end());
+    return kept;
+}
+
+void Scene::AdoptKeptObjects(std::vector<std::shared_ptr<GameObject>> kept) {
+    for (auto& o : kept) {
+        o->scene = this;
+        o->id = nextObjectId++;
+        IndexAdd(byName, o->name, o.get());
+        IndexAdd(byTag, o->tag, o.get());
+        objects.push_back(o);
+    }
+    for (auto& o : kept) {
+        for (const auto& c : o->components) {
+            if (c->removed) continue;
+            if (!c->started) QueueStart(*c);
+            if (auto* v = dynamic_cast<BoxVolume*>(c.get()); v && v->IsActiveAndEnabled())
+                v->OnEnable();
+        }
+    }
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {

@@ -35,6 +35,14 @@ class Scene {
     void Destroy(GameObject& object, double delay = 0);
     void Destroy(Component& component);
 
+    // Moves the object to the top of the tree and keeps it (with its children) when the runtime
+    // loads the next scene. Its timed sequences and repeating calls end at the load.
+    void DontDestroyOnLoad(GameObject& object);
+    // Used by the runtime at a load: the kept trees leave this scene (creation order) and join
+    // the new one before its builder runs, so the new scene's components see them from the start.
+    std::vector<std::shared_ptr<GameObject>> ReleaseKeptObjects();
+    void AdoptKeptObjects(std::vector<std::shared_ptr<GameObject>> kept);
+
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view objectName) const;

@@ -3,12 +3,22 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/scene.h"
 
 namespace engine {
 
+ScreenRect WindowRect() {
+    const Camera& camera = Input::MainCamera();
+    const ReferenceFit fit = ReferenceFit::Of(camera.screenWidth, camera.screenHeight);
+    return {-fit.offsetX / fit.scale, -fit.offsetY / fit.scale,
+            static_cast<float>(std::max(1, camera.screenWidth)) / fit.scale,
+            static_cast<float>(std::max(1, camera.screenHeight)) / fit.scale};
+}
+
 ScreenRect RectTransform::Rect() const {
-    ScreenRect parentRect{0, 0, kReferenceWidth, kReferenceHeight};
+    ScreenRect parentRect =
+        toWindowEdges ? WindowRect() : ScreenRect{0, 0, kReferenceWidth, kReferenceHeight};
     for (GameObject* p = Owner().Parent(); p; p = p->Parent()) {
         if (auto* r = p->GetComponent<RectTransform>()) {
             parentRect = r->Rect();
@@ -96,6 +106,32 @@ UiButton* HitTest(Scene& scene, Vec2 screenPoint) {
         }
     }
     return hit;
+}
+
+ReferenceFit ReferenceFit::Of(int windowWidth, int windowHeight) {
+    ReferenceFit v;
+    const float w = static_cast<float>(std::max(1, windowWidth));
+    const float h = static_cast<float>(std::max(1, windowHeight));
+    v.scale = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    v.offsetX = (w - kReferenceWidth * v.scale) / 2;
+    v.offsetY = (h - kReferenceHeight * v.scale) / 2;
+    return v;
+}
+
+bool OverUi(Scene& scene, Vec2 screenPoint) {
+    for (Canvas* layer : ShownLayers(scene)) {
+        for (GameObject* o : DrawOrder(layer->Owner())) {
+            auto* rect = o->GetComponent<RectTransform>();
+            if (!rect || !rect->Rect().Contains(screenPoint)) continue;
+            auto* button = o->GetComponent<UiButton>();
+            auto* image = o->GetComponent<UiImage>();
+            if ((button && button->IsActiveAndEnabled()) ||
+                (image && image->IsActiveAndEnabled() && image->raycastTarget)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool PressAt(Scene& scene, Vec2 screenPoint) {

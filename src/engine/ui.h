@@ -42,6 +42,10 @@ class RectTransform : public Component {
     // Drawing order among siblings: higher is drawn later (on top); equal orders keep the order
     // in which the children were added.
     int order = 0;
+    // A control without a rect parent is placed on the whole window instead of the reference
+    // screen centred in it: a battle screen's buttons sit at the window's own edges whatever its
+    // shape (a phone held sideways is wider than the reference).
+    bool toWindowEdges = false;
 
     ScreenRect Rect() const;
 };
@@ -61,8 +65,9 @@ class UiImage : public Component {
     UiImage() = default;
     explicit UiImage(std::string picture) : picture(std::move(picture)) {}
     std::string picture;
-    Color color;           // tint; color.a is the opacity
-    float fillAmount = 1;  // 0..1: how much of the picture is drawn (recharge bars)
+    Color color;                // tint; color.a is the opacity
+    float fillAmount = 1;       // 0..1: how much of the picture is drawn (recharge bars)
+    bool raycastTarget = true;  // a pointer over it is over the screen's controls
     void SetOpacity(float alpha) { color.a = alpha; }
 };
 
@@ -82,6 +87,8 @@ class UiButton : public Component {
     std::function<void()> onClick;
     bool interactable = true;  // false: greyed, never pressed
     bool lit = false;          // drawn highlighted (a selected option)
+    // Drawn greyed while not pressable; a button that shows its own recharge look turns it off.
+    bool greyWhenDisabled = true;
     std::string picture;
 
     bool IsPressable() const;
@@ -96,12 +103,30 @@ class UiSlider : public Component {
     void SetValue(float v);
 };
 
+// How the reference screen sits in a window: scaled evenly to fit and centred.
+struct ReferenceFit {
+    float scale = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+    static ReferenceFit Of(int windowWidth, int windowHeight);
+    Vec2 ToReference(Vec2 windowPoint) const {
+        return {(windowPoint.x - offsetX) / scale, (windowPoint.y - offsetY) / scale};
+    }
+};
+
+// The window as a rect of reference pixels, for the main camera's screen: the reference screen
+// and the bands the fit leaves beside or above it.
+ScreenRect WindowRect();
+
 // The objects under a layer in the order they are drawn (the layer's object first).
 std::vector<GameObject*> DrawOrder(GameObject& root);
 // Every shown layer of the scene, bottom first (sort order, then creation order).
 std::vector<Canvas*> ShownLayers(Scene& scene);
 // The topmost pressable button whose rect holds the point, or nullptr.
 UiButton* HitTest(Scene& scene, Vec2 screenPoint);
+// Whether a reference point lies on any shown control that takes the pointer: a button in any
+// state, or an image that is a pointer target.
+bool OverUi(Scene& scene, Vec2 screenPoint);
 // Presses the topmost button under the point; false when there is none.
 bool PressAt(Scene& scene, Vec2 screenPoint);
 

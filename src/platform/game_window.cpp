@@ -31,20 +31,6 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
-void CameraScroll::Update(engine::Camera& camera) const {
-    if (!canMove) return;
-    const engine::Touch* first = engine::Input::GetTouch(0);
-    if (first && first->phase == engine::TouchPhase::Moved && first->swiped) {
-        camera.position.x -= dragSpeed * first->deltaPosition.x;
-    }
-    if (engine::Input::KeyHeld("A") || engine::Input::KeyHeld("Left"))
-        camera.position.x -= keySpeed;
-    if (engine::Input::KeyHeld("D") || engine::Input::KeyHeld("Right")) {
-        camera.position.x += keySpeed;
-    }
-    camera.ClampX(xLeft, xRight);
-}
-
 bool FeedInput(const SDL_Event& e, double realTime) {
     using engine::Input;
     const engine::Camera& cam = Input::MainCamera();
@@ -146,13 +132,15 @@ void GameWindow::OutputSize(int& w, int& h) const {
 
 bool GameWindow::PumpEvents(double realTime) {
     engine::Input::BeginFrame(realTime);
+    escapePressed = false;
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) running = false;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-            if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+            if (e.key.keysym.sym == SDLK_ESCAPE) escapePressed = true;
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) running = false;
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
             !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {

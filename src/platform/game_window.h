@@ -1,7 +1,7 @@
 #pragma once
 // The game's window: resizable, F11 for fullscreen, its last size remembered in the settings.
 // Each frame it turns the window's events into the engine's input model (the mouse is one finger,
-// touches are fingers) and scrolls the battle camera by drag and by the A and D keys.
+// touches are fingers, keys are held keys).
 #include <SDL.h>
 
 #include <string>
@@ -9,18 +9,6 @@
 #include "engine/input.h"
 
 namespace platform {
-
-// Sideways scrolling of the battle camera between the battlefield's edges.
-struct CameraScroll {
-    float xLeft = -10;
-    float xRight = 10;
-    float dragSpeed = 0.015f;  // world units per screen pixel ("ScrollingSpeed")
-    float keySpeed = 0.05f;    // world units per frame while A or D is held
-    bool canMove = true;
-
-    // Applies this frame's first-touch drag and the held keys to the camera, then clamps it.
-    void Update(engine::Camera& camera) const;
-};
 
 // Feeds one SDL event into the engine input model; false if it is not an input event.
 bool FeedInput(const SDL_Event& event, double realTime);
@@ -47,8 +35,10 @@ class GameWindow {
     void OutputSize(int& w, int& h) const;
 
     // Starts an input frame and handles every pending event; false once the player closed the
-    // window (or pressed Escape).
+    // window (or pressed Ctrl+Q).
     bool PumpEvents(double realTime);
+    // Escape went down in the last PumpEvents (the battle's pause menu).
+    bool EscapePressed() const { return escapePressed; }
     void ToggleFullscreen();
     // Stores the window size ("WindowWidth", "WindowHeight") in the current settings.
     void RememberSize() const;
@@ -57,6 +47,7 @@ class GameWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool ownsVideo = false;
+    bool escapePressed = false;
 };
 
 }  // namespace platform

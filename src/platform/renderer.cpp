@@ -120,9 +120,10 @@ float TrenchSink(const std::string& s, float t) {
 }
 
 int PixelScale(int screenWidth, int screenHeight) {
-    (void)screenHeight;
-    const float s = static_cast<float>(screenWidth) / (kViewWidth * kArtPixelsPerUnit);
-    return std::clamp(static_cast<int>(std::lround(s)), 1, 12);
+    (void)screenWidth;
+    // The largest whole scale that still shows kViewHeight units.
+    const float s = static_cast<float>(screenHeight) / (kViewHeight * kArtPixelsPerUnit);
+    return std::clamp(static_cast<int>(std::floor(s)), 1, 12);
 }
 
 void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight) {
@@ -130,8 +131,7 @@ void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight) {
     camera.screenHeight = std::max(1, screenHeight);
     const float ppu = PixelScale(camera.screenWidth, camera.screenHeight) * kArtPixelsPerUnit;
     camera.halfHeight = camera.screenHeight / ppu / 2.0f;
-    // Ground line three quarters of the way down: the battle is in the sky line, not the mud.
-    camera.position.y = kGroundSurface + camera.halfHeight * 0.5f;
+    camera.position.y = kGroundSurface + camera.halfHeight * (1 - 2 * kGroundFromBottom);
 }
 
 Nation NationOf(engine::LookNation nation) {
@@ -656,7 +656,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             auto* button = o->GetComponent<engine::UiButton>();
             if (auto* image = o->GetComponent<engine::UiImage>(); image && image->Enabled()) {
                 std::string key = image->picture;
-                if (button && !button->IsPressable()) key = "UI/ButtonGreyed";
+                if (button && button->greyWhenDisabled && !button->IsPressable())
+                    key = "UI/ButtonGreyed";
                 const Image* picture = PictureOf(*o, key);
                 engine::Color c = image->color;
                 if (button && button->lit) c = {c.r * 1.2f, c.g * 1.2f, c.b * 1.1f, c.a};
@@ -697,16 +698,30 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                 SDL_RenderFillRect(sdl, &k);
             }
             if (auto* text = o->GetComponent<engine::UiText>(); text && text->Enabled()) {
-                int w = 0, h = 0;
                 const int px = static_cast<int>(std::lround(text->fontSize * view.scale));
-                if (SDL_Texture* t = TextTexture(text->text, px, w, h)) {
-                    const float dim = button && !button->IsPressable() ? 0.55f : 1.0f;
-                    SDL_SetTextureColorMod(t, ToByte(text->color.r * dim),
-                                           ToByte(text->color.g * dim),
-                                           ToByte(text->color.b * dim));
-                    SDL_SetTextureAlphaMod(t, ToByte(text->color.a));
-                    const SDL_Rect at{dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-                    SDL_RenderCopy(sdl, t, nullptr, &at);
+                const float dim =
+                    button && button->greyWhenDisabled && !button->IsPressable() ? 0.55f : 1.0f;
+                // Each line of the text centred in the rect, the lines stacked.
+                std::vector<std::string> lines;
+                for (std::size_t from = 0;;) {
+                    const std::size_t end = text->text.find('\n', from);
+                    lines.push_back(text->text.substr(from, end - from));
+                    if (end == std::string::npos) break;
+                    from = end + 1;
+                }
+                const int lineHeight = static_cast<int>(std::lround(px * 1.25f));
+                int y = dst.y + (dst.h - lineHeight * static_cast<int>(lines.size())) / 2;
+                for (const std::string& line : lines) {
+                    int w = 0, h = 0;
+                    if (SDL_Texture* t = TextTexture(line, px, w, h)) {
+                        SDL_SetTextureColorMod(t, ToByte(text->color.r * dim),
+                                               ToByte(text->color.g * dim),
+                                               ToByte(text->color.b * dim));
+                        SDL_SetTextureAlphaMod(t, ToByte(text->color.a));
+                        const SDL_Rect at{dst.x + (dst.w - w) / 2, y + (lineHeight - h) / 2, w, h};
+                        SDL_RenderCopy(sdl, t, nullptr, &at);
+                    }
+                    y += lineHeight;
                 }
             }
         }
@@ -737,11 +752,38 @@ void Renderer::ApplyColorGrading(const engine::ColorGrading& grading, int w, int
     SDL_RenderCopy(sdl, gradeTexture, nullptr, nullptr);
 }
 
+void Renderer::DrawRain(engine::Scene& scene, const engine::Camera& camera) {
+    const auto* rain = scene.FindComponent<engine::RainEmitter>();
+    if (!rain || !rain->IsActiveAndEnabled()) return;
+    const float ppu = 1.0f / camera.UnitsPerPixel();
+    const float w = static_cast<float>(camera.screenWidth);
+    const float h = static_cast<float>(camera.screenHeight);
+    const double t = engine::Time::RealTime();
+    // Each drop keeps its own place and pace (a hash of its number), falls with the time and
+    // drifts with the wind; the view's scrolling moves the rain with the world.
+    const float fall = rain->fallSpeed * ppu;
+    const float length = std::max(3.0f, 0.35f * ppu);
+    SDL_SetRenderDrawColor(sdl, ToByte(rain->color.r), ToByte(rain->color.g), ToByte(rain->color.b),
+                           ToByte(rain->color.a));
+    for (int i = 0; i < rain->drops; ++i) {
+        uint32_t k = static_cast<uint32_t>(i) * 2654435761u;
+        k ^= k >> 15;
+        const float u = static_cast<float>(k & 0xffff) / 65536.0f;
+        const float v = static_cast<float>((k >> 16) & 0xffff) / 65536.0f;
+        const float pace = 0.8f + 0.4f * u;
+        const float y = std::fmod(v * h + static_cast<float>(t) * fall * pace, h + length);
+        float x = std::fmod(u * w * 1.3f - camera.position.x * ppu + y * rain->slant, w);
+        if (x < 0) x += w;
+        SDL_RenderDrawLineF(sdl, x, y - length, x - length * rain->slant, y);
+    }
+}
+
 void Renderer::DrawFrame(engine::Scene& scene, const engine::Camera& camera) {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     DrawBackdrop(camera);
     DrawScene(scene, camera);
+    DrawRain(scene, camera);
     if (const auto* grading = scene.FindComponent<engine::ColorGrading>();
         grading && grading->IsActiveAndEnabled() && !grading->IsNeutral()) {
         ApplyColorGrading(*grading, camera.screenWidth, camera.screenHeight);

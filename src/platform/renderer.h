@@ -33,8 +33,15 @@ namespace platform {
 
 // Picture pixels per world unit: a soldier's 1.2-unit body is about 22 pixels tall.
 inline constexpr float kArtPixelsPerUnit = 18.0f;
-// The view shows about this many world units across, whatever the window's shape.
-inline constexpr float kViewWidth = 24.0f;
+// The view shows at least this many world units from bottom to top, whatever the window's shape:
+// the strip the soldiers fight on, the mud under it for the buttons, and enough sky above for
+// shells in flight and the aircraft, with no more sky than that. A wider screen (a phone held
+// sideways) sees more of the front, never smaller soldiers.
+inline constexpr float kViewHeight = 7.5f;
+// Where the ground line sits, as a share of the view's height from its bottom: the mud below
+// holds the trenches' depth and, in its lowest eighth, the buttons, which so never cover a
+// soldier; the sky above is as tall as the shells' arcs and the aircraft need.
+inline constexpr float kGroundFromBottom = 0.36f;
 // The top of the ground: a soldier standing on the trench line has his soles here.
 inline constexpr float kGroundSurface = -14.52f;
 // How far below an object's position its soles are.
@@ -43,7 +50,7 @@ inline constexpr float kSoldierFootOffset = 0.62f;
 // The whole factor every picture is scaled by on a screen of this size.
 int PixelScale(int screenWidth, int screenHeight);
 // Sizes the camera for its screen (half-height from the pixel scale) and sets its height so the
-// ground line sits near the lower third.
+// ground line stands kGroundFromBottom of the view above its bottom edge.
 void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight);
 
 // The art's nation and class of a typed look.
@@ -72,6 +79,8 @@ class Renderer {
     void DrawFrame(engine::Scene& scene, const engine::Camera& camera);
     void DrawBackdrop(const engine::Camera& camera);
     void DrawScene(engine::Scene& scene, const engine::Camera& camera);
+    // Rain over the view while the scene's rain is shown.
+    void DrawRain(engine::Scene& scene, const engine::Camera& camera);
     // Every shown layer of the screen's controls, scaled from the reference screen to the window.
     void DrawUi(engine::Scene& scene, int screenWidth, int screenHeight);
     // Grades what has been drawn so far with the scene's colour grading.

@@ -5,13 +5,8 @@
 namespace platform {
 
 UiView UiView::Fit(int windowWidth, int windowHeight) {
-    UiView v;
-    const float w = static_cast<float>(std::max(1, windowWidth));
-    const float h = static_cast<float>(std::max(1, windowHeight));
-    v.scale = std::min(w / engine::kReferenceWidth, h / engine::kReferenceHeight);
-    v.offsetX = (w - engine::kReferenceWidth * v.scale) / 2;
-    v.offsetY = (h - engine::kReferenceHeight * v.scale) / 2;
-    return v;
+    const engine::ReferenceFit fit = engine::ReferenceFit::Of(windowWidth, windowHeight);
+    return {fit.scale, fit.offsetX, fit.offsetY};
 }
 
 engine::Vec2 UiView::ToReference(engine::Vec2 p) const {

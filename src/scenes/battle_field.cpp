@@ -77,7 +77,7 @@ void SizeBattleField(BattleField& f, float width) {
 }
 
 engine::GameObject& CreateSelectionRecord(engine::Scene& scene, const std::string& direction) {
-    engine::GameObject& o = scene.CreateObject("SelectedButtons");
+    engine::GameObject& o = scene.CreateObject(std::string(tags::kButtonSelection));
     o.SetTag(std::string(tags::kButtonSelection));
     o.AddComponent<SelectedButtons>().selectedDirection = direction;
     return o;

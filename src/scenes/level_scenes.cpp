@@ -1,6 +1,7 @@
 #include "scenes/level_scenes.h"
 
 #include "engine/box_volume.h"
+#include "game/abilities/ability_plane_marker.h"
 #include "game/ai/ai_behaviour.h"
 #include "game/ai/ai_button_timers.h"
 #include "game/ai/ai_groups.h"
@@ -10,6 +11,7 @@
 #include "game/battle/game_variables.h"
 #include "game/setup/startup.h"
 #include "game/sound/audio.h"
+#include "scenes/ability_templates.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -76,7 +78,14 @@ engine::GameObject& BuildComputerOpponent(engine::Scene& scene, const BattleFiel
     if (auto* b = field.soldierSpawnRight->GetComponent<engine::BoxVolume>())
         spawner.rightSpawnMarker = b->HandleAs<engine::BoxVolume>();
     o.AddComponent<AIBehaviour>();
-    o.AddComponent<AIAttack>();
+    // The computer's strikes and runs come from the player's own ability templates.
+    auto& attack = o.AddComponent<AIAttack>();
+    attack.artilleryMarker = CreateArtilleryStrike;
+    attack.planeMarker = [](engine::Scene& s, engine::Vec3 at) -> engine::GameObject& {
+        engine::GameObject& marker = CreateStrafingRunMarker(s, at);
+        marker.GetComponent<AbilityPlaneMarker>()->planeShadow = AircraftTemplate(ComputerLook());
+        return marker;
+    };
     o.AddComponent<AIDefend>();
     o.AddComponent<AIIntermediary>();
     o.AddComponent<AIGroups>();

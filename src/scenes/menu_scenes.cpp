@@ -158,8 +158,7 @@ GameObject& Screen(engine::Scene& s, const std::string& title) {
 }
 
 SelectedButtons* Record(engine::Scene& s) {
-    GameObject* o = s.Find(std::string(tags::kButtonSelection));
-    return o ? o->GetComponent<SelectedButtons>() : nullptr;
+    return FindSelectedButtons(s);
 }
 
 // A notice layer with a text, an optional picture and an OK button that hides it.

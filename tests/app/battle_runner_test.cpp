@@ -1,6 +1,7 @@
 #include "app/battle_runner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -175,7 +176,8 @@ TEST(BattleRunnerTest, ReportsWhoHoldsATrenchAtTheEnd) {
 }
 
 TEST(BattleRunnerTest, CommandRefusesABadScenarioWithStatusTwo) {
-    const auto dir = std::filesystem::temp_directory_path() / "nml_runner_test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("nml_runner_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "bad.json";
     std::ofstream(file) << R"({"seed": 1, "tanks": 4})";

@@ -20,9 +20,10 @@ struct Outcome {
 class CommandLineTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Other checkouts on this machine run the same tests: the process id keeps them apart.
         dir = std::filesystem::temp_directory_path() /
-              ("nml_cli_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("nml_cli_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -2,6 +2,7 @@
 #include "app/scenario.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +122,8 @@ TEST(ScenarioRefusalTest, ValuesAtTheBoundsAreKeptExactly) {
 }
 
 TEST(ScenarioRefusalTest, TheRunnerRefusesAnOverflowWithStatusTwoAndTheFieldNamed) {
-    const auto dir = std::filesystem::temp_directory_path() / "nml_scenario_refusal";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("nml_scenario_refusal_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "huge.json";
     std::ofstream(file) << R"({"units": [{"class": "Riflemen", "x": 1e999}]})";

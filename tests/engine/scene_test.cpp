@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/box_volume.h"
 #include "engine/clock.h"
 #include "engine/runtime.h"
 #include "engine/world.h"
@@ -178,3 +179,56 @@ TEST(RuntimeTest, LoadsScenesByNameAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OverlapCounter : engine::Component {
+    int begins = 0;
+    void OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume&) override { ++begins; }
+};
+
+}  // namespace
+
+TEST(RuntimeTest, KeptObjectsMoveIntoTheNextSceneWithTheirChildrenAndVolumes) {
+    Time::Reset();
+    Runtime runtime;
+    int builds = 0;
+    runtime.RegisterScene("A", [&](Scene& s) {
+        ++builds;
+        if (builds > 1) return;
+        GameObject& parent = s.CreateObject("Holder");
+        GameObject& kept = s.CreateObject("Kept", &parent);
+        kept.SetTag("Record");
+        s.CreateObject("Child", &kept);
+        kept.AddComponent<BoxVolume>(Vec2{1, 1}, Vec2{0, 0});
+        kept.AddComponent<OverlapCounter>();
+        s.DontDestroyOnLoad(kept);
+        s.CreateObject("Dropped");
+    });
+    runtime.RegisterScene("B", [&](Scene& s) {
+        // The kept record is there before the new scene's builder runs.
+        EXPECT_NE(s.FindWithTag("Record"), nullptr);
+        GameObject& probe = s.CreateObject("Probe");
+        probe.AddComponent<BoxVolume>(Vec2{1, 1}, Vec2{0, 0});
+    });
+    runtime.LoadScene("A");
+    runtime.Step();
+    GameObject* kept = runtime.ActiveScene()->Find("Kept");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Parent(), nullptr) << "a kept object moves to the top of the tree";
+    EXPECT_TRUE(kept->IsKeptAcrossLoads());
+    runtime.LoadScene("B");
+    Scene& b = *runtime.ActiveScene();
+    EXPECT_EQ(b.Name(), "B");
+    ASSERT_NE(b.Find("Kept"), nullptr);
+    EXPECT_EQ(&b.Find("Kept")->GetScene(), &b);
+    EXPECT_NE(b.Find("Child"), nullptr);
+    EXPECT_EQ(b.Find("Holder"), nullptr);
+    EXPECT_EQ(b.Find("Dropped"), nullptr);
+    runtime.Step();
+    // Its volume meets the new scene's volumes.
+    EXPECT_EQ(b.Find("Kept")->GetComponent<OverlapCounter>()->begins, 1);
+    runtime.LoadScene("A");
+    EXPECT_NE(runtime.ActiveScene()->Find("Kept"), nullptr) << "kept through every later load";
+    Time::Reset();
+}

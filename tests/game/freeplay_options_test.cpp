@@ -54,6 +54,8 @@ class FreeplayOptionsTest : public ::testing::Test {
         });
         runtime.LoadScene(sceneName);
         runtime.Step();
+        // The record carried over from an earlier page is the one the page works on.
+        record = FindSelectedButtons(*runtime.ActiveScene());
     }
     void Click(const std::string& name) { group->ButtonClick(*runtime.ActiveScene()->Find(name)); }
     float Alpha(const std::string& name) {
@@ -115,7 +117,8 @@ TEST_F(FreeplayOptionsTest, AnAbilityTagMakesASpecialGroupAndOtherTagsANormalOne
     Click("CreateOfficerOn");
     EXPECT_EQ(group->buttonType, ButtonTypes::Normal);
     EXPECT_EQ(record->activeNormalButtons, (Names{"CreateOfficerOn", "CreateRiflemenOn"}));
-    EXPECT_TRUE(record->activeSpecialButtons.empty());
+    EXPECT_EQ(record->activeSpecialButtons, (Names{"AbilityPlaneOn"}))
+        << "the record of the page before is kept";
 }
 
 TEST_F(FreeplayOptionsTest, TheNextPageWaitsForAUnitType) {
@@ -138,6 +141,28 @@ TEST_F(FreeplayOptionsTest, TheNextPageIsLeftAloneInACampaignScene) {
     checker->checkNumberNormal = 1;
     runtime.Step();
     EXPECT_TRUE(next->interactable);
+}
+
+TEST_F(FreeplayOptionsTest, TheFirstPageResetsTheBattlefieldAndTheSecondAllButTheFlag) {
+    Open("Freeplay Battlefield", {}, "NormalButton", 1);
+    for (const char* name : {"WeatherRainOff", "SizeMediumOff", "AttackDirectionRightOff",
+                             "BritishFlagOff", "DifficultyHardOff"})
+        switcher->SwitchButton1(*runtime.ActiveScene()->Find(name));
+    record->AddNormalButton("CreateRiflemenOn");
+    ResetSecondPage(*record, "Freeplay Battlefield");
+    EXPECT_EQ(record->selectedFlag, "BritishFlagOff");
+    EXPECT_EQ(record->selectedWeather, "WeatherSunnyOff");
+    EXPECT_EQ(record->selectedSize, "SizeSmallOff");
+    EXPECT_EQ(record->selectedDirection, "AttackDirectionLeftOff");
+    ResetFirstPage(*record, "Freeplay Flag");
+    EXPECT_EQ(record->selectedFlag, "GermanFlagOff");
+    // Neither page touches the difficulty or the units.
+    EXPECT_EQ(record->selectedDifficulty, "DifficultyHardOff");
+    EXPECT_EQ(record->activeNormalButtons, (Names{"CreateRiflemenOn"}));
+    // A campaign scene resets nothing.
+    record->selectedFlag = "BritishFlagOff";
+    ResetFirstPage(*record, "Campaign Specials");
+    EXPECT_EQ(record->selectedFlag, "BritishFlagOff");
 }
 
 TEST_F(FreeplayOptionsTest, ASingleChoiceIsStoredByItsKeyword) {

@@ -54,11 +54,16 @@ class MenuFlowTest : public ::testing::Test {
         engine::PressAt(*runtime.ActiveScene(), at);
         runtime.Step();
     }
-    // Runs frames until the scene changes (at most two seconds).
+    // Runs frames until the scene changes (at most two seconds) and the panel has opened on it.
     void AwaitScene(const std::string& name) {
         runtime.RunUntil([&] { return Scene() == name; }, 120);
         ASSERT_EQ(Scene(), name);
         runtime.Step();
+        runtime.Step();
+        const auto panels = runtime.ActiveScene()->FindAllWithTag("PanelTransition");
+        ASSERT_EQ(panels.size(), 1u) << "one panel for the whole run";
+        EXPECT_TRUE(panels[0]->GetComponent<PanelTransition>()->isOut) << name;
+        EXPECT_FALSE(panels[0]->GetComponent<PanelTransition>()->loading->ActiveSelf()) << name;
     }
     bool Shown(const std::string& layer) {
         engine::GameObject* o = Find(layer);

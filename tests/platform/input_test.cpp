@@ -1,5 +1,6 @@
 // Scripted mouse input through a hidden SDL window: a click reaches the engine as a tap at the
-// clicked battlefield point, a left-drag scrolls the camera and never past the field's edges.
+// clicked battlefield point, a left-drag scrolls the battle camera and never past the field's
+// edges, and so do the A and D keys.
 #include "engine/input.h"
 
 #include <SDL.h>
@@ -7,7 +8,8 @@
 
 #include <cstdlib>
 
-#include "engine/world.h"
+#include "engine/runtime.h"
+#include "game/command/swipe_move.h"
 #include "platform/game_window.h"
 #include "platform/renderer.h"
 
@@ -24,8 +26,17 @@ class HiddenWindowTest : public ::testing::Test {
         options.hidden = true;
         ASSERT_TRUE(window.Open(options)) << SDL_GetError();
         platform::FitCamera(engine::Input::MainCamera(), 1280, 720);
-        scroll.xLeft = -20;
-        scroll.xRight = 20;
+        // The battle's scrolling: a drag and the A and D keys, between the field's edges.
+        runtime.RegisterScene("Field", [this](engine::Scene& scene) {
+            engine::GameObject& game = scene.CreateObject("Game");
+            swipe = &game.AddComponent<game::SwipeMove>();
+            swipe->xLeft = -20;
+            swipe->xRight = 20;
+            auto& keys = game.AddComponent<game::ADCamera>();
+            keys.xLeft = -20;
+            keys.xRight = 20;
+        });
+        runtime.LoadScene("Field");
     }
 
     static void Push(Uint32 type, int x, int y) {
@@ -43,18 +54,16 @@ class HiddenWindowTest : public ::testing::Test {
         }
         SDL_PushEvent(&e);
     }
-    // One frame: events in, camera scrolled.
+    // One frame: events in, then the scene's step scrolls the camera.
     void Frame() {
         time += 1.0 / 60.0;
         ASSERT_TRUE(window.PumpEvents(time));
-        scroll.Update(engine::Input::MainCamera());
+        runtime.Step();
     }
 
-    // The window feeds the hand of the world current on its thread: a fresh one per test.
-    engine::World world;
-    engine::World::Scope scope{world};
+    engine::Runtime runtime;
     platform::GameWindow window;
-    platform::CameraScroll scroll;
+    game::SwipeMove* swipe = nullptr;
     double time = 0;
 };
 
@@ -84,7 +93,7 @@ TEST_F(HiddenWindowTest, DragScrollsTheCameraAndIsNoTap) {
         Push(SDL_MOUSEMOTION, x, 400);
         Frame();
     }
-    EXPECT_NEAR(engine::Input::MainCamera().position.x, 100 * scroll.dragSpeed, 1e-4);
+    EXPECT_NEAR(engine::Input::MainCamera().position.x, 100 * swipe->speed, 1e-4);
     Push(SDL_MOUSEBUTTONUP, 540, 400);
     Frame();
     EXPECT_FALSE(engine::Input::Tapped());

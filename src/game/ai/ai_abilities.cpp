@@ -1,6 +1,7 @@
 #include "game/ai/ai_abilities.h"
 
 #include "engine/log.h"
+#include "game/abilities/ability_plane_marker.h"
 
 namespace game {
 
@@ -20,8 +21,10 @@ engine::GameObject* ComputerStrafingRun(engine::Scene& scene, const engine::Temp
         return nullptr;
     }
     engine::GameObject& made = scene.Instantiate(marker, at);
-    (void)first;
-    (void)second;
+    if (auto* plane = made.GetComponent<AbilityPlaneMarker>()) {
+        plane->AddPosition(first.x, first.y, first.z);
+        plane->AddPosition(second.x, second.y, second.z);
+    }
     return &made;
 }
 

@@ -1,6 +1,9 @@
 #include "game/command/player_click.h"
 
 #include "engine/box_volume.h"
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/ui.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/trench_lock.h"
 
@@ -19,12 +22,27 @@ engine::GameObject& PlaceClickMarker(engine::Scene& scene, engine::Vec2 point) {
     return marker;
 }
 
-void PlayerClick::PlaceMarker(engine::Vec2 point) {
-    touchPosition = point;
-    playerClick = PlaceClickMarker(GetScene(), point).GetHandle();
+engine::GameObject& CreatePlayerClickMarker(engine::Scene& scene) {
+    engine::GameObject& marker = scene.CreateObject("PlayerClick");
+    marker.SetTag(std::string(tags::kPlayerClick));
+    marker.SetPosition(kPlayerClick.parkingPoint);
+    marker.AddComponent<engine::BoxVolume>(kPlayerClick.markerSize, engine::Vec2{0, 0});
+    return marker;
 }
 
-bool PressLockAt(engine::Scene& scene, engine::Vec2 point) {
+engine::GameObject& CreateAbilityClickMarker(engine::Scene& scene) {
+    engine::GameObject& marker = scene.CreateObject("PlayerClickAbility");
+    marker.SetTag(std::string(kPlayerClickAbilityTag));
+    marker.SetPosition(kPlayerClick.parkingPoint);
+    // A point: one tap delivers exactly one target.
+    auto& box =
+        marker.AddComponent<engine::BoxVolume>(engine::Vec2{0.05f, 0.05f}, engine::Vec2{0, 0});
+    box.layer = kAbilityAimLayer;
+    box.mask = kAbilityAimLayer;
+    return marker;
+}
+
+TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point) {
     for (engine::GameObject* o : scene.Objects()) {
         auto* lock = o->GetComponent<TrenchLock>();
         if (!lock || !lock->IsActiveAndEnabled()) continue;
@@ -32,10 +50,57 @@ bool PressLockAt(engine::Scene& scene, engine::Vec2 point) {
         const float dx = at.x - point.x, dy = at.y - point.y;
         if (dx * dx + dy * dy <= kPlayerClick.lockPressRadius * kPlayerClick.lockPressRadius) {
             lock->ChangeLock();
-            return true;
+            return lock;
         }
     }
-    return false;
+    return nullptr;
+}
+
+void PlayerClick::PlaceMarker(engine::Vec2 point) {
+    touchPosition = point;
+    for (engine::GameObject* marker : {playerClick.Get(), abilityClick.Get()}) {
+        if (marker) marker->SetPosition({point.x, point.y, 0});
+    }
+}
+
+bool PlayerClick::OverUi(engine::Vec2 screenPoint) const {
+    const engine::Camera& camera = engine::Input::MainCamera();
+    const engine::ReferenceFit fit =
+        engine::ReferenceFit::Of(camera.screenWidth, camera.screenHeight);
+    return engine::OverUi(GetScene(), fit.ToReference(screenPoint));
+}
+
+void PlayerClick::Order(engine::Vec2 screenPoint) {
+    const engine::Vec2 world = engine::Input::ScreenToWorld(screenPoint);
+    TrenchLock* lock = locksTakePresses ? PressLockAt(GetScene(), world) : nullptr;
+    if (!lock) PlaceMarker(world);
+    if (onOrder) onOrder(screenPoint, world, lock);
+}
+
+void PlayerClick::Update() {
+    const float dt = engine::Time::DeltaTime();
+    // The parking runs on its own rhythm, so a placed marker stays at most about goBackSeconds.
+    timerGoBack += dt;
+    if (timerGoBack >= kPlayerClick.goBackSeconds) {
+        for (engine::GameObject* marker : {playerClick.Get(), abilityClick.Get()}) {
+            if (marker) marker->SetPosition(kPlayerClick.parkingPoint);
+        }
+        timerGoBack = 0;
+    }
+    const engine::Touch* first = engine::Input::GetTouch(0);
+    if (!first) {
+        timer = 0;
+    } else if (first->phase == engine::TouchPhase::Began ||
+               first->phase == engine::TouchPhase::Moved) {
+        timer += dt;
+    }
+    if (pointerPressOrders && engine::Input::PrimaryPressed() && first &&
+        !OverUi(first->position)) {
+        Order(first->position);
+    }
+    if (engine::Input::TouchCount() != 1) return;
+    if (first->phase != engine::TouchPhase::Ended) return;
+    if (timer < kPlayerClick.tapSeconds && !OverUi(first->position)) Order(first->position);
 }
 
 }  // namespace game

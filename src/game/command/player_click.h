@@ -1,8 +1,11 @@
 #pragma once
-// The player's trench orders are carried by a small marker: a trigger volume tagged "PlayerClick"
-// that stands at the ordered point for one frame and is then removed. Its removal ends its
-// overlaps, and a player's soldier in a trench that the marker leaves reacts to that (it climbs
-// out, or shows that it is fighting).
+// The player's trench orders are carried by a small marker: a trigger volume tagged "PlayerClick".
+// PlayerClick moves it to the tapped point of the battlefield and, on its own short rhythm, back
+// to a parking point far above the field; a player's soldier in a trench that the marker leaves
+// reacts to that (it climbs out, or shows that it is fighting). The ability overlay's tap marker,
+// tagged "PlayerClickAbility", jumps to the same points.
+#include <functional>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -16,8 +19,18 @@ struct PlayerClickValues {
     engine::Vec2 markerSize{1.0f, 1.0f};
     // A lock icon is small; a press this close to its centre counts as on it.
     float lockPressRadius = 0.4f;
+    // Where the markers wait between taps, far from anything.
+    engine::Vec3 parkingPoint{0, 100, 0};
+    // The markers are sent back to the parking point on this rhythm.
+    float goBackSeconds = 0.05f;
+    // A touch whose began and moved frames last this long is a drag, not a tap.
+    float tapSeconds = 0.025f;
 };
 inline constexpr PlayerClickValues kPlayerClick{};
+
+inline constexpr std::string_view kPlayerClickAbilityTag = "PlayerClickAbility";
+// The aiming volumes (the overlay and its tap marker) only meet each other.
+inline constexpr uint32_t kAbilityAimLayer = 16;
 
 // Removes its marker after the marker's first overlap pass.
 class ClickMarker : public engine::Component {
@@ -25,25 +38,45 @@ class ClickMarker : public engine::Component {
     void Update() override;
 };
 
-// Places a marker at a world point; it overlaps at the next frame's volume pass and is removed at
-// the end of that frame.
+// Places a one-frame marker at a world point; it overlaps at the next frame's volume pass and is
+// removed at the end of that frame.
 engine::GameObject& PlaceClickMarker(engine::Scene& scene, engine::Vec2 point);
 
-// A press on a shown lock icon toggles its trench's lock. Returns whether one was under the point.
-bool PressLockAt(engine::Scene& scene, engine::Vec2 point);
+class TrenchLock;
+// A press on a shown lock icon toggles its trench's lock. Returns the lock pressed, or nullptr
+// when none was under the point.
+TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point);
 
-// The battle scene's order giver. For now it only places markers; the touch handling that decides
-// which touches are orders sits on top of PlaceMarker.
+// The two markers PlayerClick moves, parked.
+engine::GameObject& CreatePlayerClickMarker(engine::Scene& scene);
+engine::GameObject& CreateAbilityClickMarker(engine::Scene& scene);
+
 class PlayerClick : public engine::Component {
   public:
-    // The current marker (empty once it has been removed).
-    engine::ObjectHandle playerClick;
-    // The last ordered point in world coordinates.
-    engine::Vec2 touchPosition;
-    float timer = 0;
+    engine::ObjectHandle playerClick;   // the trench-order marker
+    engine::ObjectHandle abilityClick;  // the overlay's tap marker
+    engine::Vec2 touchPosition;         // the last ordered point in world coordinates
+    float timer = 0;                    // began and moved time of the current touch
     float timerGoBack = 0;
+    // A device that turns touches into pointer presses would order twice; the window feeds its
+    // mouse as a touch, so only the tap path runs there.
+    bool pointerPressOrders = false;
+    // A press on a shown lock icon toggles it instead of ordering (the window's lock icons live
+    // in the world, not on the screen's controls).
+    bool locksTakePresses = true;
+    // Told of every order with its screen and world point and the lock it pressed, if any (the
+    // window's trace and recorder).
+    std::function<void(engine::Vec2 screen, engine::Vec2 world, TrenchLock* lock)> onOrder;
 
+    // Moves both markers to a world point, as an order does.
     void PlaceMarker(engine::Vec2 point);
+    // Whether a screen point (window pixels) is over one of the screen's controls.
+    bool OverUi(engine::Vec2 screenPoint) const;
+
+    void Update() override;
+
+  private:
+    void Order(engine::Vec2 screenPoint);
 };
 
 }  // namespace game

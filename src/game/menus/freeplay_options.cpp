@@ -25,9 +25,7 @@ bool IsCampaign(std::string_view sceneName) {
 }
 
 SelectedButtons* RecordOf(engine::Scene& scene) {
-    engine::GameObject* o = scene.Find("ButtonSelection");
-    if (!o) o = scene.FindWithTag("ButtonSelection");
-    return o ? o->GetComponent<SelectedButtons>() : nullptr;
+    return FindSelectedButtons(scene);
 }
 }  // namespace
 
@@ -139,12 +137,14 @@ void ButtonSelectorHandler::RebuildRecord(engine::GameObject& option) {
     buttonType = special ? ButtonTypes::Special : ButtonTypes::Normal;
     SelectedButtons* r = buttonSelection.Get();
     if (!r) return;
-    auto& list = special ? r->activeSpecialButtons : r->activeNormalButtons;
-    list.clear();
+    (special ? r->activeSpecialButtons : r->activeNormalButtons).clear();
     for (const auto& b : activeButtons) {
         if (!b) continue;
-        list.push_back(b->Name());
-        std::sort(list.begin(), list.end());
+        if (special) {
+            r->AddSpecialButton(b->Name());
+        } else {
+            r->AddNormalButton(b->Name());
+        }
     }
 }
 

@@ -15,11 +15,13 @@
 namespace game {
 
 namespace {
+constexpr const char* kSceneMark = "PanelTransitionSeen";
 // Real seconds the halves take to slide shut or open.
 constexpr float kSlideSeconds = 0.4f;
 
-// Until the runtime carries objects into the next scene, every scene builds its own.
-void KeepAcrossLoads(engine::GameObject&) {}
+void KeepAcrossLoads(engine::GameObject& object) {
+    object.GetScene().DontDestroyOnLoad(object);
+}
 }  // namespace
 
 void LoadSceneNamed(const std::string& name) {
@@ -76,9 +78,10 @@ void PanelTransition::Start() {
 }
 
 void PanelTransition::Update() {
-    // A kept panel finds itself in a new scene after each load.
-    if (seenScene != &GetScene()) {
-        seenScene = &GetScene();
+    // A kept panel finds itself in a new scene after each load: one without its mark (a new
+    // scene may sit where the old one was, so its address tells nothing).
+    if (!GetScene().Find(kSceneMark)) {
+        GetScene().CreateObject(kSceneMark);
         StartSequence(OpenAfterLoad());
     }
     // The halves slide in real time: the clock may be stopped on an end screen.

@@ -68,7 +68,6 @@ class PanelTransition : public engine::Component {
     engine::Sequence LoadingSignal();
     engine::Sequence OpenAfterLoad();
     void Trigger(const char* half, const char* trigger);
-    const engine::Scene* seenScene = nullptr;
 };
 
 class MainMenuCamera : public engine::Component {

@@ -234,6 +234,8 @@ ArtLibrary ArtLibrary::Build() {
     lib.Add("UI/ButtonGreyed", PaintButtonFace(false));
     lib.Add("UI/Panel", PaintPanel());
     lib.Add("UI/Pause", PaintPauseIcon());
+    lib.Add("Aim/Mark", PaintAimMark());
+    lib.Add("Aim/Arrow", PaintAimArrow());
     // The menus: flags, the campaign's two maps and one front-line picture per level.
     lib.Add("Flag/German", PaintFlag(FlagNation::German));
     lib.Add("Flag/British", PaintFlag(FlagNation::British));

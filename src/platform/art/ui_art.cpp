@@ -206,3 +206,27 @@ Image PaintLock(bool closed) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+Image PaintAimMark() {
+    // A ring with a dot: one end of the strafing line, easy to see on mud and sky alike.
+    Canvas c(13, 13);
+    c.Disc(6, 6, 6, Ink::Outline, 200);
+    c.Disc(6, 6, 5, Ink::Bone);
+    c.Disc(6, 6, 3.6f, Ink::Clear);
+    c.Disc(6, 6, 1.2f, Ink::Bone);
+    return c.Take();
+}
+
+Image PaintAimArrow() {
+    // Points down in its own frame; the aiming turns it along the line.
+    Canvas c(11, 21);
+    c.Rect(4, 0, 3, 13, Ink::Outline);
+    c.Rect(5, 0, 1, 13, Ink::Bone);
+    c.Polygon({{0, 11}, {10.5f, 11}, {5.25f, 20.5f}}, Ink::Outline);
+    c.Polygon({{1.8f, 12}, {8.7f, 12}, {5.25f, 18.5f}}, Ink::Bone);
+    return c.Take();
+}
+
+}  // namespace platform

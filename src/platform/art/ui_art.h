@@ -25,6 +25,9 @@ Image PaintAbilityIcon(Ability ability);
 Image PaintButtonFace(bool lit);
 Image PaintPanel();
 Image PaintPauseIcon();
+// The strafing run's aiming: a line end and the arrow of the direction of flight.
+Image PaintAimMark();
+Image PaintAimArrow();
 // The padlock shown over a trench the player holds.
 Image PaintLock(bool closed);
 

@@ -1,0 +1,36 @@
+#pragma once
+// The artillery strike: a salvo of shells that fall one after another, each at its own moment,
+// in a small area around the marker on the ground line. The marker plans everything when it is
+// created and removes itself once the salvo is over.
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+
+namespace game {
+
+class AbilityMortarSpawner : public engine::Component {
+  public:
+    // Impact points lie this far above or below the marker.
+    static constexpr float kSpreadY = 1.35f;
+    // Shells start this far above their impact points.
+    static constexpr float kDropHeight = 5;
+
+    int mortarCount = 5;
+    std::pair<int, int> timeRangeTillExplosion{1, 3};
+    std::pair<float, float> spreadX{-1.5f, 1.5f};
+    float mortarFallTimer = 1;
+    engine::Template shell;
+    std::vector<float> timerTillExplosion;
+    std::vector<engine::Vec3> positions;
+    bool isMultiplayer = false;
+
+    void Start() override;
+
+  private:
+    engine::Sequence DropShell(float t, engine::Vec3 impact);
+};
+
+}  // namespace game

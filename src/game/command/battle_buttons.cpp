@@ -1,0 +1,62 @@
+#include "game/command/battle_buttons.h"
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
+#include "game/battle/battle_record.h"
+#include "game/battle/game_variables.h"
+#include "game/command/button_handler.h"
+
+namespace game {
+namespace {
+
+bool IsBattleAction(const engine::GameObject& o) {
+    return o.CompareTag(kCreateButtonTag) || o.CompareTag(kCreateButtonAbilityTag) ||
+           o.Name().rfind("Create", 0) == 0;
+}
+
+std::string WhyRefused(const engine::GameObject& o, const engine::UiButton& b) {
+    if (!b.IsActiveAndEnabled()) return "hidden";
+    if (!ButtonHandler::buttonsInteractable->empty() && engine::Time::Speed() <= 0) return "paused";
+    if (const auto* h = o.GetComponent<ButtonHandler>()) {
+        if (h->stopLoading) return "held";
+        if (h->isLoading) return "recharging";
+    }
+    return "disabled";
+}
+
+}  // namespace
+
+void ReportPress(std::string_view name, const PressResult& r) {
+    if (!BattleRecord::Listening()) return;
+    nlohmann::json e = {{"button", std::string(name)}, {"accepted", r.accepted}};
+    if (!r.accepted) e["reason"] = r.reason;
+    BattleRecord::Report("press", std::move(e));
+}
+
+engine::GameObject* FindObjectAnyState(engine::Scene& scene, std::string_view name) {
+    for (engine::GameObject* candidate : scene.Objects()) {
+        if (!candidate->IsBeingRemoved() && candidate->Name() == name) return candidate;
+    }
+    return nullptr;
+}
+
+PressResult PressBattleButton(engine::Scene& scene, std::string_view name) {
+    PressResult r;
+    // Hidden buttons are found too, so a press on one is refused as hidden, not unknown.
+    engine::GameObject* o = FindObjectAnyState(scene, name);
+    engine::UiButton* b = o ? o->GetComponent<engine::UiButton>() : nullptr;
+    if (!b) {
+        r.reason = "unknown";
+    } else if (GameVariables::isGameOver && IsBattleAction(*o)) {
+        r.reason = "gameOver";
+    } else if (b->Press()) {
+        r.accepted = true;
+    } else {
+        r.reason = WhyRefused(*o, *b);
+    }
+    ReportPress(name, r);
+    return r;
+}
+
+}  // namespace game

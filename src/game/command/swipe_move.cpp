@@ -1,0 +1,112 @@
+#include "game/command/swipe_move.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+
+namespace game {
+
+void SwipeMove::Awake() {
+    if (!Camera) Camera = &engine::Input::MainCamera();
+    canMoveCamera = true;
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    const float stored = store.GetFloat("ScrollingSpeed");
+    if (stored != 0) {
+        speed = stored;
+    } else {
+        speed = kDefaultSpeed;
+        store.SetFloat("ScrollingSpeed", kDefaultSpeed);
+    }
+}
+
+void SwipeMove::Start() {
+    cameraWidth = Camera->HalfWidth();
+    if (xLeft == 0 && xRight == 0) {
+        xLeft = -14.5f;
+        xRight = 10;
+    }
+}
+
+void SwipeMove::Update() {
+    if (!canMoveCamera || engine::Time::Speed() <= 0) return;
+    const engine::Touch* first = engine::Input::GetTouch(0);
+    if (!first || first->phase != engine::TouchPhase::Moved) return;
+    // The window may have changed its shape since the start: the clamp takes the view as it is.
+    cameraWidth = Camera->HalfWidth();
+    Camera->position.x += speed * -first->deltaPosition.x;
+    Camera->ClampX(xLeft, xRight);
+}
+
+void ADCamera::Start() {
+    if (!cam) cam = &engine::Input::MainCamera();
+    cameraWidth = cam->HalfWidth();
+    if (xLeft == 0 && xRight == 0) {
+        xLeft = -10;
+        xRight = 10;
+    }
+}
+
+void ADCamera::FixedUpdate() {
+    cameraWidth = cam->HalfWidth();
+    if (engine::Input::KeyHeld("A") || engine::Input::KeyHeld("Left")) {
+        cam->position.x -= speed;
+        cam->ClampX(xLeft, xRight);
+    }
+    if (engine::Input::KeyHeld("D") || engine::Input::KeyHeld("Right")) {
+        cam->position.x += speed;
+        cam->ClampX(xLeft, xRight);
+    }
+}
+
+engine::Camera& CameraHelper2D::Cam() {
+    if (!camera) camera = &engine::Input::MainCamera();
+    return *camera;
+}
+
+void CameraHelper2D::Zoom() {
+    engine::Camera& c = Cam();
+    if (!usePixelScale) {
+        const float smaller = static_cast<float>(std::min(c.screenWidth, c.screenHeight));
+        // Halves round to even, as the snapping does.
+        pixelScale = std::clamp(std::nearbyint(smaller / zoom), 1.0f, 8.0f);
+    }
+    c.halfHeight = c.screenHeight / (pixelScale * pixelsPerUnit) / 2;
+}
+
+float CameraHelper2D::Snap(float v) const {
+    const engine::Camera& c = camera ? *camera : engine::Input::MainCamera();
+    if (c.halfHeight <= 0) return v;
+    const float p = c.screenHeight / (2 * c.halfHeight);
+    return std::nearbyint(v * p) / p;
+}
+
+void CameraHelper2D::Place() {
+    Cam().position = {Snap(cameraPos.x), Snap(cameraPos.y)};
+}
+
+void CameraHelper2D::Move(engine::Vec3 dir) {
+    Zoom();
+    cameraPos = cameraPos + dir;
+    Place();
+}
+
+void CameraHelper2D::MoveTo(engine::Vec3 pos) {
+    Zoom();
+    cameraPos = pos;
+    Place();
+}
+
+void CameraController::Start() {
+    if (cameraHelper) cameraHelper->Move({0, 0, 0});
+}
+
+void CameraController::Update() {
+    const engine::Touch* first = engine::Input::GetTouch(0);
+    if (!cameraHelper || !first || first->phase != engine::TouchPhase::Moved) return;
+    cameraHelper->Move({speed * -first->deltaPosition.x, 0, 0});
+}
+
+}  // namespace game

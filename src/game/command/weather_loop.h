@@ -1,0 +1,31 @@
+#pragma once
+// A background sound that plays while its object is shown (the rain's), at the ambience level
+// when "Ambience" is on and silent when it is off.
+#include <string>
+
+#include "engine/audio_player.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+
+namespace game {
+
+class WeatherLoop : public engine::Component {
+  public:
+    std::string clip = "rain_1";
+    float volume = 0.12f;
+
+    void OnEnable() override {
+        auto* player = Owner().GetComponent<engine::AudioPlayer>();
+        if (!player) return;
+        player->clip = clip;
+        player->loop = true;
+        player->volume = engine::KeyValueStore::Current().GetInt("Ambience") != 0 ? volume : 0;
+        player->Play();
+    }
+    void OnDisable() override {
+        if (auto* player = Owner().GetComponent<engine::AudioPlayer>()) player->Stop();
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "app/battle_runner.h"
+#include "app/scenario.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+Scenario Parse(const std::string& text) {
+    ScenarioError error;
+    auto s = ParseScenario(text, error);
+    EXPECT_TRUE(s.has_value()) << error.message;
+    return s.value_or(Scenario{});
+}
+
+json RunWithEvents(const Scenario& s, std::vector<json>* events) {
+    auto store = engine::KeyValueStore::InMemory();
+    return RunBattle(s, store, [events](const json& e) { events->push_back(e); });
+}
+
+std::vector<json> OfType(const std::vector<json>& events, const std::string& type) {
+    std::vector<json> out;
+    for (const json& e : events)
+        if (e["type"] == type) out.push_back(e);
+    return out;
+}
+
+TEST(CommandScenarioTest, RefusesBadCommandActionsByName) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{R"({"actions": [{"at": 1, "do": "press"}]})", "\"button\""},
+             Case{R"({"actions": [{"at": 1, "do": "press", "button": 3}]})", "\"button\""},
+             Case{R"({"actions": [{"at": 1, "do": "artillery"}]})", "\"x\""},
+             Case{R"({"actions": [{"at": 1, "do": "strafe", "from": [0, 1]}]})", "\"to\""},
+             Case{R"({"actions": [{"at": 1, "do": "strafe", "from": [0], "to": [1, 2]}]})",
+                  "\"from\""},
+             Case{R"({"actions": [{"at": 1, "do": "pause", "x": 2}]})", "\"x\""},
+             Case{R"({"actions": [{"at": 1, "do": "pause"}, {"at": 3, "do": "tap", "x": 0}]})",
+                  "after the pause"},
+             Case{R"({"screen": "yes"})", "\"screen\""},
+         }) {
+        ScenarioError error;
+        EXPECT_FALSE(ParseScenario(c.text, error).has_value()) << c.text;
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    }
+}
+
+TEST(CommandScenarioTest, ARecordedScenarioReadsBackTheSame) {
+    const Scenario s = Parse(R"({"seed": 7, "until": 30, "width": 12, "trenches": [-3, 3],
+        "handSetOpponent": true, "rain": true, "prefs": {"Side": 1},
+        "actions": [{"at": 1.5, "do": "press", "button": "CreateRiflemenOn"},
+                    {"at": 2.25, "do": "tap", "x": -3, "y": -13.5},
+                    {"at": 3, "do": "artillery", "x": 4},
+                    {"at": 4, "do": "strafe", "from": [-2, -13], "to": [2, -13.5]},
+                    {"at": 5, "do": "pause"}, {"at": 5, "do": "resume"},
+                    {"at": 6, "do": "lock", "trench": 1}]})");
+    EXPECT_TRUE(s.screen) << "the actions need the battle screen";
+    ScenarioError error;
+    const auto again = ParseScenario(ScenarioToJson(s).dump(), error);
+    ASSERT_TRUE(again.has_value()) << error.message;
+    EXPECT_EQ(ScenarioToJson(*again), ScenarioToJson(s));
+}
+
+TEST(CommandRunnerTest, PressesAreAcceptedOrRefusedWithTheirReason) {
+    std::vector<json> events;
+    const json report = RunWithEvents(Parse(R"({"seed": 2, "until": 3, "width": 15, "actions": [
+        {"at": 0.5, "do": "press", "button": "CreateRiflemenOn"},
+        {"at": 1, "do": "press", "button": "CreateOfficerOn"},
+        {"at": 1, "do": "press", "button": "CreateCavalryOn"},
+        {"at": 1.5, "do": "pause"},
+        {"at": 1.5, "do": "press", "button": "CreateTankOn"},
+        {"at": 1.5, "do": "resume"},
+        {"at": 2, "do": "press", "button": "CreateTankOn"}]})"),
+                                      &events);
+    const auto presses = OfType(events, "press");
+    ASSERT_EQ(presses.size(), 7u);
+    EXPECT_TRUE(presses[0]["accepted"]);
+    EXPECT_EQ(presses[1]["reason"], "recharging");
+    EXPECT_EQ(presses[2]["reason"], "unknown");
+    EXPECT_EQ(presses[3]["button"], "PauseButton");
+    EXPECT_EQ(presses[4]["reason"], "paused");
+    EXPECT_TRUE(presses[6]["accepted"]);
+    EXPECT_EQ(report["soldiersCreated"], 4);
+    bool sawRifles = false;
+    for (const json& b : report["buttons"]) {
+        if (b["name"] == "CreateRiflemenOn") {
+            sawRifles = true;
+            EXPECT_FALSE(b["pressable"]);
+            EXPECT_GT(b["fill"], 0.0);
+            EXPECT_LT(b["fill"], 1.0);
+        }
+    }
+    EXPECT_TRUE(sawRifles);
+}
+
+TEST(CommandRunnerTest, AbilitiesReportWhereAndHowMany) {
+    std::vector<json> events;
+    RunWithEvents(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
+        {"at": 1, "do": "artillery", "x": 9},
+        {"at": 1.5, "do": "strafe", "from": [-2, -13], "to": [2, -13.5]}]})"),
+                  &events);
+    auto abilities = OfType(events, "ability");
+    ASSERT_EQ(abilities.size(), 1u) << "the strafing run waits for its recharge";
+    EXPECT_EQ(abilities[0]["which"], "artillery");
+    EXPECT_EQ(abilities[0]["x"], 9.0);
+    EXPECT_EQ(abilities[0]["shells"], 5);
+    EXPECT_EQ(OfType(events, "press").back()["reason"], "recharging");
+
+    events.clear();
+    const json report = RunWithEvents(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
+        {"at": 1, "do": "strafe", "from": [-2, -13], "to": [2, -13.5]}]})"),
+                                      &events);
+    abilities = OfType(events, "ability");
+    ASSERT_EQ(abilities.size(), 1u);
+    EXPECT_EQ(abilities[0]["which"], "strafe");
+    for (const json& b : report["buttons"]) {
+        if (b["name"] == "AbilityArtilleryOn" || b["name"] == "AbilityPlaneOn") {
+            EXPECT_FALSE(b["pressable"]) << b["name"] << " recharges after the run";
+        }
+    }
+    EXPECT_EQ(abilities[0]["direction"], "fromLeft");
+    EXPECT_EQ(abilities[0]["shots"], 30);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Plays a battle in the real window under a virtual X server with xdotool, as a player with a
+# mouse does, and checks each step from the game's own trace: a unit button makes soldiers, a
+# click on their trench sends them on, the strafing run is aimed by dragging and launched, Escape
+# pauses and resumes, an artillery strike lands where it was called; and the battle recorded with
+# --record replays in the headless runner to the same time and counts.
+# Usage: battle_screen_check.sh path/to/nomansland   (exit 77: skipped, no xvfb-run or xdotool)
+set -euo pipefail
+bin=$(realpath "$1")
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "skipped: xvfb-run and xdotool are needed"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work"   # the run never touches the player's own settings
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
+field="$(dirname "$(realpath "$0")")/battle_screen_check.json"
+# Where things are on a 1280x720 window: the buttons along the bottom edge (84 wide, 8 apart,
+# 14 from the edges, centred 50 above the bottom), the view opening on the player's edge of a
+# field 40 wide (its centre at x -12.9, 90 pixels a unit, the trench line at 405 pixels).
+rifles="56 670"; plane="1224 670"; artillery="1132 670"; trench="1125 405"
+
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  set -euo pipefail
+  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7
+  wait_for() {  # pattern file seconds
+    for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
+    echo "FAIL: waited $3 s for $1 in $2"; exit 1
+  }
+  click() { xdotool mousemove --window "$window" $1 $2 click 1; sleep 0.4; }
+
+  # The first battle: units, a trench order, the strafing run, the pause menu; recorded.
+  "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/a.jsonl" \
+      --record "$work/battle.json" --quit-after 150 &
+  game=$!
+  window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
+  wait_for ready "$work/a.jsonl" 60
+  sleep 0.5
+  click $rifles
+  wait_for "\"type\":\"spawn\".*German Riflemen" "$work/a.jsonl" 10
+  # The squad walks to the first trench and takes it.
+  wait_for "\"type\":\"enterTrench\".*German Riflemen" "$work/a.jsonl" 60
+  sleep 3
+  click $trench
+  wait_for "\"type\":\"leaveTrench\".*German Riflemen" "$work/a.jsonl" 10
+  # Aim the strafing run: press one end of the line, drag to the other, press the button again.
+  click $plane
+  xdotool mousemove --window "$window" 300 410 mousedown 1
+  for x in $(seq 310 20 700); do xdotool mousemove --window "$window" $x $(( 410 + (x - 300) / 20 )); sleep 0.02; done
+  xdotool mouseup 1
+  sleep 0.3
+  click $plane
+  wait_for "\"which\":\"strafe\"" "$work/a.jsonl" 10
+  xdotool key --window "$window" Escape
+  wait_for "\"button\":\"PauseButton\",\"t\"" "$work/a.jsonl" 5
+  sleep 0.5
+  xdotool key --window "$window" Escape
+  wait_for "\"button\":\"Resume\"" "$work/a.jsonl" 5
+  sleep 2
+  xdotool key --window "$window" ctrl+q
+  wait "$game"
+
+  # The second battle: an artillery strike where the player clicks.
+  "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/b.jsonl" --quit-after 60 &
+  game=$!
+  window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
+  wait_for ready "$work/b.jsonl" 60
+  sleep 0.5
+  click $artillery
+  click 900 300
+  wait_for "\"which\":\"artillery\"" "$work/b.jsonl" 5
+  xdotool key --window "$window" ctrl+q
+  wait "$game"
+' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field"
+
+a="$work/a.jsonl"; b="$work/b.jsonl"
+fail() { echo "FAIL: $1"; exit 1; }
+grep -q '"accepted":true,"button":"CreateRiflemenOn"' "$a" || fail "the riflemen button was not pressed"
+made=$(grep '"type":"spawn"' "$a" | grep -c 'German Riflemen' || true)
+[ "$made" -ge 4 ] || fail "one press should make 4 riflemen, made $made"
+grep -q '"tap":\[' "$a" || fail "the click on the trench was no order"
+left=$(grep '"type":"leaveTrench"' "$a" | grep -c 'German Riflemen' || true)
+[ "$left" -ge 1 ] || fail "no rifleman left the trench"
+strafe=$(grep '"which":"strafe"' "$a")
+shots=$(echo "$strafe" | sed 's/.*"shots":\([0-9]*\).*/\1/')
+[ "$shots" -gt 0 ] || fail "the strafing run fired no shots: $strafe"
+echo "$strafe" | grep -q '"direction":"fromLeft"' || fail "the line laid left to right, upper end left, flies from the left: $strafe"
+grep -q '"accepted":true,"button":"PauseButton"' "$a" || fail "Escape did not pause"
+grep -q '"accepted":true,"button":"Resume"' "$a" || fail "Escape did not resume"
+artillery=$(grep '"which":"artillery"' "$b")
+# The click at 900 pixels: 260 right of the centre, -12.9 + 260 / 90 = -10.0.
+echo "$artillery" | grep -q '"x":-10.0' || fail "the strike is not under the click: $artillery"
+echo "$artillery" | grep -q '"y":-13.9' || fail "the strike is not on the ground line: $artillery"
+
+# The recorded battle replays headless to the same end.
+final=$(grep '"final":true' "$a") || fail "the window wrote no final state"
+report=$("$bin" battle "$work/battle.json" --json)
+# The value of a top-level field of a JSON text (the report's other keys never repeat these).
+field() { echo "$1" | tr -d ' \n' | sed -n "s/.*\"$2\":\([^,}]*\).*/\1/p"; }
+for key in time soldiersCreated soldiersDead winner; do
+  want=$(field "$final" "$key"); got=$(field "$report" "$key")
+  [ -n "$want" ] && [ "$want" = "$got" ] || fail "the replay's $key is '$got', the window's was '$want'"
+done
+echo "replayed to $(field "$report" time) s, $(field "$report" soldiersCreated) created," \
+     "$(field "$report" soldiersDead) dead, winner $(field "$report" winner)"
+echo "1 passed, 0 failed"
