@@ -204,8 +204,19 @@ TEST_F(MenuTest, BrightnessZeroIsTheDefaultAndIsWrittenBack) {
         });
         EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), 6.2f);
         EXPECT_FLOAT_EQ(grading[i]->colorFilter.r, 1) << "the default draws the picture as painted";
-        EXPECT_FLOAT_EQ(grading[i]->saturation, 8.8f);
+        EXPECT_TRUE(grading[i]->IsNeutral()) << "the default look is the art as painted";
     }
+}
+
+TEST_F(MenuTest, AStoredBlackAndWhiteLookGreysEveryGradedScene) {
+    store.SetInt(P::IsBlackAndWhite, 1);
+    engine::ColorGrading* grading = nullptr;
+    Open("Grey", [&grading](engine::Scene& s) {
+        engine::GameObject& o = s.CreateObject("PP");
+        grading = &o.AddComponent<engine::ColorGrading>();
+        o.AddComponent<SetPPP>();
+    });
+    EXPECT_FLOAT_EQ(grading->saturation, -100);
 }
 
 TEST_F(MenuTest, TheSliderStoresAndAppliesTheBrightness) {
@@ -247,7 +258,7 @@ TEST_F(MenuTest, BlackAndWhiteFlipsTheSaturationOfThePostProcessing) {
     EXPECT_EQ(v->textBlackAndWhite->text, "On");
     EXPECT_TRUE(log.Contains("BlackAndWhite: true"));
     v->SwitchBlackAndWhite();
-    EXPECT_FLOAT_EQ(grading->saturation, 8.8f);
+    EXPECT_TRUE(grading->IsNeutral());
     v->SwitchRainbow();
     EXPECT_EQ(v->textRainbow->text, "On");
     EXPECT_TRUE(log.Contains("Rainbow: true"));

@@ -45,6 +45,11 @@ void ApplyBrightness(engine::ColorGrading& grading, float brightness) {
     grading.colorFilter.r = grading.colorFilter.g = grading.colorFilter.b = f;
 }
 
+void ApplySaturation(engine::ColorGrading& grading, float saturation) {
+    grading.saturation = saturation <= kBlackAndWhiteSaturation ? kBlackAndWhiteSaturation
+                                                                : saturation - kColourSaturation;
+}
+
 void SetPPP::Start() {
     if (!ppp) {
         if (auto* own = Owner().GetComponent<engine::ColorGrading>())
@@ -53,8 +58,9 @@ void SetPPP::Start() {
     const float b = StoredBrightness();
     if (!ppp) return;
     ApplyBrightness(*ppp, b);
-    ppp->saturation = Store().GetInt(PlayerPrefNames::IsBlackAndWhite) ? kBlackAndWhiteSaturation
-                                                                       : kColourSaturation;
+    ApplySaturation(*ppp, Store().GetInt(PlayerPrefNames::IsBlackAndWhite)
+                              ? kBlackAndWhiteSaturation
+                              : kColourSaturation);
 }
 
 void BrightnessSlider::Start() {
@@ -99,7 +105,7 @@ void VisualsScript::SwitchBlackAndWhite() {
     Store().SetInt(PlayerPrefNames::IsBlackAndWhite, on ? 1 : 0);
     if (engine::GameObject* pp = GetScene().FindWithTag("PostProcessing")) {
         if (auto* grading = pp->GetComponent<engine::ColorGrading>())
-            grading->saturation = on ? kBlackAndWhiteSaturation : kColourSaturation;
+            ApplySaturation(*grading, on ? kBlackAndWhiteSaturation : kColourSaturation);
     }
     ChangeTextBlackAndWhite(on);
     engine::Log::Info(on ? "BlackAndWhite: true" : "BlackAndWhite: false");

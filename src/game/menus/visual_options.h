@@ -18,8 +18,12 @@ float BrightnessFilter(float brightness);
 float StoredBrightness();
 // The stored scrolling speed; 0 (or missing) is taken as the default and written back.
 float StoredScrollingSpeed();
+// The looks' saturation values (-100 black and white, 8.8 the colour look).
 inline constexpr float kBlackAndWhiteSaturation = -100;
 inline constexpr float kColourSaturation = 8.8f;
+// Sets the grading for a look's saturation: the colour look is the art as painted (no grading,
+// which costs nothing to draw), black and white greys it.
+void ApplySaturation(engine::ColorGrading& grading, float saturation);
 // Sets the grading's channels to the setting's filter relative to the default's.
 void ApplyBrightness(engine::ColorGrading& grading, float brightness);
 
