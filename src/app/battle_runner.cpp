@@ -33,6 +33,7 @@
 #include "game/setup/startup.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
+#include "game/stats/strength_record.h"
 #include "scenes/battle_field.h"
 #include "scenes/battle_screen.h"
 #include "scenes/hand_set_opponent.h"
@@ -428,6 +429,10 @@ json Battle::Report() {
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
+        // Units alive per side, every second from the start and once at the end.
+        if (const auto* strength = game::StrengthRecord::Find(scene)) {
+            report["strength"] = {{"german", strength->german}, {"british", strength->british}};
+        }
         if (scenario.screen) report["buttons"] = ButtonReport(scene);
     }
     // What the scene writes as it is torn down belongs in the stored settings reported.
