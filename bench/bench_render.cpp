@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/world.h"
 #include "platform/art/art_library.h"
 #include "platform/renderer.h"
 #include "scenes/battle_field.h"
@@ -26,8 +27,9 @@ void BM_DrawBattleFrame(benchmark::State& state) {
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
         platform::Renderer renderer(sdl, Art());
-        engine::Random::Seed(3);
         engine::Runtime runtime;
+        engine::World::Scope scope(runtime.GetWorld());
+        runtime.GetWorld().random.Seed(3);
         runtime.RegisterScene("Bench", [soldiers](engine::Scene& scene) {
             game::BuildBattleField(scene, 40);
             for (int i = 0; i < soldiers; ++i) {
@@ -56,7 +58,12 @@ void BM_DrawBattleFrame(benchmark::State& state) {
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_DrawBattleFrame)->Arg(0)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBattleFrame)
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif  // NML_HAVE_SDL

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/steps.sh
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-  libfontconfig-dev fonts-dejavu-core libenet-dev xvfb xauth xdotool clang libclang-rt-14-dev)
+  libfontconfig-dev fonts-dejavu-core libenet-dev xvfb xauth xdotool clang libclang-rt-14-dev libbox2d-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/bot_player.h"
 #include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
@@ -316,6 +317,13 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const Scena
         game::LevelScene made = game::BuildLevelScene(scene, options);
         if (s.screen) BuildScreen(scene, s, hooks, made.field, made.startup);
         CreateUnits(scene, s);
+        // The built-in player acts as the scenario's actions do.
+        if (s.botPlayer) {
+            scene.CreateObject("BotPlayer")
+                .AddComponent<BotPlayer>(
+                    s.botSkill,
+                    [](engine::Scene& at, const ScenarioAction& a) { RunAction(at, a); });
+        }
         return;
     }
     game::BattleField field = game::BuildBattleField(scene, s.width);

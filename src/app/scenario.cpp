@@ -472,6 +472,8 @@ void ReadBattle(Reader& r, const json& root, Scenario& s) {
     std::string player = "none";
     r.OneOf(root, "player", {"none", "bot"}, player, kTopLevel);
     s.botPlayer = player == "bot";
+    // The built-in player plays on the battle screen.
+    if (s.botPlayer) s.screen = true;
     if (const json* bot = r.Find(root, "bot")) {
         if (!s.botPlayer) return void(r.Fail("field \"bot\" needs \"player\": \"bot\""));
         if (!bot->is_object()) return void(r.Fail("field \"bot\" must be an object"));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -61,15 +63,26 @@ struct AnimatorMachine::Plan {
         std::vector<Jump> anyState;
     };
 
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> slots;  // lookups only
+    // Parameter names in an open-addressed table: a get or set hashes the name once and usually
+    // compares one string, where a node-based map would chase pointers on every call.
+    std::vector<int> table;  // slot + 1, 0 for an empty cell; the size is a power of two
+    std::vector<std::string> names;
     std::vector<ParameterType> types;
     std::vector<int> defaults;
     std::vector<Layer> layers;
 
     explicit Plan(const AnimatorController& controller) {
+        std::size_t cells = 8;
+        while (cells < controller.parameters.size() * 2) cells *= 2;
+        table.assign(cells, 0);
         for (const ParameterDef& parameter : controller.parameters) {
             int slot = static_cast<int>(types.size());
-            slots.emplace(parameter.name, slot);  // a name defined twice keeps its first slot
+            if (Find(parameter.name) < 0) {  // a name defined twice keeps its first slot
+                std::size_t cell = HashName(parameter.name) & (cells - 1);
+                while (table[cell] != 0) cell = (cell + 1) & (cells - 1);
+                table[cell] = slot + 1;
+            }
+            names.push_back(parameter.name);
             types.push_back(parameter.type);
             defaults.push_back(parameter.type == ParameterType::Int ? parameter.defaultValue
                                                                     : parameter.defaultValue != 0);
@@ -79,10 +92,29 @@ struct AnimatorMachine::Plan {
         }
     }
 
-    int SlotOf(const std::string& name) const {
-        auto found = slots.find(name);
-        return found == slots.end() ? -1 : found->second;
+    // The length and three letters: parameter names differ there, and a get or set hashes its
+    // name on every call, so this stays a handful of instructions. Collisions just probe on.
+    static std::size_t HashName(std::string_view name) {
+        const std::size_t n = name.size();
+        if (n == 0) return 0;
+        const auto at = [&](std::size_t i) {
+            return static_cast<uint64_t>(static_cast<unsigned char>(name[i]));
+        };
+        const uint64_t h =
+            (n * 0x9E3779B97F4A7C15ull) ^ (at(0) << 8) ^ (at(n / 2) << 16) ^ (at(n - 1) << 24);
+        return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDull) >> 40);
     }
+
+    int Find(std::string_view name) const {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t cell = HashName(name) & mask; table[cell] != 0; cell = (cell + 1) & mask) {
+            const int slot = table[cell] - 1;
+            if (names[slot] == name) return slot;
+        }
+        return -1;
+    }
+
+    int SlotOf(const std::string& name) const { return Find(name); }
 
     Layer MakeLayer(const AnimatorLayer& authored) const {
         std::unordered_map<std::string, int, NameHash, std::equal_to<>> stateIndex;
@@ -151,6 +183,30 @@ struct AnimatorMachine::Plan {
     }
 };
 
+// Controllers are shared by every soldier of a class and look, so each is resolved once and its
+// plan shared, rather than one copy of every table per animated object.
+std::shared_ptr<const AnimatorMachine::Plan> AnimatorMachine::SharedPlan(
+    const std::shared_ptr<const AnimatorController>& controller) {
+    struct Entry {
+        std::weak_ptr<const AnimatorController> controller;
+        std::shared_ptr<const Plan> plan;
+    };
+    static std::mutex guard;
+    // Keyed by address for lookup only (never iterated for behaviour); the weak reference tells a
+    // live controller from a new one that happens to reuse a freed one's address.
+    static std::map<const AnimatorController*, Entry> plans;
+    const std::lock_guard lock(guard);
+    auto found = plans.find(controller.get());
+    if (found != plans.end()) {
+        if (found->second.controller.lock() == controller) return found->second.plan;
+        plans.erase(found);
+    }
+    std::erase_if(plans, [](const auto& entry) { return entry.second.controller.expired(); });
+    auto plan = std::make_shared<const Plan>(*controller);
+    plans.emplace(controller.get(), Entry{controller, plan});
+    return plan;
+}
+
 AnimatorMachine::AnimatorMachine(std::shared_ptr<const AnimatorController> played) {
     SetController(std::move(played));
 }
@@ -159,7 +215,7 @@ void AnimatorMachine::SetController(std::shared_ptr<const AnimatorController> ne
     if (!next) {
         next = EmptyController();
     }
-    auto nextPlan = std::make_shared<const Plan>(*next);
+    auto nextPlan = SharedPlan(next);
     std::vector<int> nextValues = nextPlan->defaults;
     if (plan) {
         for (size_t slot = 0; slot < nextValues.size(); ++slot) {
@@ -194,11 +250,8 @@ void AnimatorMachine::Enter(int layer, int state) {
 }
 
 int AnimatorMachine::Slot(std::string_view name, ParameterType type) const {
-    auto found = plan->slots.find(name);
-    if (found == plan->slots.end() || plan->types[found->second] != type) {
-        return -1;
-    }
-    return found->second;
+    const int slot = plan->Find(name);
+    return slot >= 0 && plan->types[slot] == type ? slot : -1;
 }
 
 bool AnimatorMachine::HasParameter(std::string_view name, ParameterType type) const {

@@ -67,6 +67,8 @@ class AnimatorMachine {
         bool entered = true;  // no Advance since entering: events at time 0 are still due
     };
 
+    static std::shared_ptr<const Plan> SharedPlan(
+        const std::shared_ptr<const AnimatorController>& controller);
     int Slot(std::string_view name, ParameterType type) const;
     void Start();
     void Enter(int layer, int state);

@@ -1,6 +1,7 @@
 #pragma once
 // A component is one job attached to an object. Hooks run only while the component is enabled and
 // its object active in the hierarchy.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,13 +39,22 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame hooks a component does not override mark themselves idle, so the scene stops
+    // calling them.
+    virtual void FixedUpdate() { idleHooks |= kIdleFixedUpdate; }
+    virtual void Update() { idleHooks |= kIdleUpdate; }
+    virtual void LateUpdate() { idleHooks |= kIdleLateUpdate; }
     // self is the volume of this component's object that touched other.
-    virtual void OnOverlapBegin(BoxVolume& /*self*/, BoxVolume& /*other*/) {}
-    virtual void OnOverlapEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {}
-    virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {}
+    // So do the event hooks: the volumes and the animator skip them from then on.
+    virtual void OnOverlapBegin(BoxVolume& /*self*/, BoxVolume& /*other*/) {
+        idleHooks |= kIdleOverlapBegin;
+    }
+    virtual void OnOverlapEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {
+        idleHooks |= kIdleOverlapEnd;
+    }
+    virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {
+        idleHooks |= kIdleAnimationEvent;
+    }
     virtual void OnRemoved() {}
 
     // Timed sequences and repeating calls owned by this component; they end with it.
@@ -58,7 +68,13 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class VolumeSystem;
+    friend class Animator;
+    static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    static constexpr uint8_t kIdleOverlapBegin = 8, kIdleOverlapEnd = 16, kIdleAnimationEvent = 32;
     GameObject* owner = nullptr;
+    uint64_t attachOrder = 0;  // attachments in the scene so far when this one was attached
+    uint8_t idleHooks = 0;
     bool enabled = true;
     bool started = false;
     bool removed = false;

@@ -34,13 +34,6 @@ void GameObject::SetTag(std::string value) {
     scene->IndexTag(*this, old);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent) {
-        if (!o->activeSelf) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
@@ -146,6 +139,7 @@ bool GameObject::Mirrored() const {
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner = this;
+    component->attachOrder = scene->nextAttachOrder++;
     components.push_back(component);
     component->Awake();
     if (component->IsActiveAndEnabled()) component->OnEnable();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -34,7 +35,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool CompareTag(std::string_view value) const { return tag == value; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent) {
+            if (!o->activeSelf) return false;
+        }
+        return true;
+    }
     void SetActive(bool value);
     bool IsBeingRemoved() const { return beingRemoved; }
     // Carried into the next scene the runtime loads (set through Scene::DontDestroyOnLoad).
@@ -75,9 +81,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     template <class T>
     T* GetComponent() const {
+        // Components are only ever appended and a removed one is flagged until it goes, so the
+        // first match found stays the first while it is not removed: remember the last finds.
+        const std::type_info* type = &typeid(T);
+        for (const Found& f : found) {
+            if (f.type == type && !f.component->removed) return static_cast<T*>(f.match);
+        }
         for (const auto& c : components) {
             if (c->removed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found[nextFound] = {type, c.get(), t};
+                nextFound = (nextFound + 1) % kFoundSlots;
+                return t;
+            }
         }
         return nullptr;
     }
@@ -127,6 +143,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     float localRotation = 0;
     bool localMirrored = false;
     std::vector<std::shared_ptr<Component>> components;
+    // The last few lookups by type (a scan with a dynamic cast per component otherwise).
+    struct Found {
+        const std::type_info* type = nullptr;
+        const Component* component = nullptr;
+        void* match = nullptr;  // the component as the type looked up
+    };
+    static constexpr std::size_t kFoundSlots = 2;
+    mutable Found found[kFoundSlots];
+    mutable std::size_t nextFound = 0;
 };
 
 using ObjectHandle = Handle<GameObject>;

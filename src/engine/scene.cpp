@@ -140,7 +140,10 @@ void Scene::IndexRemove(Index& index, const std::string& key, GameObject* object
     auto it = index.find(key);
     if (it == index.end()) return;
     auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    // The list is in creation order: find the object by its id, not by a scan.
+    auto at = std::lower_bound(list.begin(), list.end(), object->Id(),
+                               [](const GameObject* a, uint64_t id) { return a->Id() < id; });
+    if (at != list.end() && *at == object) list.erase(at);
     if (list.empty()) index.erase(it);
 }
 
@@ -175,19 +178,22 @@ void Scene::StopSequences(const Component& owner) {
 
 void Scene::AddInvoke(Component& owner, std::string invokeName, double first, double period,
                       std::function<void()> call) {
-    invokes.push_back({owner.weak_from_this(), std::move(invokeName), Time::GameTime() + first,
-                       period, std::move(call)});
+    invokes.push_back({owner.weak_from_this(), &owner, std::move(invokeName),
+                       Time::GameTime() + first, period, std::move(call)});
 }
 
 void Scene::CancelInvoke(const Component& owner, std::string_view invokeName) {
     for (auto& entry : invokes) {
-        if (entry.name == invokeName && entry.owner.lock().get() == &owner) entry.cancelled = true;
+        if (entry.name == invokeName && !entry.owner.expired() && entry.component == &owner) {
+            entry.cancelled = true;
+        }
     }
 }
 
 bool Scene::IsInvoking(const Component& owner, std::string_view invokeName) const {
     for (const auto& entry : invokes) {
-        if (!entry.cancelled && entry.name == invokeName && entry.owner.lock().get() == &owner) {
+        if (!entry.cancelled && entry.name == invokeName && !entry.owner.expired() &&
+            entry.component == &owner) {
             return true;
         }
     }
@@ -208,28 +214,56 @@ void Scene::RunStarts() {
             continue;
         }
         c->started = true;
+        AddRunning(*c);
         c->Start();
     }
     waiting.insert(waiting.end(), pendingStarts.begin(), pendingStarts.end());
     pendingStarts.swap(waiting);
 }
 
-void Scene::ForEachRunning(const std::function<void(Component&)>& hook) {
-    // Objects created during this pass run from the next frame on.
-    // Plain pointers: objects and components are only freed at the end of the frame, and copying
-    // shared pointers here costs an atomic count change per component once battles run on threads.
-    const std::size_t count = objects.size();
-    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
-        GameObject* object = objects[i].get();
-        if (object->beingRemoved || !object->ActiveInHierarchy()) continue;
-        const std::size_t componentCount = object->components.size();
-        for (std::size_t j = 0; j < componentCount && j < object->components.size(); ++j) {
-            Component* c = object->components[j].get();
-            if (c->removed || !c->enabled || !c->started) continue;
-            if (!object->ActiveInHierarchy()) break;
-            hook(*c);
+void Scene::AddRunning(Component& component) {
+    const Running entry{component.owner->id, component.attachOrder, &component};
+    for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        // Usually the newest object: the end of the list.
+        if (list->empty() || list->back().Before(entry)) {
+            list->push_back(entry);
+            continue;
         }
+        auto at = std::upper_bound(list->begin(), list->end(), entry,
+                                   [](const Running& a, const Running& b) { return a.Before(b); });
+        list->insert(at, entry);
     }
+}
+
+void Scene::DropRunning(std::vector<Component*> freed) {
+    if (freed.empty()) return;
+    // Sorted by address for the lookup only; the lists keep their order.
+    std::sort(freed.begin(), freed.end());
+    for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
+        std::erase_if(*list, [&](const Running& r) {
+            return std::binary_search(freed.begin(), freed.end(), r.component);
+        });
+    }
+}
+
+template <class Hook>
+void Scene::ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hook) {
+    // Only the frame's start adds to the lists and only its end frees components, so the list
+    // holds still while hooks run and is compacted in place. Components started during this
+    // pass (none can be) or objects made during it run from the next frame on.
+    std::size_t kept = 0;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Running entry = list[i];
+        Component* c = entry.component;
+        const GameObject* object = c->owner;
+        if (!c->removed && c->enabled && !object->beingRemoved && object->ActiveInHierarchy()) {
+            hook(*c);
+            if (c->idleHooks & idleBit) continue;
+        }
+        list[kept++] = entry;
+    }
+    list.resize(kept);
 }
 
 void Scene::RunSequences() {
@@ -252,8 +286,7 @@ void Scene::RunInvokes() {
     constexpr double kSlack = 1e-6;
     for (std::size_t i = 0; i < invokes.size(); ++i) {
         if (invokes[i].cancelled) continue;
-        auto owner = invokes[i].owner.lock();
-        if (!owner || owner->removed) {
+        if (invokes[i].owner.expired() || invokes[i].component->removed) {
             invokes[i].cancelled = true;
             continue;
         }
@@ -274,6 +307,7 @@ void Scene::RunInvokes() {
 void Scene::MarkForRemoval(GameObject& object) {
     if (object.beingRemoved) return;
     object.beingRemoved = true;
+    marked.push_back(&object);
     for (GameObject* child : object.children) MarkForRemoval(*child);
 }
 
@@ -296,8 +330,10 @@ void Scene::EndOfFrame() {
         if (auto o = weak.lock()) MarkForRemoval(*o);
     }
     removals.clear();
-    for (auto& o : objects) {
-        if (!o->beingRemoved) continue;
+    // Only what was marked is visited, in creation order, never the whole scene.
+    std::sort(marked.begin(), marked.end(),
+              [](const GameObject* a, const GameObject* b) { return a->id < b->id; });
+    for (GameObject* o : marked) {
         for (auto& c : o->components) {
             if (!c->removed) {
                 if (c->IsActiveAndEnabled()) c->OnDisable();
@@ -310,28 +346,40 @@ void Scene::EndOfFrame() {
     volumes.FlushRemoved();
 
     std::vector<std::shared_ptr<Component>> freed;
+    std::vector<Component*> leaving;
     for (auto& weak : componentRemovals) {
         auto c = weak.lock();
         if (!c) continue;
         c->OnRemoved();
+        if (c->started) leaving.push_back(c.get());
         freed.push_back(c);
     }
     componentRemovals.clear();
+    DropRunning(std::move(leaving));
     for (auto& c : freed) {
         auto& list = c->owner->components;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        // Its lookups may name the freed component.
+        for (auto& f : c->owner->found) f = {};
     }
 
-    for (auto& o : objects) {
-        if (!o->beingRemoved) continue;
-        dying.push_back(o);
-        IndexRemove(byTag, o->tag, o.get());
-        IndexRemove(byName, o->name, o.get());
+    if (!marked.empty()) {
+        // Objects stay in creation (id) order, so each marked one is found by its id.
+        std::size_t kept = 0, read = 0;
+        for (GameObject* o : marked) {
+            IndexRemove(byTag, o->tag, o);
+            IndexRemove(byName, o->name, o);
+            auto at = std::lower_bound(
+                objects.begin() + static_cast<std::ptrdiff_t>(read), objects.end(), o->id,
+                [](const std::shared_ptr<GameObject>& x, uint64_t id) { return x->id < id; });
+            const auto index = static_cast<std::size_t>(at - objects.begin());
+            for (; read < index; ++read) objects[kept++] = std::move(objects[read]);
+            dying.push_back(std::move(objects[read++]));
+        }
+        for (; read < objects.size(); ++read) objects[kept++] = std::move(objects[read]);
+        objects.resize(kept);
+        marked.clear();
     }
-    objects.erase(
-        std::remove_if(objects.begin(), objects.end(),
-                       [](const std::shared_ptr<GameObject>& o) { return o->beingRemoved; }),
-        objects.end());
     // Detach from surviving parents, then let the dying trees go.
     for (auto& o : dying) {
         if (o->parent && !o->parent->beingRemoved) {
@@ -347,13 +395,14 @@ void Scene::Step() {
     RunStarts();
     const bool running = Time::Speed() > 0;
     if (running) {
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(fixedUpdates, Component::kIdleFixedUpdate,
+                       [](Component& c) { c.FixedUpdate(); });
         volumes.Step();
     }
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(updates, Component::kIdleUpdate, [](Component& c) { c.Update(); });
     RunSequences();
     RunInvokes();
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(lateUpdates, Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
     EndOfFrame();
 }
 

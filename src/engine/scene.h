@@ -76,6 +76,16 @@ class Scene {
     void IndexName(GameObject& object, const std::string& oldName);
 
   private:
+    friend class GameObject;
+    // A started component in frame order: its object's creation, then its attachment.
+    struct Running {
+        uint64_t objectId;
+        uint64_t attachOrder;
+        Component* component;
+        bool Before(const Running& o) const {
+            return objectId != o.objectId ? objectId < o.objectId : attachOrder < o.attachOrder;
+        }
+    };
     struct SequenceEntry {
         std::weak_ptr<Component> owner;
         // Alive while owner has not expired; read without locking, which costs an atomic count
@@ -88,6 +98,7 @@ class Scene {
     };
     struct InvokeEntry {
         std::weak_ptr<Component> owner;
+        Component* component;
         std::string name;
         double due;
         double period;  // negative: once
@@ -101,7 +112,12 @@ class Scene {
     using Index = std::map<std::string, std::vector<GameObject*>, std::less<>>;
 
     void RunStarts();
-    void ForEachRunning(const std::function<void(Component&)>& hook);
+    // Calls hook on every running component of the list in frame order, dropping those whose hook
+    // turned out idle.
+    template <class Hook>
+    void ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hook);
+    void AddRunning(Component& component);
+    void DropRunning(std::vector<Component*> freed);
     void RunSequences();
     void RunInvokes();
     void EndOfFrame();
@@ -111,6 +127,10 @@ class Scene {
 
     std::string name;
     uint64_t nextObjectId = 1;
+    uint64_t nextAttachOrder = 0;
+    // One dense list per frame hook, so a frame touches only components that have work, not every
+    // object and its children.
+    std::vector<Running> fixedUpdates, updates, lateUpdates;
     std::vector<std::shared_ptr<GameObject>> objects;
     Index byTag;
     Index byName;
@@ -125,6 +145,7 @@ class Scene {
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedRemoval> delayedRemovals;
     std::vector<std::weak_ptr<GameObject>> removals;
+    std::vector<GameObject*> marked;  // marked for removal at this frame's end
     std::vector<std::weak_ptr<Component>> componentRemovals;
 };
 

@@ -7,6 +7,90 @@
 
 namespace engine {
 
+namespace {
+
+// Below this many keys a comparison sort is quicker than counting passes.
+constexpr std::size_t kRadixFrom = 512;
+
+// A stable sort of keys by their bits [from, from + bits), in as few passes as cover them with
+// digits of no more buckets than about the number of keys (so the counts stay in the cache and
+// clearing them costs no more than the pass), and never more than sixteen bits.
+void RadixSort(std::vector<uint64_t>& keys, int from, int bits) {
+    int maxDigit = 8;
+    while (maxDigit < 16 && (std::size_t{1} << maxDigit) < keys.size()) ++maxDigit;
+    const int passes = (bits + maxDigit - 1) / maxDigit;
+    const int digit = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t{1} << digit) - 1;
+    thread_local std::vector<uint64_t> buffer;
+    thread_local std::vector<std::size_t> counts;
+    buffer.resize(keys.size());
+    for (int shift = from; shift < from + bits; shift += digit) {
+        counts.assign(std::size_t{1} << digit, 0);
+        for (const uint64_t k : keys) ++counts[(k >> shift) & mask];
+        std::size_t sum = 0;
+        for (std::size_t& c : counts) {
+            const std::size_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const uint64_t k : keys) buffer[counts[(k >> shift) & mask]++] = k;
+        keys.swap(buffer);
+    }
+}
+
+// Volumes of one layer and mask: the sweep runs per pair of kinds that accept each other, so a
+// crowd of friends or of range volumes standing at one x is never scanned by volumes that ignore
+// it.
+struct Kind {
+    uint32_t layer;
+    uint32_t mask;
+    std::vector<uint32_t> members;  // places in the x-sorted snapshot, in x order
+};
+
+void PairWithin(const std::vector<SweepEntry>& entries, const std::vector<uint32_t>& list,
+                std::vector<PairKey>& out) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const SweepEntry& a = entries[list[i]];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const SweepEntry& b = entries[list[j]];
+            if (b.box.minX > a.box.maxX) break;
+            if (a.group == b.group) continue;
+            if (a.box.minY > b.box.maxY || b.box.minY > a.box.maxY) continue;
+            out.push_back(MakePairKey(a.id, b.id));
+        }
+    }
+}
+
+// Each pair is found from the member that starts further left; on equal starts, from the first
+// list, so no pair is reported twice.
+void PairAcross(const std::vector<SweepEntry>& entries, const std::vector<uint32_t>& first,
+                const std::vector<uint32_t>& second, std::vector<PairKey>& out) {
+    auto scan = [&](const std::vector<uint32_t>& from, const std::vector<uint32_t>& into,
+                    bool strict) {
+        std::size_t begin = 0;
+        for (const uint32_t i : from) {
+            const SweepEntry& a = entries[i];
+            // `into` is sorted by left edge: skip what starts before a.
+            while (begin < into.size() && (strict ? entries[into[begin]].box.minX <= a.box.minX
+                                                  : entries[into[begin]].box.minX < a.box.minX)) {
+                ++begin;
+            }
+            for (std::size_t j = begin; j < into.size(); ++j) {
+                const SweepEntry& b = entries[into[j]];
+                if (b.box.minX > a.box.maxX) break;
+                if (a.group == b.group) continue;
+                if (a.box.minY > b.box.maxY || b.box.minY > a.box.maxY) continue;
+                out.push_back(MakePairKey(a.id, b.id));
+            }
+        }
+    };
+    scan(first, second, false);
+    scan(second, first, true);
+}
+
+}  // namespace
+
 void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& out) {
     out.clear();
     const std::size_t n = entries.size();
@@ -22,52 +106,78 @@ void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& 
             bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
             order[i] = (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(i);
         }
-        std::sort(order.begin(), order.end());
+        if (n < kRadixFrom) {
+            std::sort(order.begin(), order.end());
+        } else {
+            // The places below the edge bits already run in order, so a stable pass on the edge
+            // bits alone sorts the whole key.
+            RadixSort(order, 32, 32);
+        }
         moved.resize(n);
         for (std::size_t i = 0; i < n; ++i) moved[i] = entries[order[i] & 0xFFFFFFFFu];
         entries.swap(moved);
     }
+    // Kinds in order of first appearance along x; a battle has a handful.
+    thread_local std::vector<Kind> kinds;
+    for (Kind& k : kinds) k.members.clear();
+    std::size_t kindCount = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const SweepEntry& a = entries[i];
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const SweepEntry& b = entries[j];
-            if (b.box.minX > a.box.maxX) break;
-            if (a.group == b.group || !a.Accepts(b)) continue;
-            if (a.box.minY > b.box.maxY || b.box.minY > a.box.maxY) continue;
-            out.push_back(MakePairKey(a.id, b.id));
+        const SweepEntry& e = entries[i];
+        std::size_t k = 0;
+        while (k < kindCount && (kinds[k].layer != e.layer || kinds[k].mask != e.mask)) ++k;
+        if (k == kindCount) {
+            if (kindCount == kinds.size()) kinds.emplace_back();
+            kinds[k].layer = e.layer;
+            kinds[k].mask = e.mask;
+            kinds[k].members.clear();
+            ++kindCount;
+        }
+        kinds[k].members.push_back(static_cast<uint32_t>(i));
+    }
+    for (std::size_t a = 0; a < kindCount; ++a) {
+        for (std::size_t b = a; b < kindCount; ++b) {
+            const Kind& ka = kinds[a];
+            const Kind& kb = kinds[b];
+            if (!(ka.layer & kb.mask) || !(kb.layer & ka.mask)) continue;
+            if (a == b) {
+                PairWithin(entries, ka.members, out);
+            } else {
+                PairAcross(entries, ka.members, kb.members, out);
+            }
         }
     }
-    if (out.size() < 256 || n == 0) {
+    if (out.size() < kRadixFrom || n >= (std::size_t{1} << 16)) {
         std::sort(out.begin(), out.end());
         return;
     }
-    // Bucket the pairs by their lower id (ranked among this frame's volumes), then order each small
-    // bucket: linear in the pairs, where a comparison sort of them would dominate the frame.
+    // Rank the ids among this frame's volumes (which keeps their order), so a pair becomes a number
+    // below n * n that a few counting passes sort in time linear in the pairs.
     int minId = entries[0].id, maxId = entries[0].id;
     for (const SweepEntry& e : entries) {
         minId = std::min(minId, e.id);
         maxId = std::max(maxId, e.id);
     }
     thread_local std::vector<int> rank;
-    thread_local std::vector<std::size_t> start;
-    thread_local std::vector<PairKey> sorted;
+    thread_local std::vector<int> idOfRank;
     rank.assign(static_cast<std::size_t>(maxId - minId) + 1, 0);
     for (const SweepEntry& e : entries) rank[e.id - minId] = 1;
-    int next = 0;
-    for (int& r : rank) r = r ? next++ : -1;
-    start.assign(static_cast<std::size_t>(next) + 1, 0);
-    for (PairKey k : out) ++start[rank[PairFirst(k) - minId] + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    sorted.resize(out.size());
-    {
-        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-        for (PairKey k : out) sorted[fill[rank[PairFirst(k) - minId]]++] = k;
+    idOfRank.clear();
+    for (std::size_t i = 0; i < rank.size(); ++i) {
+        if (!rank[i]) continue;
+        rank[i] = static_cast<int>(idOfRank.size());
+        idOfRank.push_back(minId + static_cast<int>(i));
     }
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[b]),
-                  sorted.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    int bits = 1;
+    while ((std::size_t{1} << bits) < idOfRank.size()) ++bits;
+    for (PairKey& k : out) {
+        k = (static_cast<uint64_t>(rank[PairFirst(k) - minId]) << bits) |
+            static_cast<uint64_t>(rank[PairSecond(k) - minId]);
     }
-    out.swap(sorted);
+    RadixSort(out, 0, 2 * bits);
+    const uint64_t low = (uint64_t{1} << bits) - 1;
+    for (PairKey& k : out) {
+        k = MakePairKey(idOfRank[k >> bits], idOfRank[k & low]);
+    }
 }
 
 void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<PairKey>& out) {
@@ -85,18 +195,30 @@ void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<PairKey>& 
 
 int VolumeSystem::Register(BoxVolume& volume) {
     const int id = nextId++;
-    volumes.push_back({id, volume.weak_from_this(), true});
+    slots.push_back({volume.weak_from_this(), &volume, true});
+    ++liveSlots;
     return id;
 }
 
 void VolumeSystem::Unregister(int volumeId) {
-    if (Slot* slot = FindSlot(volumeId)) slot->registered = false;
+    if (Slot* slot = FindSlot(volumeId); slot && slot->registered) {
+        slot->registered = nullptr;
+        left.push_back(volumeId);
+    }
 }
 
 VolumeSystem::Slot* VolumeSystem::FindSlot(int id) {
-    auto it = std::lower_bound(volumes.begin(), volumes.end(), id,
-                               [](const Slot& s, int v) { return s.id < v; });
-    return it != volumes.end() && it->id == id ? &*it : nullptr;
+    if (id < firstId || id >= nextId) return nullptr;
+    Slot& slot = slots[static_cast<std::size_t>(id - firstId)];
+    return slot.used ? &slot : nullptr;
+}
+
+BoxVolume* VolumeSystem::VolumeOf(int id) {
+    Slot* slot = FindSlot(id);
+    if (!slot) return nullptr;
+    if (slot->registered) return slot->registered;
+    // Left the system but may still be alive, for its end events.
+    return static_cast<BoxVolume*>(slot->volume.lock().get());
 }
 
 bool VolumeSystem::AreOverlapping(const BoxVolume& a, const BoxVolume& b) const {
@@ -106,17 +228,21 @@ bool VolumeSystem::AreOverlapping(const BoxVolume& a, const BoxVolume& b) const 
 
 void VolumeSystem::Deliver(const std::vector<PairKey>& pairs, bool begin) {
     for (const PairKey key : pairs) {
-        Slot* slotA = FindSlot(PairFirst(key));
-        Slot* slotB = FindSlot(PairSecond(key));
-        if (!slotA || !slotB) continue;
-        auto a = std::static_pointer_cast<BoxVolume>(slotA->volume.lock());
-        auto b = std::static_pointer_cast<BoxVolume>(slotB->volume.lock());
+        BoxVolume* a = VolumeOf(PairFirst(key));
+        BoxVolume* b = VolumeOf(PairSecond(key));
         if (!a || !b) continue;
-        for (auto [self, other] : {std::pair{a.get(), b.get()}, std::pair{b.get(), a.get()}}) {
-            // Copy: a handler may add components to its object.
-            const auto components = self->Owner().Components();
-            for (const auto& c : components) {
+        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            // A handler may add components to its object: those wait for the next event. Nothing
+            // is freed before the end of the frame, so the components stay valid.
+            const auto& components = self->Owner().Components();
+            const std::size_t count = components.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                Component* c = components[i].get();
                 if (c->IsRemoved() && begin) continue;
+                if (c->idleHooks &
+                    (begin ? Component::kIdleOverlapBegin : Component::kIdleOverlapEnd)) {
+                    continue;
+                }
                 if (begin) {
                     c->OnOverlapBegin(*self, *other);
                 } else {
@@ -127,44 +253,83 @@ void VolumeSystem::Deliver(const std::vector<PairKey>& pairs, bool begin) {
     }
 }
 
+void VolumeSystem::FreeLeftSlots() {
+    // Their open pairs have ended: the slots can go.
+    for (const int id : left) {
+        if (Slot* slot = FindSlot(id); slot && !slot->registered) {
+            *slot = Slot{};
+            --liveSlots;
+        }
+    }
+    left.clear();
+    // Drop the freed slots at the front once they are a good share of the table.
+    std::size_t freed = 0;
+    while (freed < slots.size() && !slots[freed].used) ++freed;
+    if (freed >= 256 && freed * 2 >= slots.size()) {
+        slots.erase(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(freed));
+        firstId += static_cast<int>(freed);
+    }
+}
+
 void VolumeSystem::Step() {
     scratch.clear();
-    for (const Slot& slot : volumes) {
-        if (!slot.registered) continue;
-        auto v = std::static_pointer_cast<BoxVolume>(slot.volume.lock());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        BoxVolume* v = slots[i].registered;
         if (!v || v->IsRemoved()) continue;
         GameObject& owner = v->Owner();
         if (owner.IsBeingRemoved() || !owner.ActiveInHierarchy()) continue;
-        scratch.push_back({slot.id, owner.Root().Id(), v->WorldBox(), v->layer, v->mask});
+        scratch.push_back(
+            {firstId + static_cast<int>(i), owner.Root().Id(), v->WorldBox(), v->layer, v->mask});
     }
     SweepAndPrunePairs(scratch, found);
 
-    std::vector<PairKey> ended, began;
-    std::set_difference(current.begin(), current.end(), found.begin(), found.end(),
-                        std::back_inserter(ended));
-    std::set_difference(found.begin(), found.end(), current.begin(), current.end(),
-                        std::back_inserter(began));
+    // One merge of the two sorted lists gives both what ended and what began; most pairs persist
+    // from frame to frame, so runs of equal pairs are skipped in a tight loop first.
+    ended.clear();
+    began.clear();
+    const PairKey* was = current.data();
+    const PairKey* wasEnd = was + current.size();
+    const PairKey* now = found.data();
+    const PairKey* nowEnd = now + found.size();
+    while (was != wasEnd && now != nowEnd) {
+        while (was != wasEnd && now != nowEnd && *was == *now) {
+            ++was;
+            ++now;
+        }
+        if (was == wasEnd || now == nowEnd) break;
+        if (*was < *now) {
+            ended.push_back(*was++);
+        } else {
+            began.push_back(*now++);
+        }
+    }
+    ended.insert(ended.end(), was, wasEnd);
+    began.insert(began.end(), now, nowEnd);
     current.swap(found);
     Deliver(ended, false);
     Deliver(began, true);
-    // Slots of volumes that left and have no open pairs can go.
-    volumes.erase(
-        std::remove_if(volumes.begin(), volumes.end(), [](const Slot& s) { return !s.registered; }),
-        volumes.end());
+    FreeLeftSlots();
 }
 
 void VolumeSystem::FlushRemoved() {
-    std::vector<PairKey> ended;
-    std::vector<PairKey> kept;
-    for (const PairKey pair : current) {
-        Slot* a = FindSlot(PairFirst(pair));
-        Slot* b = FindSlot(PairSecond(pair));
-        const bool open = a && b && a->registered && b->registered;
-        (open ? kept : ended).push_back(pair);
+    if (left.empty()) return;
+    // Only a pass over the open pairs with a flag per id, and only when something left.
+    const int lowest = *std::min_element(left.begin(), left.end());
+    const int highest = *std::max_element(left.begin(), left.end());
+    thread_local std::vector<char> gone;
+    gone.assign(static_cast<std::size_t>(highest - lowest) + 1, 0);
+    for (const int id : left) {
+        if (const Slot* slot = FindSlot(id); slot && !slot->registered) gone[id - lowest] = 1;
     }
-    if (ended.empty()) return;
-    current.swap(kept);
-    Deliver(ended, false);
+    auto isGone = [&](int id) { return id >= lowest && id <= highest && gone[id - lowest]; };
+    std::vector<PairKey> closing;
+    auto kept = std::remove_if(current.begin(), current.end(), [&](PairKey pair) {
+        if (!isGone(PairFirst(pair)) && !isGone(PairSecond(pair))) return false;
+        closing.push_back(pair);
+        return true;
+    });
+    current.erase(kept, current.end());
+    if (!closing.empty()) Deliver(closing, false);
 }
 
 }  // namespace engine

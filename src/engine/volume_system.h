@@ -49,23 +49,32 @@ class VolumeSystem {
     // Ends every open pair of volumes that left the system (before their owners are freed).
     void FlushRemoved();
 
-    std::size_t VolumeCount() const { return volumes.size(); }
+    std::size_t VolumeCount() const { return liveSlots; }
+    // Pairs overlapping after the last pass.
+    std::size_t PairCount() const { return current.size(); }
     bool AreOverlapping(const BoxVolume& a, const BoxVolume& b) const;
 
   private:
     struct Slot {
-        int id;
         std::weak_ptr<Component> volume;
-        bool registered;
+        BoxVolume* registered = nullptr;  // set while the volume is in the system (and alive)
+        bool used = false;                // the id was handed out and its slot not yet freed
     };
+    // Ids are handed out in order, so a slot is found by subtracting the first id still held.
     Slot* FindSlot(int id);
+    BoxVolume* VolumeOf(int id);
     void Deliver(const std::vector<PairKey>& pairs, bool begin);
+    void FreeLeftSlots();
 
     int nextId = 1;
-    std::vector<Slot> volumes;  // sorted by id
+    int firstId = 1;          // the id of slots[0]
+    std::vector<Slot> slots;  // by id - firstId
+    std::size_t liveSlots = 0;
+    std::vector<int> left;  // ids that left since the last pass, their open pairs not yet ended
     std::vector<PairKey> current;
     std::vector<SweepEntry> scratch;
     std::vector<PairKey> found;
+    std::vector<PairKey> ended, began;  // this pass's changes
 };
 
 }  // namespace engine

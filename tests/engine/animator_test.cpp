@@ -88,6 +88,38 @@ TEST(AnimatorMachine, ParametersStartAtDefaultsAndRefuseTheWrongType) {
     EXPECT_FALSE(m.IsTriggerSet("GrenadeThrow"));
 }
 
+// Machines playing one controller share its resolved tables but never their values.
+TEST(AnimatorMachine, MachinesOnOneControllerKeepTheirOwnValues) {
+    const auto controller =
+        Share(ControllerBuilder("Soldier").Bool("IsDead").Int("WalkSelector", 2).State("Default"));
+    AnimatorMachine first(controller);
+    AnimatorMachine second(controller);
+    EXPECT_TRUE(first.SetBool("IsDead", true));
+    EXPECT_TRUE(second.SetInteger("WalkSelector", 5));
+    EXPECT_TRUE(first.GetBool("IsDead"));
+    EXPECT_FALSE(second.GetBool("IsDead"));
+    EXPECT_EQ(first.GetInteger("WalkSelector"), 2);
+    EXPECT_EQ(second.GetInteger("WalkSelector"), 5);
+}
+
+// Many names, some differing in one letter, a name defined twice and one that is only a prefix:
+// every lookup finds its own parameter.
+TEST(AnimatorMachine, EveryParameterOfALargeControllerIsFoundByItsName) {
+    ControllerBuilder builder("Many");
+    for (int i = 0; i < 70; ++i) builder.Int("Value" + std::to_string(i), i);
+    builder.Int("Value7", 700).Bool("Value", true).State("Default");
+    AnimatorMachine m(Share(builder));
+    for (int i = 0; i < 70; ++i) {
+        EXPECT_EQ(m.GetInteger("Value" + std::to_string(i)), i) << i;
+        EXPECT_TRUE(m.SetInteger("Value" + std::to_string(i), 1000 + i));
+    }
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(m.GetInteger("Value" + std::to_string(i)), 1000 + i);
+    EXPECT_TRUE(m.GetBool("Value"));
+    EXPECT_EQ(m.GetInteger("Value70"), 0);
+    EXPECT_FALSE(m.HasParameter("Valu", ParameterType::Bool));
+    EXPECT_FALSE(m.HasParameter("", ParameterType::Int));
+}
+
 struct ConditionCase {
     ConditionMode mode;
     ParameterType type;

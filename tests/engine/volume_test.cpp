@@ -99,6 +99,35 @@ TEST(SweepAndPruneTest, FindsExactlyTheBruteForcePairs) {
     }
 }
 
+// Layers as a battle uses them (bodies of two sides, sensors looking for one side, zones), boxes
+// that start at the same x and crowds standing at one spot.
+TEST(SweepAndPruneTest, FindsTheBruteForcePairsAcrossLayersAndCrowds) {
+    Random::Seed(7);
+    const uint32_t layers[] = {1, 2, 4, 8};
+    const uint32_t masks[] = {0xFFFFFFFFu, 4 | 8, 1, 2, 1 | 2, 8};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<SweepEntry> entries;
+        // Some rounds large enough for the counting sorts.
+        const int count = round % 4 == 0 ? 1500 : 400;
+        for (int i = 0; i < count; ++i) {
+            // Half the boxes share a few left edges, as soldiers crowding a trench do.
+            const float x =
+                i % 2 == 0 ? static_cast<float>(Random::Range(0, 4)) : Random::Range(-20.0f, 20.0f);
+            const float y = Random::Range(-1.0f, 1.0f);
+            const float w = Random::Range(0.0f, 5.0f), h = Random::Range(0.1f, 2.0f);
+            SweepEntry e{i + 1, static_cast<uint64_t>(Random::Range(0, 200)), {x, y, x + w, y + h}};
+            e.layer = layers[Random::Range(0, 4)];
+            e.mask = masks[Random::Range(0, 6)];
+            entries.push_back(e);
+        }
+        std::vector<PairKey> sweep, brute;
+        BruteForcePairs(entries, brute);
+        SweepAndPrunePairs(entries, sweep);
+        ASSERT_EQ(sweep, brute) << "round " << round;
+        ASSERT_FALSE(brute.empty());
+    }
+}
+
 TEST(RotatedBoxTest, PointInsideFollowsTheTurn) {
     RotatedBox box{{0, 0}, {4, 1}, 90};
     EXPECT_TRUE(box.Contains({0, 1.9f}));

@@ -1,0 +1,129 @@
+// The frame's hook lists and remembered component lookups must behave exactly as a walk over every
+// object and component would.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+
+namespace {
+
+using namespace engine;
+
+struct Log {
+    std::vector<std::string> lines;
+};
+
+// Writes its name on update; on late update when asked to.
+struct Named : Component {
+    Log* log;
+    std::string name;
+    Named(Log* log, std::string name) : log(log), name(std::move(name)) {}
+    void Update() override { log->lines.push_back(name); }
+};
+
+// Only a late update: its update hook is the idle one.
+struct LateOnly : Component {
+    Log* log;
+    explicit LateOnly(Log* log) : log(log) {}
+    void LateUpdate() override { log->lines.push_back("late"); }
+};
+
+// Turns another object off in its update.
+struct SwitchOff : Component {
+    GameObject* target;
+    explicit SwitchOff(GameObject* target) : target(target) {}
+    void Update() override { target->SetActive(false); }
+};
+
+struct Other {
+    virtual ~Other() = default;
+    int value = 7;
+};
+// A component that is not the first base of its class: a remembered lookup must still point at
+// the component as its type.
+struct Mixed : Other, Component {};
+
+struct FrameListsTest : ::testing::Test {
+    World world;
+    World::Scope scope{world};
+    Scene scene{"Test"};
+    Log log;
+    void Frame() {
+        Time::BeginFrame();
+        scene.Step();
+    }
+};
+
+TEST_F(FrameListsTest, UpdatesRunByObjectCreationThenAttachment) {
+    GameObject& first = scene.CreateObject("First");
+    GameObject& second = scene.CreateObject("Second");
+    second.AddComponent<Named>(&log, "second");
+    first.AddComponent<Named>(&log, "first-a");
+    Frame();
+    // Attached later to the older object: still runs before the newer object's.
+    first.AddComponent<Named>(&log, "first-b");
+    log.lines.clear();
+    Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"first-a", "first-b", "second"}));
+}
+
+TEST_F(FrameListsTest, ObjectSwitchedOffEarlierInTheFrameSkipsItsUpdate) {
+    GameObject& switcher = scene.CreateObject("Switcher");
+    GameObject& target = scene.CreateObject("Target");
+    target.AddComponent<Named>(&log, "target");
+    Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"target"}));
+    auto& off = switcher.AddComponent<SwitchOff>(&target);
+    log.lines.clear();
+    Frame();  // the switch starts this frame and turns the target off before its turn
+    EXPECT_TRUE(log.lines.empty());
+    scene.Destroy(off);
+    target.SetActive(true);
+    Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"target"}));
+}
+
+TEST_F(FrameListsTest, AComponentWithOnlyALateUpdateKeepsRunningIt) {
+    GameObject& o = scene.CreateObject("O");
+    o.AddComponent<LateOnly>(&log);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"late", "late", "late"}));
+}
+
+TEST_F(FrameListsTest, RemovedComponentsLeaveTheLists) {
+    GameObject& o = scene.CreateObject("O");
+    auto& gone = o.AddComponent<Named>(&log, "gone");
+    o.AddComponent<Named>(&log, "kept");
+    Frame();
+    scene.Destroy(gone);
+    log.lines.clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"kept", "kept"}));
+}
+
+TEST_F(FrameListsTest, LookupsFindTheFirstLiveComponentOfTheType) {
+    GameObject& o = scene.CreateObject("O");
+    auto& a = o.AddComponent<Named>(&log, "a");
+    auto& b = o.AddComponent<Named>(&log, "b");
+    auto& mixed = o.AddComponent<Mixed>();
+    EXPECT_EQ(o.GetComponent<Named>(), &a);
+    EXPECT_EQ(o.GetComponent<Mixed>(), &mixed);
+    EXPECT_EQ(o.GetComponent<Mixed>()->value, 7);
+    EXPECT_EQ(o.GetComponent<Component>(), &a);
+    scene.Destroy(a);
+    EXPECT_EQ(o.GetComponent<Named>(), &b) << "a removed component is not found again";
+    Frame();  // a is freed: the lookup must not read it
+    EXPECT_EQ(o.GetComponent<Named>(), &b);
+    scene.Destroy(b);
+    Frame();
+    EXPECT_EQ(o.GetComponent<Named>(), nullptr);
+    auto& c = o.AddComponent<Named>(&log, "c");
+    EXPECT_EQ(o.GetComponent<Named>(), &c);
+}
+
+}  // namespace
