@@ -17,10 +17,10 @@ import zlib
 LEVELS = range(1, 27)
 DIFFICULTIES = {1: "easy", 2: "medium", 3: "hard"}
 SKILLS = {"weak": 0.3, "strong": 0.9}
-# The specials in the order they arrive on levels 5, 8, 11, 14, 17 and 20; the bot takes the two
-# newest it has, as a player would.
-SPECIALS = [(5, "CreateGrenadierOn"), (8, "CreateAssaultOn"), (11, "CreateMortarOn"),
-            (14, "AbilityArtilleryOn"), (17, "AbilityPlaneOn"), (20, "CreateTankOn")]
+# The specials with the level they arrive on, strongest in the bot's hands first (measured); the
+# bot takes the two strongest it has, as a player learns to.
+SPECIALS = [(20, "CreateTankOn"), (11, "CreateMortarOn"), (8, "CreateAssaultOn"),
+            (5, "CreateGrenadierOn"), (14, "AbilityArtilleryOn"), (17, "AbilityPlaneOn")]
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
 
@@ -102,7 +102,7 @@ def main():
                     keys.append((skill_name, d, level))
                     scenarios.append({"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
                                       "campaignSpecials": [n for at, n in SPECIALS
-                                                           if at <= level][-2:],
+                                                           if at <= level][:2],
                                       "player": "bot", "bot": {"skill": skill},
                                       "prefs": {"CampaignDifficulty": d}})
     reports = run_battles(a.runner, a.jobs, scenarios)
@@ -116,8 +116,8 @@ def main():
     lines = ["# Campaign balance", "",
              "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
              "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
-             "(skill 0.3) and a strong (skill 0.9) hand, each taking the two newest specials it "
-             "has into the level. Regenerate with:", "",
+             "(skill 0.3) and a strong (skill 0.9) hand, each taking the two strongest specials it "
+             "has into the level (tank, mortar, assault, grenadiers, artillery, strafing run). Regenerate with:", "",
              "    tools/balance.py --runs " + str(a.runs), "",
              "![win rate per level](balance.png)", "",
              "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",

@@ -1,11 +1,10 @@
 // The battles the menus start are the ones the player chose on the option pages.
 #include "app/menu_battles.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -147,14 +146,15 @@ TEST(CampaignSpecialsScenario, ACampaignLevelTakesTheChosenSpecialsIntoBattle) {
 }
 
 TEST(CampaignSpecialsScenario, RefusesWhatTheSelectionCannotHold) {
-    for (const auto& [text, message] :
-         {std::pair{R"({"campaignSpecials": ["CreateTankOn"]})", "needs \"campaignLevel\""},
-          std::pair{R"({"campaignLevel": 3, "campaignSpecials": ["CreateCavalryOn"]})",
-                    "CreateCavalryOn"},
-          std::pair{R"({"campaignLevel": 3, "campaignSpecials": "CreateTankOn"})", "a list"},
-          std::pair{
-              R"({"campaignLevel": 3, "campaignSpecials": ["CreateTankOn", "AbilityPlaneOn", "CreateMortarOn"]})",
-              "at most 2"}}) {
+    for (
+        const auto& [text, message] :
+        {std::pair{R"({"campaignSpecials": ["CreateTankOn"]})", "needs \"campaignLevel\""},
+         std::pair{R"({"campaignLevel": 3, "campaignSpecials": ["CreateCavalryOn"]})",
+                   "CreateCavalryOn"},
+         std::pair{R"({"campaignLevel": 3, "campaignSpecials": "CreateTankOn"})", "a list"},
+         std::pair{
+             R"({"campaignLevel": 3, "campaignSpecials": ["CreateTankOn", "AbilityPlaneOn", "CreateMortarOn"]})",
+             "at most 2"}}) {
         ScenarioError error;
         EXPECT_FALSE(ParseScenario(text, error).has_value()) << text;
         EXPECT_NE(error.message.find(message), std::string::npos) << text << ": " << error.message;
