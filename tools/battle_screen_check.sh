@@ -64,8 +64,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool key --window "$window" ctrl+q
   wait "$game"
 
-  # The second battle: an artillery strike where the player clicks.
-  "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/b.jsonl" --quit-after 60 &
+  # The second battle, the one `play` opens (the freeplay battle against the computer on the small
+  # field, 20 wide): an artillery strike where the player clicks; recorded.
+  "$bin" play --size 1280x720 --trace-input "$work/b.jsonl" --record "$work/freeplay.json" \
+      --quit-after 60 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/b.jsonl" 60
@@ -73,6 +75,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   click $artillery
   click 900 300
   wait_for "\"which\":\"artillery\"" "$work/b.jsonl" 5
+  sleep 2
   xdotool key --window "$window" ctrl+q
   wait "$game"
 ' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field"
@@ -92,19 +95,24 @@ echo "$strafe" | grep -q '"direction":"fromLeft"' || fail "the line laid left to
 grep -q '"accepted":true,"button":"PauseButton"' "$a" || fail "Escape did not pause"
 grep -q '"accepted":true,"button":"Resume"' "$a" || fail "Escape did not resume"
 artillery=$(grep '"which":"artillery"' "$b")
-# The click at 900 pixels: 260 right of the centre, -12.9 + 260 / 90 = -10.0.
-echo "$artillery" | grep -q '"x":-10.0' || fail "the strike is not under the click: $artillery"
+# The click at 900 pixels: 260 right of the view's centre, which opens at -10 + 7.11 = -2.89, so
+# -2.89 + 260 / 90 = 0.0.
+echo "$artillery" | grep -q '"x":0.0' || fail "the strike is not under the click: $artillery"
 echo "$artillery" | grep -q '"y":-13.9' || fail "the strike is not on the ground line: $artillery"
 
-# The recorded battle replays headless to the same end.
-final=$(grep '"final":true' "$a") || fail "the window wrote no final state"
-report=$("$bin" battle "$work/battle.json" --json)
+# Each recorded battle replays headless to the same end.
 # The value of a top-level field of a JSON text (the report's other keys never repeat these).
 field() { echo "$1" | tr -d ' \n' | sed -n "s/.*\"$2\":\([^,}]*\).*/\1/p"; }
-for key in time soldiersCreated soldiersDead winner; do
-  want=$(field "$final" "$key"); got=$(field "$report" "$key")
-  [ -n "$want" ] && [ "$want" = "$got" ] || fail "the replay's $key is '$got', the window's was '$want'"
-done
-echo "replayed to $(field "$report" time) s, $(field "$report" soldiersCreated) created," \
-     "$(field "$report" soldiersDead) dead, winner $(field "$report" winner)"
+replay() {  # trace record
+  final=$(grep '"final":true' "$1") || fail "the window wrote no final state in $1"
+  report=$("$bin" battle "$2" --json)
+  for key in time soldiersCreated soldiersDead winner; do
+    want=$(field "$final" "$key"); got=$(field "$report" "$key")
+    [ -n "$want" ] && [ "$want" = "$got" ] || fail "the replay's $key is '$got', the window's was '$want'"
+  done
+  echo "replayed $(basename "$2") to $(field "$report" time) s, $(field "$report" soldiersCreated)" \
+       "created, $(field "$report" soldiersDead) dead, winner $(field "$report" winner)"
+}
+replay "$a" "$work/battle.json"
+replay "$b" "$work/freeplay.json"
 echo "1 passed, 0 failed"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/bot_player.h"
 #include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
@@ -32,6 +33,7 @@
 #include "game/setup/startup.h"
 #include "game/sound/audio.h"
 #include "game/sound/clip_lengths.h"
+#include "game/stats/strength_record.h"
 #include "scenes/battle_field.h"
 #include "scenes/battle_screen.h"
 #include "scenes/hand_set_opponent.h"
@@ -315,6 +317,13 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const Scena
         game::LevelScene made = game::BuildLevelScene(scene, options);
         if (s.screen) BuildScreen(scene, s, hooks, made.field, made.startup);
         CreateUnits(scene, s);
+        // The built-in player acts as the scenario's actions do.
+        if (s.botPlayer) {
+            scene.CreateObject("BotPlayer")
+                .AddComponent<BotPlayer>(
+                    s.botSkill,
+                    [](engine::Scene& at, const ScenarioAction& a) { RunAction(at, a); });
+        }
         return;
     }
     game::BattleField field = game::BuildBattleField(scene, s.width);
@@ -420,6 +429,10 @@ json Battle::Report() {
         report["soldiersDead"] = gv ? gv->soldiersDead : 0;
         report["units"] = UnitReport(scene);
         report["trenches"] = TrenchReport(gv);
+        // Units alive per side, every second from the start and once at the end.
+        if (const auto* strength = game::StrengthRecord::Find(scene)) {
+            report["strength"] = {{"german", strength->german}, {"british", strength->british}};
+        }
         if (scenario.screen) report["buttons"] = ButtonReport(scene);
     }
     // What the scene writes as it is torn down belongs in the stored settings reported.

@@ -83,10 +83,11 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
         ->type_name("N");
     CLI::Option* scenario =
         play->add_option("--scenario", o.scenario,
-                         "Play a headless runner's scenario in the window instead of the freeplay "
+                         "Play a headless runner's scenario in the window instead of the main menu "
                          "battle")
             ->type_name("FILE");
-    play->add_option("--level", o.level, "Fight this campaign level instead of the freeplay battle")
+    play->add_option("--level", o.level,
+                     "Fight this campaign level instead of starting at the main menu")
         ->check(CLI::Range(1, 26))
         ->type_name("N")
         ->excludes(scenario);
@@ -108,6 +109,9 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
     play->add_option("--trace-input", o.traceInput,
                      "Write every battlefield tap and camera move as JSON lines")
         ->type_name("FILE");
+    play->add_option("--shots", o.shotsFolder,
+                     "F12 saves the frame shown into this folder as shot-1.png, shot-2.png, ...")
+        ->type_name("FOLDER");
     play->add_flag("--probe", o.probe, "Only check that a window can be opened (status 0 or 1)");
     play->add_flag("--hidden", o.hidden, "Keep the window hidden");
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/battle_runner.h"
+#include "app/menu_battles.h"
 #include "app/scenario.h"
 #include "engine/clock.h"
 #include "engine/input.h"
@@ -33,6 +34,11 @@
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/scene_transitions.h"
+#include "game/menus/visual_options.h"
+#include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
@@ -41,14 +47,16 @@
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
+#include "scenes/level_scenes.h"
+#include "scenes/menu_scenes.h"
 
 namespace app {
 
 namespace {
 
-// The battle `play` opens until the menus exist: a freeplay battle against the computer with the
-// selection's defaults, every normal unit type and both abilities (the defaults choose none), or
-// campaign level `level` of the level file; the player makes every unit with the buttons.
+// The battle `play --level N` opens: campaign level N of the level file, the player making every
+// unit with the buttons. Without a level the window starts at the main menu, and this freeplay
+// battle only lends its settings to the battles the menus start.
 std::optional<Scenario> PlayBattle(const PlayOptions& o, ScenarioError& error) {
     nlohmann::json battle = {{"seed", o.seed}, {"until", 86400}, {"screen", true}};
     if (o.level > 0) {
@@ -278,6 +286,8 @@ class WindowPlayer {
 int PlayCommand(const PlayOptions& options) {
     // A scenario that is refused is refused with or without a display.
     const bool fromFile = !options.scenario.empty();
+    // Without a scenario or a level the game starts at its main menu.
+    const bool menus = !fromFile && options.level == 0;
     ScenarioError error;
     std::optional<Scenario> scenario =
         fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
@@ -301,11 +311,12 @@ int PlayCommand(const PlayOptions& options) {
     engine::KeyValueStore store =
         fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
-    ApplyScenarioPrefs(battle, store);
+    if (!menus) ApplyScenarioPrefs(battle, store);
     // The campaign level asked for is the one the campaign's startup reads.
     if (battle.campaignLevel) store.SetInt("CurrentLevelID", *battle.campaignLevel);
     engine::KeyValueStore::SetCurrent(&store);
-    if (!store.HasKey("Sounds")) store.SetInt("Sounds", 1);
+    // A battle opened straight from the command line has not been through the main menu.
+    if (!menus) game::CreateFirstRunDefaults();
 
     int rc = 0;
     {
@@ -333,9 +344,13 @@ int PlayCommand(const PlayOptions& options) {
             // The settings of a recorded battle are those the battle started with.
             Scenario recorded = battle;
             if (!fromFile) {
-                // The stored settings the battle reads as it starts.
-                for (const char* key : {"Side", "Soldier", "CurrentLevelID"}) {
-                    if (store.HasKey(key)) recorded.prefs[key] = store.GetInt(key);
+                // Every stored setting as the battle starts (the side, the campaign's level and
+                // upgrades, ...), so the replay reads what this battle read.
+                const nlohmann::json stored = store.ToJson();
+                for (const auto& [key, tagged] : stored.items()) {
+                    if (tagged.contains("int")) recorded.prefs[key] = tagged["int"];
+                    if (tagged.contains("real")) recorded.prefs[key] = tagged["real"];
+                    if (tagged.contains("text")) recorded.prefs[key] = tagged["text"];
                 }
             }
             Recorder recorder(recorded, options.record);
@@ -354,11 +369,30 @@ int PlayCommand(const PlayOptions& options) {
             // The reload waits for the frame's end: the button that asked for it is part of the
             // scene that goes.
             hooks.restart = [&restartRequested] { restartRequested = true; };
-            hooks.leave = [&running] { running = false; };
-            const std::string sceneName = ScenarioSceneName(battle);
-            runtime.RegisterScene(sceneName, [&battle, &hooks](engine::Scene& scene) {
-                BuildScenarioScene(scene, battle, hooks);
-            });
+            hooks.leave = [&running, &runtime, menus] {
+                engine::Scene* shown = runtime.ActiveScene();
+                if (!menus || !shown) {
+                    running = false;
+                    return;
+                }
+                // From a battle back to the screen it was started from.
+                const bool campaign = shown->Name() == game::kCampaignScene;
+                game::TransitionTo(*shown,
+                                   campaign ? game::kCampaignMapScene : game::kMainMenuScene);
+            };
+            const std::string sceneName =
+                menus ? std::string(game::kMainMenuScene) : ScenarioSceneName(battle);
+            if (menus) {
+                game::MenuHooks menuHooks;
+                menuHooks.quit = [&running] { running = false; };
+                game::RegisterMenuScenes(runtime, menuHooks);
+                RegisterMenuBattles(runtime, battle, hooks);
+                game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
+            } else {
+                runtime.RegisterScene(sceneName, [&battle, &hooks](engine::Scene& scene) {
+                    BuildScenarioScene(scene, battle, hooks);
+                });
+            }
             engine::Camera& camera = engine::Input::MainCamera();
             bool openingView = true;
             runtime.OnSceneLoaded([&](engine::Scene& scene) {
@@ -366,7 +400,7 @@ int PlayCommand(const PlayOptions& options) {
                 store.SaveIfDirty();
                 player.Attach(scene);
                 openingView = true;
-                if (!battle.screen) {
+                if (!battle.screen && !menus) {
                     // A watched battle still scrolls, between its field's edges.
                     engine::GameObject& view = scene.CreateObject("WatchCamera");
                     auto& drag = view.AddComponent<game::SwipeMove>();
@@ -385,6 +419,9 @@ int PlayCommand(const PlayOptions& options) {
             // Tells a driving script that the window now answers input.
             if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
             float tracedCameraX = camera.position.x;
+            std::string tracedScene;
+            bool shotKeyHeld = false;
+            int shotsTaken = 0;
             const auto started = Clock::now();
             while (running) {
                 if (options.quitAfter > 0 &&
@@ -398,7 +435,7 @@ int PlayCommand(const PlayOptions& options) {
                     engine::Random::Seed(battle.seed);
                     recorder.Clear();
                     recordWritten = false;
-                    runtime.LoadScene(sceneName);
+                    runtime.LoadScene(menus ? runtime.ActiveSceneName() : sceneName);
                 }
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
@@ -409,11 +446,15 @@ int PlayCommand(const PlayOptions& options) {
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 if (scene && window.EscapePressed()) player.TogglePause(*scene);
                 if (scene && engine::Input::Tapped()) {
-                    // The screen's controls take a click first; the rest are the player's taps
-                    // (read by the battle screen's touch orders, or here when there is none).
+                    // The screen's controls take a click first (a slider where it is pressed);
+                    // the rest are the player's taps (read by the battle screen's touch orders,
+                    // or here when there is none).
                     const engine::Vec2 tap = engine::Input::TapPosition();
-                    if (!player.Click(*scene, platform::UiView::Fit(w, h), tap) && !battle.screen)
+                    const platform::UiView view = platform::UiView::Fit(w, h);
+                    if (!game::PressSliderAt(*scene, view.ToReference(tap)) &&
+                        !player.Click(*scene, view, tap) && !battle.screen) {
                         player.WatchTap(*scene, tap);
+                    }
                 }
                 runtime.Step();
                 scene = runtime.ActiveScene();
@@ -424,6 +465,14 @@ int PlayCommand(const PlayOptions& options) {
                     camera.position.x = LeftEdge(*scene, battle) + camera.HalfWidth();
                 }
                 RunDueActions(*scene);
+                // Behind the menus the field pans by itself.
+                if (const auto* menuCamera = scene->FindComponent<game::MainMenuCamera>())
+                    camera.position.x = menuCamera->Owner().Position().x;
+                if (trace.is_open() && scene->Name() != tracedScene) {
+                    tracedScene = scene->Name();
+                    trace << "{\"frame\":" << player.frame << ",\"scene\":\"" << tracedScene
+                          << "\"}\n";
+                }
                 if (trace.is_open() && camera.position.x != tracedCameraX) {
                     tracedCameraX = camera.position.x;
                     trace << "{\"frame\":" << player.frame << ",\"camera\":" << tracedCameraX
@@ -435,6 +484,17 @@ int PlayCommand(const PlayOptions& options) {
                 }
                 renderer.DrawFrame(*scene, camera);
                 ++player.frame;
+                const bool shotKey = engine::Input::KeyHeld("F12");
+                if (shotKey && !shotKeyHeld && !options.shotsFolder.empty()) {
+                    const std::string shot =
+                        options.shotsFolder + "/shot-" + std::to_string(++shotsTaken) + ".png";
+                    const bool saved = WriteScreenshot(window.Renderer(), shot);
+                    if (trace.is_open()) {
+                        trace << "{\"frame\":" << player.frame << ",\"shot\":\"" << shot
+                              << "\",\"saved\":" << (saved ? "true" : "false") << "}\n";
+                    }
+                }
+                shotKeyHeld = shotKey;
                 // Frames rather than game time: the clock stops on the end screens.
                 if (capture && player.frame / 60.0 + 1e-6 >= options.after) {
                     if (!WriteScreenshot(window.Renderer(), options.screenshot)) {

@@ -1,7 +1,7 @@
 #pragma once
-// `nomansland play`: the game in a window. Until the menus exist it opens on a freeplay battle
-// against the computer, or on the campaign level asked for, in which the player makes every unit
-// with the battle screen's buttons.
+// `nomansland play`: the game in a window, from its main menu, or straight into the campaign
+// level or the scenario asked for, in which the player makes every unit with the battle screen's
+// buttons.
 #include <string>
 
 namespace app {
@@ -17,6 +17,8 @@ struct PlayOptions {
     // Writes every battlefield tap and camera move as JSON lines, so a script that drives the
     // window can check what the game understood.
     std::string traceInput;
+    // F12 saves the frame shown here as shot-1.png, shot-2.png, ...
+    std::string shotsFolder;
     double quitAfter = 0;  // real seconds; 0: run until closed
     // Watch a headless runner's scenario in the window instead (and play on in it).
     std::string scenario;

@@ -9,6 +9,7 @@
 #include "game/battle/game_variables.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
+#include "game/stats/strength_record.h"
 #include "scenes/end_screens.h"
 
 namespace game {
@@ -34,6 +35,7 @@ BattleField BuildBattleField(engine::Scene& scene, float width) {
     f.game->AddComponent<AIValues>();
     f.game->AddComponent<AI>();
 
+    scene.CreateObject("StrengthRecord").AddComponent<StrengthRecord>();
     BuildEndScreens(scene, *f.game->GetComponent<GameVariables>());
     f.audio = &scene.CreateObject("Audio");
     // Two players: effects and the distant battle on the first, the overlapping battle clip on

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "game/battle/game_variables.h"
+#include "game/stats/strength_record.h"
 
 namespace game {
 namespace {
@@ -46,12 +47,19 @@ Screen BuildScreen(engine::Scene& scene, const std::string& name, const std::str
     canvas.sortOrder = kEndScreenSortOrder;
     engine::GameObject& panel = scene.CreateObject("Panel", &root);
     panel.AddComponent<engine::RectTransform>(engine::Vec2{0.5f, 0.5f}, engine::Vec2{0, 0},
-                                              engine::Vec2{640, 400});
+                                              engine::Vec2{640, 460});
     auto& back = panel.AddComponent<engine::UiImage>("panel");
     back.color = {0.15f, 0.13f, 0.1f, 0.9f};
     AddText(scene, panel, "Title", title, 60, 48);
     engine::UiText& created = AddText(scene, panel, "SoldiersCreated", kCreatedLabel, 150, 30);
     engine::UiText& dead = AddText(scene, panel, "SoldiersDead", kDeadLabel, 200, 30);
+    // Where the battle turned: both sides' units alive, second by second.
+    AddText(scene, panel, "StrengthTitle", "Units alive: grey yours, khaki theirs", 238, 18);
+    engine::GameObject& chart = scene.CreateObject("StrengthChart", &panel);
+    chart.AddComponent<engine::RectTransform>(engine::Vec2{0.5f, 0}, engine::Vec2{0, 295},
+                                              engine::Vec2{520, 80});
+    chart.AddComponent<engine::UiImage>().color = {0.06f, 0.05f, 0.04f, 0.9f};
+    chart.AddComponent<StrengthChart>();
     AddButton(scene, panel, "Restart", "Restart", -120, actions.restart);
     AddButton(scene, panel, "Menu", "Menu", 120, actions.leave);
     canvas.Hide();

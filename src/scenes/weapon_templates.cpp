@@ -1,6 +1,7 @@
 #include "scenes/weapon_templates.h"
 
 #include <memory>
+#include <string_view>
 
 #include "engine/animator.h"
 #include "engine/animator_controller.h"
@@ -14,6 +15,7 @@
 #include "game/battle/mortar_impact.h"
 #include "game/battle/mortar_shot.h"
 #include "game/battle/volume_layers.h"
+#include "game/menus/visual_options.h"
 #include "game/sound/audio.h"
 #include "scenes/effect_templates.h"
 #include "scenes/tank_template.h"
@@ -62,7 +64,8 @@ engine::BoxVolume& AddBlast(engine::GameObject& burst, engine::Vec2 size) {
 }
 
 // Dirt thrown up, smoke rising and a short flash of fire; scale sizes the whole burst.
-void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float scale) {
+void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float scale,
+                       bool isGrenade) {
     using engine::ParticleKind;
     const auto emitter = [&](const char* name, ParticleKind kind, const char* picture, int count,
                              engine::Color color, float lifetime, float speed, float gravity) {
@@ -71,13 +74,18 @@ void AddBurstParticles(engine::Scene& scene, engine::GameObject& parent, float s
             o.AddComponent<engine::ParticleEmitter>(picture, count, color, lifetime, speed * scale);
         e.gravity = gravity;
         e.kind = kind;
+        return e.HandleAs<engine::ParticleEmitter>();
     };
-    emitter("Dirt", ParticleKind::Dirt, "DirtClod", kWeaponTemplate.dirtBurst,
-            {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
-    emitter("Smoke", ParticleKind::Smoke, "SmokeParticle", kWeaponTemplate.smokeBurst,
-            {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f, 0.8f, -0.3f);
-    emitter("Fire", ParticleKind::Fire, "Fire", kWeaponTemplate.fireBurst, {1, 0.7f, 0.3f, 1}, 0.4f,
-            1.5f, 0);
+    // The stored particle quality decides how many of each are thrown.
+    auto& handler = parent.AddComponent<ParticleHandler>();
+    handler.isGrenade = isGrenade;
+    handler.dirt = emitter("Dirt", ParticleKind::Dirt, "DirtClod", kWeaponTemplate.dirtBurst,
+                           {0.45f, 0.33f, 0.2f, 1}, 0.9f, 4, 9);
+    handler.smoke =
+        emitter("Smoke", ParticleKind::Smoke, "SmokeParticle", kWeaponTemplate.smokeBurst,
+                {0.5f, 0.5f, 0.5f, 0.8f}, 2.5f, 0.8f, -0.3f);
+    handler.fire = emitter("Fire", ParticleKind::Fire, "Fire", kWeaponTemplate.fireBurst,
+                           {1, 0.7f, 0.3f, 1}, 0.4f, 1.5f, 0);
 }
 
 engine::GameObject& BurstObject(engine::Scene& scene, const char* name, engine::Vec3 position,
@@ -87,7 +95,7 @@ engine::GameObject& BurstObject(engine::Scene& scene, const char* name, engine::
     o.AddComponent<engine::SpriteRenderer>("Explosion", 12);
     o.AddComponent<engine::Animator>(BurstController());
     AddSound(scene, o);
-    AddBurstParticles(scene, o, particleScale);
+    AddBurstParticles(scene, o, particleScale, std::string_view(name) == "GrenadeExplosion");
     return o;
 }
 

@@ -66,6 +66,23 @@ TEST(CommandScenarioTest, ARecordedScenarioReadsBackTheSame) {
     EXPECT_EQ(ScenarioToJson(*again), ScenarioToJson(s));
 }
 
+TEST(CommandScenarioTest, ARecordedBattleAgainstTheComputerReadsBackTheSame) {
+    for (const char* text : {
+             R"({"seed": 3, "until": 20, "screen": true, "freeplay": {"selectedSize":
+                 "SizeMediumOff", "activeNormalButtons": ["CreateRiflemenOn"],
+                 "activeSpecialButtons": ["AbilityPlaneOn"]}, "opponent": false,
+                 "actions": [{"at": 2, "do": "press", "button": "CreateRiflemenOn"}]})",
+             R"({"seed": 4, "until": 20, "campaignLevel": 3, "screen": true})",
+         }) {
+        const Scenario s = Parse(text);
+        ScenarioError error;
+        const auto again = ParseScenario(ScenarioToJson(s).dump(), error);
+        ASSERT_TRUE(again.has_value()) << error.message << "\n" << ScenarioToJson(s).dump();
+        EXPECT_EQ(ScenarioToJson(*again), ScenarioToJson(s));
+        EXPECT_EQ(again->trenches, s.trenches) << "the level places the same trenches";
+    }
+}
+
 TEST(CommandRunnerTest, PressesAreAcceptedOrRefusedWithTheirReason) {
     std::vector<json> events;
     const json report = RunWithEvents(Parse(R"({"seed": 2, "until": 3, "width": 15, "actions": [

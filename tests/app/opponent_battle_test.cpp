@@ -42,7 +42,8 @@ TEST(OpponentScenarioTest, RefusesWhatCannotBeABattleAgainstTheComputer) {
             Case{R"({"campaignLevel": 3, "trenches": [0]})", "\"trenches\""},
             Case{R"({"freeplay": {}, "width": 12})", "\"width\""},
             Case{R"({"campaignLevel": 0})", "\"campaignLevel\""},
-            Case{R"({"campaignLevel": 25})", "has no level 25"},
+            // The packaged campaign holds all 26 levels; past them the number is refused.
+            Case{R"({"campaignLevel": 27})", "from 1 to 26"},
             Case{R"({"campaignLevel": 2, "direction": "AttackDirectionRightOff"})",
                  "\"direction\""},
             Case{R"({"freeplay": {"selectedSize": "SizeHuge"}})", "\"SizeHuge\""},

@@ -261,9 +261,12 @@ TEST_F(AbilitiesTest, TwoFingersMoveTheEndsAndTheArrowPointsFromTheUpperToTheLow
     EXPECT_NEAR(m2->Position().y, -14, 0.05);
     engine::GameObject* arrow = Line().arrowGo.Get();
     ASSERT_NE(arrow, nullptr);
-    // Turned so that its picture, pointing down, points along the line from upper to lower.
-    const float expected = std::atan2(-1.0f, 6.0f) * 180 / 3.14159265f - 90;
-    EXPECT_NEAR(arrow->LocalRotation(), expected, 0.5);
+    // Turned so that its picture, pointing up when unturned, points along the line from the upper
+    // end to the lower one.
+    const float turn = arrow->LocalRotation() * 3.14159265f / 180;
+    const engine::Vec2 pointsTo{-std::sin(turn), std::cos(turn)};
+    EXPECT_NEAR(pointsTo.x, 6 / std::hypot(6.0f, 1.0f), 1e-3);
+    EXPECT_NEAR(pointsTo.y, -1 / std::hypot(6.0f, 1.0f), 1e-3);
     EXPECT_NEAR(arrow->Position().x, 0, 0.05);
     EXPECT_TRUE(screen.overlay->ActiveSelf()) << "moving fingers never cancel";
 }
@@ -287,6 +290,10 @@ struct CancelCase {
     float y;
     bool cancels;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << "tap at height " << c.y;
+}
 
 class AimingCancelTest : public AbilitiesTest, public ::testing::WithParamInterface<CancelCase> {};
 

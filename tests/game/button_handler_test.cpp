@@ -173,6 +173,10 @@ struct SideCase {
     FreePlaySide expected;
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) {
+    *os << c.scene << " Side=" << c.storedSide << " flag=" << c.flag;
+}
+
 class SideRuleTest : public CommandFixture, public ::testing::WithParamInterface<SideCase> {
   protected:
     SideRuleTest() {

@@ -176,3 +176,30 @@ TEST(CameraClampTest, AFieldNarrowerThanTheViewHoldsAtItsLeftEdgeUnlessRightOfIt
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class PointerPressTest : public testing::CommandFixture {};
+
+TEST_F(PointerPressTest, ADeviceThatTurnsTouchesIntoPressesOrdersAtThePress) {
+    PlayerClick& click = *screen.playerClick;
+    click.pointerPressOrders = true;
+    const engine::Vec2 at = ScreenOf({5, kTrenchHeight});
+    Frame([&] { engine::Input::PointerDown(1, at, 0); });
+    EXPECT_FLOAT_EQ(click.playerClick->Position().x, 5) << "placed as the pointer goes down";
+    Frame([&] { engine::Input::PointerUp(1, at, 0); });
+    Run(0.1);
+    ASSERT_EQ(click.playerClick->Position(), kPlayerClick.parkingPoint);
+    // A press over a control orders nothing.
+    const engine::Vec2 button = FindButtonHandler(Scene(), "CreateTankOn")
+                                    ->Owner()
+                                    .GetComponent<engine::RectTransform>()
+                                    ->Rect()
+                                    .Center();
+    Frame([&] { engine::Input::PointerDown(2, button, 0); });
+    EXPECT_EQ(click.playerClick->Position(), kPlayerClick.parkingPoint);
+}
+
+}  // namespace
+}  // namespace game

@@ -395,12 +395,12 @@ TEST_F(StartupTest, AnUnknownCurrentLevelStopsTheStartup) {
     EXPECT_TRUE(AIValues::current->trenchList.empty());
 }
 
-TEST(LevelData, ThePackagedCampaignHoldsItsFirstFiveLevels) {
+TEST(LevelData, ThePackagedCampaignHoldsAll26Levels) {
     engine::LogCapture log;
     const auto model = DataSaver::loadDataResources<LevelClass::LevelModel>("LevelData/LevelData");
     ASSERT_TRUE(model.has_value());
     EXPECT_TRUE(log.Contains("Loaded Data from: LevelData\\LevelData"));
-    for (int id = 1; id <= 5; ++id) {
+    for (int id = 1; id <= 26; ++id) {
         const LevelClass::Level* l = FindLevel(*model, id);
         ASSERT_NE(l, nullptr) << id;
         EXPECT_GE(l->TrenchPositionsX.size(), 2u);

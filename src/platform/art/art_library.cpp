@@ -7,6 +7,7 @@
 
 #include "platform/art/canvas.h"
 #include "platform/art/effect_art.h"
+#include "platform/art/menu_art.h"
 #include "platform/art/scenery_art.h"
 #include "platform/art/ui_art.h"
 #include "platform/art/vehicle_art.h"
@@ -235,6 +236,18 @@ ArtLibrary ArtLibrary::Build() {
     lib.Add("UI/Pause", PaintPauseIcon());
     lib.Add("Aim/Mark", PaintAimMark());
     lib.Add("Aim/Arrow", PaintAimArrow());
+    // The menus: flags, the campaign's two maps and one front-line picture per level.
+    lib.Add("Flag/German", PaintFlag(FlagNation::German));
+    lib.Add("Flag/British", PaintFlag(FlagNation::British));
+    lib.Add("Map/First", PaintCampaignMap(false));
+    lib.Add("Map/Second", PaintCampaignMap(true));
+    for (int level = 1; level <= kFirstMapSectors + kSecondMapSectors; ++level) {
+        const bool second = level > kFirstMapSectors;
+        lib.Add("Map/Border/" + std::to_string(level),
+                second ? PaintMapBorders(kSecondMapSectors, level - kFirstMapSectors)
+                       : PaintMapBorders(kFirstMapSectors, level));
+    }
+    lib.Add("Map/FirstDone", PaintMapBorders(kFirstMapSectors, kFirstMapSectors + 1));
     return lib;
 }
 

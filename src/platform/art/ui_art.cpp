@@ -220,12 +220,12 @@ Image PaintAimMark() {
 }
 
 Image PaintAimArrow() {
-    // Points down in its own frame; the aiming turns it along the line.
+    // Points up in its own frame (a turn of 0 is straight up); the aiming turns it along the line.
     Canvas c(11, 21);
-    c.Rect(4, 0, 3, 13, Ink::Outline);
-    c.Rect(5, 0, 1, 13, Ink::Bone);
-    c.Polygon({{0, 11}, {10.5f, 11}, {5.25f, 20.5f}}, Ink::Outline);
-    c.Polygon({{1.8f, 12}, {8.7f, 12}, {5.25f, 18.5f}}, Ink::Bone);
+    c.Rect(4, 8, 3, 13, Ink::Outline);
+    c.Rect(5, 8, 1, 13, Ink::Bone);
+    c.Polygon({{0, 9.5f}, {10.5f, 9.5f}, {5.25f, 0}}, Ink::Outline);
+    c.Polygon({{1.8f, 8.5f}, {8.7f, 8.5f}, {5.25f, 2}}, Ink::Bone);
     return c.Take();
 }
 

@@ -25,7 +25,8 @@ Image PaintAbilityIcon(Ability ability);
 Image PaintButtonFace(bool lit);
 Image PaintPanel();
 Image PaintPauseIcon();
-// The strafing run's aiming: a line end and the arrow of the direction of flight.
+// The strafing run's aiming: a line end and the arrow of the direction of flight (pointing up
+// when unturned).
 Image PaintAimMark();
 Image PaintAimArrow();
 // The padlock shown over a trench the player holds.

@@ -1,0 +1,50 @@
+#include "app/menu_battles.h"
+
+#include <string>
+
+#include "engine/key_value_store.h"
+#include "game/menus/player_pref_names.h"
+#include "game/setup/selected_buttons.h"
+#include "scenes/level_scenes.h"
+#include "scenes/menu_scenes.h"
+
+namespace app {
+
+Scenario MenuBattle(engine::Scene& scene, const Scenario& base, bool campaign) {
+    Scenario s = base;
+    s.freeplay.reset();
+    s.campaignLevel.reset();
+    s.direction.reset();
+    ScenarioFreeplay choices;
+    if (const game::SelectedButtons* r = game::FindSelectedButtons(scene)) {
+        choices.selectedFlag = r->selectedFlag;
+        choices.selectedWeather = r->selectedWeather;
+        choices.selectedSize = r->selectedSize;
+        choices.selectedDirection = r->selectedDirection;
+        choices.selectedDifficulty = r->selectedDifficulty;
+        choices.activeNormalButtons = r->activeNormalButtons;
+        choices.activeSpecialButtons = r->activeSpecialButtons;
+    }
+    if (campaign) {
+        // The campaign's startup reads the level and the side from the store; of the record it
+        // reads only the specials chosen for the level, and the campaign attacks from the left.
+        s.campaignLevel =
+            engine::KeyValueStore::Current().GetInt(game::PlayerPrefNames::CurrentLevelID);
+        choices.selectedDirection = "AttackDirectionLeftOff";
+    }
+    s.freeplay = choices;
+    return s;
+}
+
+void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
+                         const ScenarioHooks& hooks) {
+    for (const char* name : {game::kCampaignScene, game::kFreeplayScene}) {
+        const bool campaign = std::string(name) == game::kCampaignScene;
+        runtime.RegisterScene(name, [base, hooks, campaign](engine::Scene& scene) {
+            BuildScenarioScene(scene, MenuBattle(scene, base, campaign), hooks);
+            game::BuildMenuBattleExtras(scene);
+        });
+    }
+}
+
+}  // namespace app

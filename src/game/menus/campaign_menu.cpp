@@ -1,0 +1,225 @@
+#include "game/menus/campaign_menu.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "game/menus/freeplay_options.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/scene_transitions.h"
+
+namespace game {
+
+namespace {
+using P = PlayerPrefNames;
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
+bool Contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+void SetShown(engine::Handle<engine::GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+engine::UiImage* ImageOf(engine::GameObject* o) {
+    return o ? o->GetComponent<engine::UiImage>() : nullptr;
+}
+engine::GameObject* FirstChild(engine::GameObject* o) {
+    return o && !o->Children().empty() ? o->Children().front() : nullptr;
+}
+constexpr const char* kCampaignLevelScene = "CampaignLevelTemplate";
+}  // namespace
+
+void CampainCanvas::ChangeCanvas() {
+    for (auto* c : {mainMenuCanvas.Get(), campaignCanvas.Get()}) {
+        if (c) c->SetShown(!c->IsShown());
+    }
+}
+
+void CampaignChooser::Choose(engine::GameObject& button) {
+    ChooseAmong(buttonsToSwitch, button);
+    selectedButton = button.GetHandle();
+}
+
+void NewCampaign::Start() {
+    if (selectCountry && selectCountry->germanButton)
+        selectCountry->selectedButton = selectCountry->germanButton;
+}
+
+void NewCampaign::StartNewCampaign() {
+    auto& store = Store();
+    store.SetInt(P::CurrentLevelID, 1);
+    store.SetInt(P::Side, 0);
+    store.SetInt(P::HasStartedCampaign, 0);
+    store.SetInt(P::UpgradePoints, 0);
+    store.SetInt(P::NewPointMessage, 0);
+    for (std::string_view key : kUpgradeKeys) store.SetInt(key, 0);
+
+    store.SetInt(P::HasStartedCampaign, 1);
+    const engine::GameObject* side = selectCountry ? selectCountry->selectedButton.Get() : nullptr;
+    store.SetInt(P::Side, side && Contains(side->Name(), "German") ? 0 : 1);
+
+    if (const engine::GameObject* d =
+            selectDifficulty ? selectDifficulty->selectedButton.Get() : nullptr) {
+        if (Contains(d->Name(), "Easy")) {
+            store.SetInt(P::CampaignDifficulty, 1);
+        } else if (Contains(d->Name(), "Medium")) {
+            store.SetInt(P::CampaignDifficulty, 2);
+        } else if (Contains(d->Name(), "Hard")) {
+            store.SetInt(P::CampaignDifficulty, 3);
+        }
+    }
+
+    store.SetInt(P::LastCampaignCreated, store.GetInt(P::CurrentCampaignCreated));
+    store.SetInt(P::LastCampaignDeaths, store.GetInt(P::CurrentCampaignDeaths));
+    store.SetInt(P::CurrentCampaignCreated, 0);
+    store.SetInt(P::CurrentCampaignDeaths, 0);
+}
+
+void DifficultyUpdater::Start() {
+    if (Store().HasKey(P::CampaignDifficulty)) return;
+    Store().SetInt(P::CampaignDifficulty, kDefaultCampaignDifficulty);
+    engine::Log::Info("Difficulty had to be set.");
+}
+
+void SelectCampaignButtons::Start() {
+    if (continueButton) continueButton->interactable = Store().GetInt(P::HasStartedCampaign) != 0;
+}
+
+engine::Sequence LevelSelection::Go(bool storeLevel) {
+    if (panel) {
+        panel->SetActive(true);
+        if (auto* rect = panel->GetComponent<engine::RectTransform>()) rect->order = 1000;
+    }
+    if (transitionAnim) transitionAnim->SetTrigger("Go out 2");
+    if (storeLevel) Store().SetInt(P::CurrentLevelID, levelID);
+    co_await engine::WaitRealtime(kLoadDelay);
+    LoadSceneNamed(kCampaignLevelScene);
+}
+
+void LevelSelection::SwitchScene() {
+    StartSequence(Go(true));
+}
+void LevelSelection::SwitchToLastScene() {
+    StartSequence(Go(false));
+}
+
+void CampaignImageSelector::Start() {
+    const int stored = Store().GetInt(P::CurrentLevelID);
+    if (levelText) levelText->text += std::to_string(stored);
+    const bool british = Store().GetInt(P::Side) != 0;
+    SetShown(britishFlag, british);
+    SetShown(germanFlag, !british);
+    // A stored level out of range shows the nearest level's picture.
+    const int level = std::clamp(stored, 1, kCampaignLevels);
+    const auto picture = [&](int l) -> std::string {
+        const std::size_t i = static_cast<std::size_t>(l - 1);
+        return i < levelBordersImages.size() ? levelBordersImages[i] : std::string();
+    };
+    if (level < kSecondMapFirstLevel) {
+        SetShown(firstMap, true);
+        SetShown(secondMap, false);
+        if (firstMapBorders) firstMapBorders->picture = picture(level);
+    } else {
+        SetShown(firstMap, false);
+        SetShown(secondMap, true);
+        if (firstMapBorders) firstMapBorders->picture = firstCampaignLastSprite;
+        if (secondMapBorders) secondMapBorders->picture = picture(level);
+    }
+}
+
+void CampaignWinText::Start() {
+    if (text) text->text = "Congratulations!\nYou won your\nx. campaign!";
+}
+
+void CampaignStartLevelButton::ResetLevels() {
+    Store().SetInt(P::CurrentLevelID, 1);
+}
+
+void CampaignStartLevelButton::GetCurrentLevelID() {
+    engine::Log::Info(std::to_string(Store().GetInt(P::CurrentLevelID)));
+}
+
+void CampaignStartLevelButton::SetCurrentLevelID() {
+    if (!setLvlID) return;
+    const std::string& t = setLvlID->text;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return;
+    Store().SetInt(P::CurrentLevelID, v);
+}
+
+void CampaignStartLevelButton::StartLevel() {
+    LoadSceneNamed(kCampaignLevelScene);
+}
+
+int NextUpgrade(int index) {
+    // The chains end at Target (2), Marksman (5) and Tank (10).
+    if (index == 2 || index == 5 || index >= 10 || index < 0) return -1;
+    return index + 1;
+}
+
+void MenuUpgradeHandler::ShowTree() {
+    if (points) points->text = std::to_string(Store().GetInt(P::UpgradePoints));
+    const auto markBought = [](engine::GameObject* o) {
+        if (!o) return;
+        if (auto* img = ImageOf(o)) img->SetOpacity(0);
+        if (auto* img = ImageOf(FirstChild(o))) img->SetOpacity(1);
+    };
+    const auto open = [](engine::GameObject* o) {
+        if (auto* img = ImageOf(o)) img->color = {1, 1, 1, 1};
+    };
+    for (int i = 0; i < static_cast<int>(kUpgradeKeys.size()); ++i) {
+        if (Store().GetInt(kUpgradeKeys[i]) != 1) continue;
+        engine::GameObject* button = upgradeButtons[i].Get();
+        if (auto* b = button ? button->GetComponent<engine::UiButton>() : nullptr)
+            b->interactable = false;
+        markBought(button);
+        markBought(arrows[i].Get());
+        const int next = NextUpgrade(i);
+        if (next < 0) continue;
+        engine::GameObject* nextButton = upgradeButtons[next].Get();
+        if (auto* b = nextButton ? nextButton->GetComponent<engine::UiButton>() : nullptr) {
+            // Bought in an earlier visit: it stays closed.
+            if (Store().GetInt(kUpgradeKeys[next]) != 1) b->interactable = true;
+        }
+        open(nextButton);
+        open(arrows[next].Get());
+    }
+}
+
+void MenuUpgradeHandler::UpgadeButtonPressed(const std::string& name) {
+    const int p = Store().GetInt(P::UpgradePoints);
+    if (p <= 0) return;
+    Store().SetInt(P::UpgradePoints, p - 1);
+    Store().SetInt(name, 1);
+    ShowTree();
+}
+
+void NewUpgradePoint::Start() {
+    if (Store().GetInt(P::NewPointMessage) != 1) return;
+    if (canvas) canvas->Show();
+    Store().SetInt(P::NewPointMessage, 0);
+}
+
+void SpecialButtonAvailabilityCampaign::Start() {
+    const int level = Store().GetInt(P::CurrentLevelID);
+    for (SpecialButtonEntry& e : specialButtonEntries) {
+        const bool open = level >= e.unlockedLevelID;
+        SetShown(e.specialButton, open);
+        SetShown(e.specialButtonOff, !open);
+    }
+}
+
+void NewUnitOrAbility::Start() {
+    const int level = Store().GetInt(P::CurrentLevelID);
+    const auto at = std::find(kSpecialArrivalLevels.begin(), kSpecialArrivalLevels.end(), level);
+    if (at == kSpecialArrivalLevels.end()) return;
+    if (specialImage) specialImage->picture = buttonsImages[at - kSpecialArrivalLevels.begin()];
+    if (canvas) canvas->Show();
+}
+
+}  // namespace game

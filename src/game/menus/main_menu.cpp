@@ -1,0 +1,81 @@
+#include "game/menus/main_menu.h"
+
+#include <charconv>
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/visual_options.h"
+
+namespace game {
+
+namespace {
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
+
+int64_t Now() {
+    if (StartupMainMenu::now) return StartupMainMenu::now();
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A stored moment; a text that is no number counts as long ago.
+int64_t ReadMoment(const std::string& text) {
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    return v;
+}
+}  // namespace
+
+void CreateFirstRunDefaults() {
+    if (!Store().HasKey(PlayerPrefNames::Sounds)) Store().SetInt(PlayerPrefNames::Sounds, 1);
+    if (!Store().HasKey(PlayerPrefNames::Ambience)) Store().SetInt(PlayerPrefNames::Ambience, 1);
+    if (!Store().HasKey(PlayerPrefNames::ParticleQuality))
+        Store().SetInt(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
+    StoredBrightness();
+    StoredScrollingSpeed();
+}
+
+void StartupMainMenu::Start() {
+    std::cout << "Startup" << std::endl;
+    justStarted = hasStartedThisRun;
+    if (!Store().HasKey(PlayerPrefNames::ParticleQuality))
+        Store().SetInt(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
+    if (engine::GameObject* left = GetScene().Find("NetworkManager")) GetScene().Destroy(*left);
+    if (keepScreenOn) keepScreenOn();
+    if (!Store().HasKey(PlayerPrefNames::Sounds)) {
+        Store().SetInt(PlayerPrefNames::Sounds, 1);
+        engine::Log::Info("Sounds key did not exist.");
+    }
+    if (!Store().HasKey(PlayerPrefNames::Ambience)) {
+        Store().SetInt(PlayerPrefNames::Ambience, 1);
+        if (wind) wind->volume = 0.1f;
+        engine::Log::Info("Ambience key did not exist.");
+    }
+    const bool answered = Store().HasKey(PlayerPrefNames::AcceptedPolicy);
+    const bool hidePolicy =
+        answered && (hasStartedThisRun || Store().GetInt(PlayerPrefNames::AcceptedPolicy) != 0);
+    if (policy) policy->SetShown(!hidePolicy);
+    const bool firstVisit = !hasStartedThisRun;
+    hasStartedThisRun = true;
+    if (firstVisit) RatingTimer();
+}
+
+void StartupMainMenu::RatingTimer() {
+    const std::string_view key = PlayerPrefNames::lastRatingRequestTime;
+    if (!Store().HasKey(key)) Store().SetString(key, std::to_string(Now()));
+    const int64_t last = ReadMoment(Store().GetString(key));
+    if (Now() - last > kRatingWaitSeconds &&
+        Store().GetInt(PlayerPrefNames::OverallCreated) >= kRatingMinimumCreated) {
+        Store().SetString(key, std::to_string(Now()));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,797 @@
+#include "scenes/menu_scenes.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/color_grading.h"
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+#include "engine/ui.h"
+#include "game/battle/battle_types.h"
+#include "game/menus/campaign_menu.h"
+#include "game/menus/freeplay_options.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/scene_transitions.h"
+#include "game/menus/statistics.h"
+#include "game/menus/visual_options.h"
+#include "game/setup/selected_buttons.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using P = PlayerPrefNames;
+
+constexpr engine::Color kInk{0.93f, 0.88f, 0.76f, 1};
+constexpr engine::Color kDim{0.75f, 0.7f, 0.6f, 1};
+constexpr engine::Color kGold{1, 0.85f, 0.45f, 1};
+constexpr engine::Color kBackdrop{0.12f, 0.1f, 0.08f, 0.86f};
+constexpr int kMenuLayer = 10;
+constexpr int kNoticeLayer = 40;
+constexpr int kPanelLayer = 100;
+// How long each half of the panel takes is the panel's; the menus only draw it.
+constexpr Vec2 kButtonSize{260, 60};
+constexpr Vec2 kOptionSize{190, 56};
+
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Current();
+}
+
+// Small builders for the controls of a screen.
+struct Ui {
+    engine::Scene& s;
+
+    GameObject& Layer(const std::string& name, int order, bool shown = true) {
+        GameObject& o = s.CreateObject(name);
+        auto& c = o.AddComponent<engine::Canvas>();
+        c.sortOrder = order;
+        c.SetShown(shown);
+        return o;
+    }
+    GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at, Vec2 size) {
+        GameObject& o = s.CreateObject(name, &parent);
+        o.AddComponent<engine::RectTransform>(anchor, at, size);
+        return o;
+    }
+    GameObject& Panel(GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                      engine::Color color = kBackdrop) {
+        GameObject& o = Rect(parent, name, {0.5f, 0.5f}, at, size);
+        o.AddComponent<engine::UiImage>("UI/Panel").color = color;
+        return o;
+    }
+    engine::UiText& Text(GameObject& parent, const std::string& name, const std::string& text,
+                         Vec2 at, float fontSize = 28, Vec2 size = {600, 40},
+                         Vec2 anchor = {0.5f, 0.5f}) {
+        GameObject& o = Rect(parent, name, anchor, at, size);
+        auto& t = o.AddComponent<engine::UiText>(text);
+        t.fontSize = fontSize;
+        t.color = kInk;
+        return t;
+    }
+    engine::UiImage& Picture(GameObject& parent, const std::string& name, const std::string& key,
+                             Vec2 at, Vec2 size) {
+        return Rect(parent, name, {0.5f, 0.5f}, at, size).AddComponent<engine::UiImage>(key);
+    }
+    engine::UiButton& Button(GameObject& parent, const std::string& name, const std::string& label,
+                             Vec2 at, std::function<void()> onClick, Vec2 size = kButtonSize) {
+        GameObject& o = Rect(parent, name, {0.5f, 0.5f}, at, size);
+        o.AddComponent<engine::UiImage>("UI/Button");
+        auto& b = o.AddComponent<engine::UiButton>(std::move(onClick));
+        b.picture = "UI/Button";
+        Text(o, "Label", label, {0, 0}, 26, size);
+        return b;
+    }
+    // A single-choice option: the frame (its parent) shows when chosen, the option's own face
+    // when not.
+    GameObject& Option(GameObject& parent, const std::string& name, const std::string& label,
+                       Vec2 at, std::function<void(GameObject&)> onClick, Vec2 size = kOptionSize) {
+        GameObject& frame = Rect(parent, name + "Frame", {0.5f, 0.5f}, at, size + Vec2{12, 12});
+        frame.AddComponent<engine::UiImage>("UI/Button").color = {kGold.r, kGold.g, kGold.b, 0};
+        GameObject& o = Rect(frame, name, {0.5f, 0.5f}, {0, 0}, size);
+        o.AddComponent<engine::UiImage>("UI/Button");
+        auto& b = o.AddComponent<engine::UiButton>();
+        b.picture = "UI/Button";
+        b.onClick = [&o, onClick = std::move(onClick)] { onClick(o); };
+        Text(o, "Label", label, {0, 0}, 24, size);
+        return o;
+    }
+    // A multiple-choice option: its own face is the chosen look, its "Off" child the other.
+    GameObject& Toggle(GameObject& parent, const std::string& onName, const std::string& offName,
+                       const std::string& tag, const std::string& label, const std::string& icon,
+                       Vec2 at, std::function<void(GameObject&)> onClick) {
+        const Vec2 size{150, 150};
+        GameObject& o = Rect(parent, onName, {0.5f, 0.5f}, at, size);
+        o.SetTag(tag);
+        o.AddComponent<engine::UiImage>("UI/Button").color = kGold;
+        auto& b = o.AddComponent<engine::UiButton>();
+        b.picture = "UI/Button";
+        b.onClick = [&o, onClick = std::move(onClick)] { onClick(o); };
+        GameObject& off = Rect(o, offName, {0.5f, 0.5f}, {0, 0}, size - Vec2{10, 10});
+        off.AddComponent<engine::UiImage>("UI/Button");
+        Picture(off, "Icon", icon, {0, -12}, {84, 84});
+        Text(off, "Label", label, {0, 52}, 20, {140, 30});
+        return o;
+    }
+    void Title(GameObject& parent, const std::string& text) {
+        Text(parent, "Title", text, {0, -300}, 52, {1000, 70}).color = kGold;
+    }
+};
+
+SceneTransitions& Transition(engine::Scene& s, const std::string& target) {
+    GameObject& o = s.CreateObject("To " + target);
+    auto& t = o.AddComponent<SceneTransitions>();
+    t.sceneName = target;
+    return t;
+}
+
+std::function<void()> GoTo(engine::Scene& s, const std::string& target) {
+    SceneTransitions* t = &Transition(s, target);
+    return [t] { t->StartTransition(); };
+}
+
+std::function<void()> GoBack(engine::Scene& s, const std::string& target) {
+    SceneTransitions* t = &Transition(s, target);
+    return [t] { t->StartTransitionBack(); };
+}
+
+// What every screen has: the look of the stored brightness, the panning field behind and the
+// sliding panel.
+GameObject& Screen(engine::Scene& s, const std::string& title) {
+    GameObject& pp = s.CreateObject("PostProcessing");
+    pp.SetTag("PostProcessing");
+    pp.AddComponent<engine::ColorGrading>();
+    pp.AddComponent<SetPPP>();
+    s.CreateObject("Main Camera").AddComponent<MainMenuCamera>();
+    BuildPanelTransition(s);
+    Ui ui{s};
+    GameObject& layer = ui.Layer("Canvas", kMenuLayer);
+    ui.Rect(layer, "Shade", {0.5f, 0.5f}, {0, 0},
+            {engine::kReferenceWidth, engine::kReferenceHeight})
+        .AddComponent<engine::UiImage>()
+        .color = {0.05f, 0.04f, 0.03f, 0.35f};
+    if (!title.empty()) ui.Title(layer, title);
+    return layer;
+}
+
+SelectedButtons* Record(engine::Scene& s) {
+    return FindSelectedButtons(s);
+}
+
+// A notice layer with a text, an optional picture and an OK button that hides it.
+engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::string& text,
+                       engine::UiImage** picture = nullptr) {
+    Ui ui{s};
+    GameObject& layer = ui.Layer(name, kNoticeLayer, false);
+    auto* canvas = layer.GetComponent<engine::Canvas>();
+    GameObject& panel = ui.Panel(layer, "Panel", {0, 0}, {620, 340});
+    ui.Text(panel, "Text", text, {0, -100}, 30, {560, 90});
+    if (picture) *picture = &ui.Picture(panel, "Picture", "", {0, 10}, {110, 110});
+    ui.Button(panel, "OK", "OK", {0, 120}, [canvas] { canvas->Hide(); }, {180, 56});
+    return *canvas;
+}
+
+// ---- Main menu with the campaign layer ----
+
+void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
+    GameObject& main = Screen(s, "No Man's Land");
+    Ui ui{s};
+    GameObject& campaign = ui.Layer("CampaignCanvas", kMenuLayer + 1, false);
+    auto& swap = s.CreateObject("CampainCanvas").AddComponent<CampainCanvas>();
+    swap.mainMenuCanvas = main.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
+    swap.campaignCanvas = campaign.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
+    CampainCanvas* swapper = &swap;
+
+    ui.Text(main, "Subtitle", "Trench warfare, 1916", {0, -240}, 26).color = kDim;
+    const std::function<void()> quit = hooks.quit;
+    const std::array<std::pair<const char*, std::function<void()>>, 5> entries = {{
+        {"Campaign", [swapper] { swapper->ChangeCanvas(); }},
+        {"Freeplay", GoTo(s, kFreeplayFlagScene)},
+        {"Settings", GoTo(s, kSettingsScene)},
+        {"Statistics", GoTo(s, kStatisticsScene)},
+        {"Quit", quit},
+    }};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ui.Button(main, std::string(entries[i].first) + "Button", entries[i].first,
+                  {0, -130 + 80.0f * static_cast<float>(i)}, entries[i].second);
+    }
+
+    // The campaign layer: side, difficulty, new campaign and continue.
+    ui.Panel(campaign, "Back", {0, 20}, {900, 560});
+    ui.Text(campaign, "Title", "Campaign", {0, -220}, 48).color = kGold;
+    auto& country = s.CreateObject("SelectCountry").AddComponent<SelectCountry>();
+    auto& difficulty = s.CreateObject("SelectDifficulty").AddComponent<SelectDifficulty>();
+    SelectCountry* c = &country;
+    SelectDifficulty* d = &difficulty;
+    ui.Text(campaign, "SideLabel", "Side", {-300, -130}, 28);
+    for (auto [name, label, x] : {std::tuple{"GermanButton", "German", -80.0f},
+                                  std::tuple{"BritishButton", "British", 140.0f}}) {
+        GameObject& o = ui.Option(campaign, name, label, {x, -130},
+                                  [c](GameObject& b) { c->SwitchButton1(b); });
+        ui.Picture(o, "Flag", std::string("Flag/") + label, {-70, 0}, {40, 25});
+        country.buttonsToSwitch.push_back(o.GetHandle());
+    }
+    country.germanButton = country.buttonsToSwitch[0];
+    ui.Text(campaign, "DifficultyLabel", "Difficulty", {-300, -30}, 28);
+    const std::array<const char*, 3> levels = {"Easy", "Medium", "Hard"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o =
+            ui.Option(campaign, std::string(levels[i]) + "Button", levels[i],
+                      {-80 + 200.0f * i, -30}, [d](GameObject& b) { d->SwitchButton(b); });
+        difficulty.buttonsToSwitch.push_back(o.GetHandle());
+    }
+    auto& newCampaign = s.CreateObject("NewCampaign").AddComponent<NewCampaign>();
+    newCampaign.selectCountry = country.HandleAs<SelectCountry>();
+    newCampaign.selectDifficulty = difficulty.HandleAs<SelectDifficulty>();
+    NewCampaign* nc = &newCampaign;
+    const auto toMap = GoTo(s, kCampaignMapScene);
+    ui.Button(campaign, "NewCampaignButton", "New campaign", {-150, 100}, [nc, toMap] {
+        nc->StartNewCampaign();
+        toMap();
+    });
+    auto& cont = ui.Button(campaign, "ContinueButton", "Continue", {150, 100}, toMap);
+    auto& selectButtons =
+        s.CreateObject("SelectCampaignButtons").AddComponent<SelectCampaignButtons>();
+    selectButtons.continueButton = cont.HandleAs<engine::UiButton>();
+    s.CreateObject("DifficultyUpdater").AddComponent<DifficultyUpdater>();
+    ui.Button(campaign, "BackButton", "Back", {0, 200}, [swapper] { swapper->ChangeCanvas(); },
+              {200, 56});
+    // The scene preselects the stored difficulty, so a campaign never begins without one.
+    struct Preselect : engine::Component {
+        SelectCountry* country = nullptr;
+        SelectDifficulty* difficulty = nullptr;
+        void Start() override {
+            country->SwitchButton1(*country->germanButton);
+            const int stored = Store().HasKey(P::CampaignDifficulty)
+                                   ? Store().GetInt(P::CampaignDifficulty)
+                                   : kDefaultCampaignDifficulty;
+            const int i = stored >= 1 && stored <= 3 ? stored - 1 : 2;
+            difficulty->SwitchButton(*difficulty->buttonsToSwitch[i]);
+        }
+    };
+    auto& pre = s.CreateObject("Preselect").AddComponent<Preselect>();
+    pre.country = c;
+    pre.difficulty = d;
+
+    // The first-start screen and the privacy screen above everything.
+    GameObject& tutorial = ui.Layer("FirstTimePlaying", kNoticeLayer, false);
+    auto* tutorialCanvas = tutorial.GetComponent<engine::Canvas>();
+    GameObject& tp = ui.Panel(tutorial, "Panel", {0, 0}, {700, 360});
+    ui.Text(tp, "Text", "First time in the trenches?", {0, -110}, 34).color = kGold;
+    ui.Text(tp, "Text2", "We recommend the tutorial before the campaign.", {0, -50}, 24, {640, 40});
+    auto& recommend = s.CreateObject("ShowRecommendTutorial").AddComponent<ShowRecommendTutorial>();
+    recommend.canvas = tutorialCanvas->HandleAs<engine::Canvas>();
+    ShowRecommendTutorial* r = &recommend;
+    ui.Button(tp, "GotIt", "Got it", {-150, 100}, [tutorialCanvas] { tutorialCanvas->Hide(); });
+    ui.Button(tp, "RemindMe", "Remind me", {150, 100}, [r, tutorialCanvas] {
+        r->SetFalse();
+        tutorialCanvas->Hide();
+    });
+
+    GameObject& policy = ui.Layer("Policy", kNoticeLayer + 1, false);
+    auto* policyCanvas = policy.GetComponent<engine::Canvas>();
+    GameObject& pp = ui.Panel(policy, "Panel", {0, 0}, {760, 400});
+    ui.Text(pp, "Text", "Privacy", {0, -140}, 40).color = kGold;
+    ui.Text(pp, "Text2", "The game keeps its settings and statistics", {0, -70}, 24, {700, 36});
+    ui.Text(pp, "Text3", "on this computer only. Adverts may be shown.", {0, -34}, 24, {700, 36});
+    const auto answer = [policyCanvas](int accepted) {
+        return [policyCanvas, accepted] {
+            Store().SetInt(P::AcceptedPolicy, accepted);
+            policyCanvas->Hide();
+        };
+    };
+    ui.Button(pp, "Accept", "Accept", {-150, 110}, answer(1));
+    ui.Button(pp, "Decline", "Decline", {150, 110}, answer(0));
+    auto& startup = s.CreateObject("StartupMainMenu").AddComponent<StartupMainMenu>();
+    startup.policy = policyCanvas->HandleAs<engine::Canvas>();
+}
+
+// ---- Campaign map, upgrades and specials ----
+
+void BuildCampaignMap(engine::Scene& s) {
+    GameObject& layer = Screen(s, "");
+    Ui ui{s};
+    auto& selector = s.CreateObject("CampaignImageSelector").AddComponent<CampaignImageSelector>();
+    const Vec2 mapSize{960, 540};
+    GameObject& first = ui.Rect(layer, "FirstMap", {0.5f, 0.5f}, {0, -20}, mapSize);
+    first.AddComponent<engine::UiImage>("Map/First");
+    GameObject& second = ui.Rect(layer, "SecondMap", {0.5f, 0.5f}, {0, -20}, mapSize);
+    second.AddComponent<engine::UiImage>("Map/Second");
+    selector.firstMap = first.GetHandle();
+    selector.secondMap = second.GetHandle();
+    selector.firstMapBorders =
+        ui.Picture(first, "Borders", "", {0, 0}, mapSize).HandleAs<engine::UiImage>();
+    selector.secondMapBorders =
+        ui.Picture(second, "Borders", "", {0, 0}, mapSize).HandleAs<engine::UiImage>();
+    for (int l = 1; l <= kCampaignLevels; ++l)
+        selector.levelBordersImages.push_back("Map/Border/" + std::to_string(l));
+    selector.firstCampaignLastSprite = "Map/FirstDone";
+    // The second map shows the first one's end in its corner, so the war's course stays in view.
+    ui.Picture(second, "FirstPartDone", "Map/FirstDone", {-390, -200}, {160, 90});
+    auto& level = ui.Text(layer, "LevelText", "Level ", {0, -320}, 44);
+    level.color = kGold;
+    selector.levelText = level.HandleAs<engine::UiText>();
+    selector.germanFlag =
+        ui.Picture(layer, "GermanFlag", "Flag/German", {-420, -320}, {96, 60}).Owner().GetHandle();
+    selector.britishFlag = ui.Picture(layer, "BritishFlag", "Flag/British", {-420, -320}, {96, 60})
+                               .Owner()
+                               .GetHandle();
+
+    auto& go = s.CreateObject("LevelSelection").AddComponent<LevelSelection>();
+    LevelSelection* sel = &go;
+    const auto toSpecials = GoTo(s, kCampaignSpecialsScene);
+    ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [sel, toSpecials] {
+        // Before the first special arrives there is nothing to choose.
+        if (Store().GetInt(P::CurrentLevelID) >= kSpecialArrivalLevels[0]) {
+            toSpecials();
+        } else {
+            sel->SwitchToLastScene();
+        }
+    });
+    ui.Button(layer, "UpgradesButton", "Upgrades", {0, 310}, GoTo(s, kCampaignUpgradesScene));
+    ui.Button(layer, "MenuButton", "Main menu", {-330, 310}, GoBack(s, kMainMenuScene));
+
+    auto& point = s.CreateObject("NewUpgradePoint").AddComponent<NewUpgradePoint>();
+    point.canvas = Notice(s, "NewPointCanvas", "A new upgrade point!").HandleAs<engine::Canvas>();
+    engine::UiImage* picture = nullptr;
+    engine::Canvas& unit = Notice(s, "NewUnitCanvas", "New for your army:", &picture);
+    auto& arrival = s.CreateObject("NewUnitOrAbility").AddComponent<NewUnitOrAbility>();
+    arrival.canvas = unit.HandleAs<engine::Canvas>();
+    arrival.specialImage = picture->HandleAs<engine::UiImage>();
+    arrival.buttonsImages = {"Icon/German/Grenadier", "Icon/German/Assault", "Icon/German/Mortar",
+                             "Icon/ArtilleryStrike",  "Icon/StrafingRun",    "Icon/German/Tank"};
+}
+
+struct UpgradeLabel {
+    const char* key;
+    const char* label;
+};
+
+void BuildUpgrades(engine::Scene& s) {
+    GameObject& layer = Screen(s, "Upgrades");
+    Ui ui{s};
+    auto& tree = s.CreateObject("MenuUpgradeHandler").AddComponent<MenuUpgradeHandler>();
+    MenuUpgradeHandler* t = &tree;
+    const std::array<UpgradeLabel, 11> labels = {{{"Helmet", "Helmets"},
+                                                  {"Officer", "Officers"},
+                                                  {"Target", "Targeting"},
+                                                  {"Rifle", "Rifles"},
+                                                  {"Machinegun", "Machine guns"},
+                                                  {"Marksman", "Marksmen"},
+                                                  {"Health", "Field care"},
+                                                  {"Soldier", "Drill"},
+                                                  {"Grenade", "Grenades"},
+                                                  {"Artillery", "Artillery"},
+                                                  {"Tank", "Tanks"}}};
+    const std::array<int, 3> chainStart = {0, 3, 6};
+    const Vec2 size{170, 84};
+    for (int i = 0; i < 11; ++i) {
+        const int chain = i < 3 ? 0 : i < 6 ? 1 : 2;
+        const int step = i - chainStart[chain];
+        const Vec2 at{-460 + 230.0f * step, -150 + 140.0f * chain};
+        const bool first = step == 0;
+        GameObject& b = ui.Rect(layer, labels[i].key, {0.5f, 0.5f}, at, size);
+        b.AddComponent<engine::UiImage>("UI/Button").color = {1, 1, 1, first ? 1 : 0.45f};
+        auto& button = b.AddComponent<engine::UiButton>();
+        button.picture = "UI/Button";
+        button.interactable = first;
+        const std::string key = labels[i].key;
+        button.onClick = [t, key] { t->UpgadeButtonPressed(key); };
+        ui.Picture(b, "Bought", "UI/Button", {0, 0}, size).color = {kGold.r, kGold.g, kGold.b, 0};
+        ui.Text(b, "Label", labels[i].label, {0, 0}, 22, size);
+        tree.upgradeButtons[i] = b.GetHandle();
+        if (first) continue;
+        GameObject& arrow = ui.Rect(layer, "Arrow", {0.5f, 0.5f}, at - Vec2{115, 0}, {50, 12});
+        arrow.AddComponent<engine::UiImage>().color = {kDim.r, kDim.g, kDim.b, 0.45f};
+        ui.Rect(arrow, "Bought", {0.5f, 0.5f}, {0, 0}, {50, 12})
+            .AddComponent<engine::UiImage>()
+            .color = {kGold.r, kGold.g, kGold.b, 0};
+        tree.arrows[i] = arrow.GetHandle();
+    }
+    ui.Text(layer, "PointsLabel", "Upgrade points:", {-60, 210}, 30, {320, 40});
+    auto& points = ui.Text(layer, "Points", "0", {130, 210}, 36, {80, 40});
+    points.color = kGold;
+    tree.points = points.HandleAs<engine::UiText>();
+    ui.Button(layer, "BackButton", "Back", {0, 300}, GoBack(s, kCampaignMapScene));
+}
+
+struct SpecialOption {
+    const char* onName;
+    const char* offName;
+    const char* tag;
+    const char* label;
+    const char* icon;
+};
+// In the order in which they arrive in the campaign.
+constexpr std::array<SpecialOption, 6> kSpecials = {{
+    {"CreateGrenadierOn", "CreateGrenadierOff", "SpecialButton", "Grenadiers",
+     "Icon/German/Grenadier"},
+    {"CreateAssaultOn", "CreateAssaultOff", "SpecialButton", "Assault", "Icon/German/Assault"},
+    {"CreateMortarOn", "CreateMortarOff", "SpecialButton", "Mortar", "Icon/German/Mortar"},
+    {"AbilityArtilleryOn", "AbilityArtilleryOff", "AbilityButton", "Artillery",
+     "Icon/ArtilleryStrike"},
+    {"AbilityPlaneOn", "AbilityPlaneOff", "AbilityButton", "Strafing run", "Icon/StrafingRun"},
+    {"CreateTankOn", "CreateTankOff", "SpecialButton", "Tank", "Icon/German/Tank"},
+}};
+// Two specials go into a battle: the battle screen has two special slots.
+constexpr int kSelectableSpecials = 2;
+
+ButtonSelectorHandler& SpecialGroup(engine::Scene& s, GameObject& layer, bool campaign) {
+    Ui ui{s};
+    auto& group = s.CreateObject("SpecialSelector").AddComponent<ButtonSelectorHandler>();
+    group.selectableButtons = kSelectableSpecials;
+    ButtonSelectorHandler* g = &group;
+    SpecialButtonAvailabilityCampaign* availability =
+        campaign ? &s.CreateObject("Availability").AddComponent<SpecialButtonAvailabilityCampaign>()
+                 : nullptr;
+    for (std::size_t i = 0; i < kSpecials.size(); ++i) {
+        const Vec2 at{-425 + 170.0f * static_cast<float>(i), -40};
+        GameObject& o = ui.Toggle(layer, kSpecials[i].onName, kSpecials[i].offName,
+                                  kSpecials[i].tag, kSpecials[i].label, kSpecials[i].icon, at,
+                                  [g](GameObject& b) { g->ButtonClick(b); });
+        group.buttonsOn.push_back(o.GetHandle());
+        if (!availability) continue;
+        GameObject& locked = ui.Rect(layer, std::string(kSpecials[i].label) + "Locked",
+                                     {0.5f, 0.5f}, at, {150, 150});
+        locked.AddComponent<engine::UiImage>("UI/ButtonGreyed");
+        ui.Text(locked, "Label", "Level " + std::to_string(kSpecialArrivalLevels[i]), {0, 0}, 24,
+                {140, 40})
+            .color = kDim;
+        availability->specialButtonEntries.push_back(
+            {o.GetHandle(), locked.GetHandle(), kSpecialArrivalLevels[i]});
+    }
+    ui.Text(layer, "Hint", "Choose up to two specials", {0, 90}, 26).color = kDim;
+    return group;
+}
+
+void BuildCampaignSpecials(engine::Scene& s) {
+    EnsureButtonSelection(s);
+    GameObject& layer = Screen(s, "Specials for the attack");
+    Ui ui{s};
+    SpecialGroup(s, layer, true);
+    auto& go = s.CreateObject("LevelSelection").AddComponent<LevelSelection>();
+    LevelSelection* sel = &go;
+    ui.Button(layer, "FightButton", "Fight!", {200, 260}, [sel] { sel->SwitchToLastScene(); });
+    ui.Button(layer, "BackButton", "Back", {-200, 260}, GoBack(s, kCampaignMapScene));
+}
+
+// ---- Freeplay pages ----
+
+struct Choice {
+    const char* name;
+    const char* label;
+};
+
+// A row of single-choice options; the one whose name the record holds is shown chosen.
+void ChoiceRow(engine::Scene& s, GameObject& layer, const char* title, float y,
+               std::vector<Choice> choices, std::string SelectedButtons::*field) {
+    Ui ui{s};
+    // One switcher per group: choosing in one row leaves the others as they are.
+    auto& switcher = s.CreateObject(std::string(title) + "Switcher").AddComponent<ButtonSwitcher>();
+    ui.Text(layer, std::string(title) + "Label", title, {-420, y}, 28, {240, 40});
+    ButtonSwitcher* sw = &switcher;
+    std::vector<GameObject*> row;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        GameObject& o = ui.Option(layer, choices[i].name, choices[i].label,
+                                  {-170 + 215.0f * static_cast<float>(i), y},
+                                  [sw](GameObject& b) { sw->SwitchButton1(b); });
+        switcher.buttonsToSwitch.push_back(o.GetHandle());
+        row.push_back(&o);
+    }
+    // Shows the record's choice once the page has reset it.
+    struct ShowChoice : engine::Component {
+        std::vector<GameObject*> row;
+        std::string SelectedButtons::*field = nullptr;
+        void Start() override {
+            SelectedButtons* r = Record(GetScene());
+            for (GameObject* o : row) ShowOptionLook(*o, r && o->Name() == r->*field);
+        }
+    };
+    auto& show = s.CreateObject("ShowChoice").AddComponent<ShowChoice>();
+    show.row = std::move(row);
+    show.field = field;
+}
+
+// Resets the record as the first or second page does, once before the page's first frame.
+struct PageReset : engine::Component {
+    bool firstPage = true;
+    void Awake() override {}
+    void Start() override {
+        if (SelectedButtons* r = Record(GetScene())) {
+            if (firstPage) {
+                ResetFirstPage(*r, GetScene().Name());
+            } else {
+                ResetSecondPage(*r, GetScene().Name());
+            }
+        }
+    }
+};
+
+GameObject& FreeplayPage(engine::Scene& s, const std::string& title, const std::string& back,
+                         const std::string& next, const char* nextLabel = "Next") {
+    EnsureButtonSelection(s);
+    GameObject& layer = Screen(s, title);
+    Ui ui{s};
+    ui.Button(layer, "BackButton", "Back", {-200, 290}, GoBack(s, back));
+    ui.Button(layer, "NextButton", nextLabel, {200, 290}, GoTo(s, next));
+    return layer;
+}
+
+void BuildFreeplayFlag(engine::Scene& s) {
+    GameObject& layer = FreeplayPage(s, "Freeplay: your side", kMainMenuScene, kFreeplayFieldScene);
+    s.CreateObject("PageReset").AddComponent<PageReset>().firstPage = true;
+    ChoiceRow(s, layer, "Flag", -40, {{"GermanFlagOff", "German"}, {"BritishFlagOff", "British"}},
+              &SelectedButtons::selectedFlag);
+    Ui ui{s};
+    for (auto [key, x] : {std::pair{"Flag/German", -170.0f}, std::pair{"Flag/British", 45.0f}})
+        ui.Picture(layer, "Flag", key, {x, -130}, {120, 75});
+}
+
+void BuildFreeplayField(engine::Scene& s) {
+    GameObject& layer =
+        FreeplayPage(s, "Freeplay: the battlefield", kFreeplayFlagScene, kFreeplayUnitsScene);
+    s.CreateObject("PageReset").AddComponent<PageReset>().firstPage = false;
+    ChoiceRow(s, layer, "Weather", -150, {{"WeatherSunnyOff", "Sunny"}, {"WeatherRainOff", "Rain"}},
+              &SelectedButtons::selectedWeather);
+    ChoiceRow(s, layer, "Size", -40,
+              {{"SizeSmallOff", "Small"}, {"SizeMediumOff", "Medium"}, {"SizeLargeOff", "Large"}},
+              &SelectedButtons::selectedSize);
+    ChoiceRow(
+        s, layer, "Attack", 70,
+        {{"AttackDirectionLeftOff", "To the left"}, {"AttackDirectionRightOff", "To the right"}},
+        &SelectedButtons::selectedDirection);
+}
+
+void BuildFreeplayUnits(engine::Scene& s) {
+    GameObject& layer =
+        FreeplayPage(s, "Freeplay: your army", kFreeplayFieldScene, kFreeplaySpecialsScene);
+    Ui ui{s};
+    ChoiceRow(s, layer, "Enemy", -200,
+              {{"DifficultyEasyOff", "Easy"},
+               {"DifficultyMediumOff", "Medium"},
+               {"DifficultyHardOff", "Hard"}},
+              &SelectedButtons::selectedDifficulty);
+    auto& group = s.CreateObject("NormalSelector").AddComponent<ButtonSelectorHandler>();
+    group.selectableButtons = 4;
+    ButtonSelectorHandler* g = &group;
+    const std::array<SpecialOption, 4> normal = {{
+        {"CreateRiflemenOn", "CreateRiflemenOff", "NormalButton", "Riflemen",
+         "Icon/German/Riflemen"},
+        {"CreateMachinegunnerOn", "CreateMachinegunnerOff", "NormalButton", "Machine gun",
+         "Icon/German/Machinegunner"},
+        {"CreateMarksmanOn", "CreateMarksmanOff", "NormalButton", "Marksmen",
+         "Icon/German/Marksman"},
+        {"CreateOfficerOn", "CreateOfficerOff", "NormalButton", "Officers", "Icon/German/Officer"},
+    }};
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        GameObject& o =
+            ui.Toggle(layer, normal[i].onName, normal[i].offName, normal[i].tag, normal[i].label,
+                      normal[i].icon, {-255 + 170.0f * static_cast<float>(i), -10},
+                      [g](GameObject& b) { g->ButtonClick(b); });
+        group.buttonsOn.push_back(o.GetHandle());
+    }
+    ui.Text(layer, "Hint", "Choose at least one unit type", {0, 120}, 26).color = kDim;
+    auto& next = s.CreateObject("NextPageChecker").AddComponent<NextPageChecker>();
+    next.checkFor = CheckForListEnum::Normal;
+    next.checkNumberNormal = 1;
+    next.button =
+        s.Find("NextButton")->GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>();
+}
+
+void BuildFreeplaySpecials(engine::Scene& s) {
+    GameObject& layer = FreeplayPage(s, "Freeplay: specials", kFreeplayUnitsScene,
+                                     "FreeplayLevelTemplate", "Battle!");
+    SpecialGroup(s, layer, false);
+    auto& next = s.CreateObject("NextPageChecker").AddComponent<NextPageChecker>();
+    next.checkFor = CheckForListEnum::Special;
+    next.checkNumberSpecial = 0;
+    next.button =
+        s.Find("NextButton")->GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>();
+}
+
+// ---- Settings and statistics ----
+
+// A button that flips a stored flag and shows "On" or "Off".
+void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::string_view key,
+                Vec2 at) {
+    Ui ui{s};
+    ui.Text(layer, std::string(label) + "Label", label, at - Vec2{170, 0}, 28, {260, 40});
+    auto& b =
+        ui.Button(layer, std::string(label) + "Toggle", "", at + Vec2{60, 0}, nullptr, {150, 54});
+    engine::UiText* text = b.Owner().FindChild("Label")->GetComponent<engine::UiText>();
+    const std::string k(key);
+    const auto show = [text, k] { text->text = Store().GetInt(k) ? "On" : "Off"; };
+    show();
+    b.onClick = [k, show] {
+        Store().SetInt(k, Store().GetInt(k) == 0 ? 1 : 0);
+        show();
+    };
+}
+
+void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
+    GameObject& layer = Screen(s, "Settings");
+    Ui ui{s};
+    FlagToggle(s, layer, "Sounds", P::Sounds, {-330, -200});
+    FlagToggle(s, layer, "Ambience", P::Ambience, {-330, -130});
+    FlagToggle(s, layer, "Adverts", P::AdsEnabled, {-330, -60});
+
+    const auto slider = [&](const char* label, float y) -> engine::UiSlider& {
+        ui.Text(layer, std::string(label) + "Label", label, {-500, y}, 28, {260, 40});
+        return ui.Rect(layer, std::string(label) + "Slider", {0.5f, 0.5f}, {-250, y}, {300, 40})
+            .AddComponent<engine::UiSlider>();
+    };
+    engine::UiSlider& brightnessSlider = slider("Brightness", 30);
+    auto& brightness = s.CreateObject("BrightnessSlider").AddComponent<BrightnessSlider>();
+    brightness.slider = brightnessSlider.HandleAs<engine::UiSlider>();
+    brightness.ppp = s.FindWithTag("PostProcessing")
+                         ->GetComponent<engine::ColorGrading>()
+                         ->HandleAs<engine::ColorGrading>();
+    BrightnessSlider* bs = &brightness;
+    brightnessSlider.onValueChanged = [bs](float) { bs->ChangeColorFilterIntensity(); };
+    engine::UiSlider& speedSlider = slider("Scrolling", 100);
+    auto& speed = s.CreateObject("ScrollingSpeedSlider").AddComponent<ScrollingSpeedSlider>();
+    speed.slider = speedSlider.HandleAs<engine::UiSlider>();
+    speed.swipeMove = hooks.scrollSpeed;
+    ScrollingSpeedSlider* ss = &speed;
+    speedSlider.onValueChanged = [ss](float) { ss->ChangeScrollingSpeed(); };
+
+    ui.Text(layer, "ParticlesLabel", "Particles", {-500, 180}, 28, {260, 40});
+    auto& particles = s.CreateObject("ParticleOptions").AddComponent<ParticleOptions>();
+    ParticleOptions* po = &particles;
+    particles.off =
+        ui.Button(layer, "ParticlesOff", "Off", {-330, 180}, [po] { po->Off(); }, {120, 54})
+            .HandleAs<engine::UiButton>();
+    particles.low =
+        ui.Button(layer, "ParticlesLow", "Low", {-200, 180}, [po] { po->Low(); }, {120, 54})
+            .HandleAs<engine::UiButton>();
+    particles.high =
+        ui.Button(layer, "ParticlesHigh", "High", {-70, 180}, [po] { po->High(); }, {120, 54})
+            .HandleAs<engine::UiButton>();
+
+    // The two earned looks.
+    auto& visuals = s.CreateObject("VisualsScript").AddComponent<VisualsScript>();
+    VisualsScript* v = &visuals;
+    ui.Panel(layer, "LooksPanel", {330, -20}, {460, 420});
+    ui.Text(layer, "LooksTitle", "Looks", {330, -190}, 34).color = kGold;
+    ui.Text(layer, "BlackWhiteLabel", "Black and white", {330, -130}, 26);
+    auto& bw = ui.Button(layer, "BlackWhiteButton", "", {250, -75},
+                         [v] { v->SwitchBlackAndWhite(); }, {150, 54});
+    visuals.textBlackAndWhite =
+        bw.Owner().FindChild("Label")->GetComponent<engine::UiText>()->HandleAs<engine::UiText>();
+    auto& bwUnlock =
+        s.CreateObject("VisualsUnlockerBlackWhite").AddComponent<VisualsUnlockerBlackWhite>();
+    bwUnlock.button = bw.HandleAs<engine::UiButton>();
+    bwUnlock.text = ui.Text(layer, "BlackWhiteProgress", "", {430, -75}, 22, {200, 40})
+                        .HandleAs<engine::UiText>();
+    ui.Text(layer, "RainbowLabel", "Rainbow", {330, 10}, 26);
+    auto& rb =
+        ui.Button(layer, "RainbowButton", "", {250, 65}, [v] { v->SwitchRainbow(); }, {150, 54});
+    visuals.textRainbow =
+        rb.Owner().FindChild("Label")->GetComponent<engine::UiText>()->HandleAs<engine::UiText>();
+    auto& rbUnlock =
+        s.CreateObject("VisualsUnlockerRainbow").AddComponent<VisualsUnlockerRainbow>();
+    rbUnlock.button = rb.HandleAs<engine::UiButton>();
+    rbUnlock.text =
+        ui.Text(layer, "RainbowProgress", "", {420, 65}, 18, {200, 40}).HandleAs<engine::UiText>();
+    ui.Button(layer, "BackButton", "Back", {0, 290}, GoBack(s, kMainMenuScene));
+}
+
+void BuildStatistics(engine::Scene& s) {
+    GameObject& layer = Screen(s, "Statistics");
+    Ui ui{s};
+    ui.Panel(layer, "Backdrop", {0, -10}, {1240, 560});
+    StatisticsLabels labels;
+    const auto pair = [&](const char* title, const char* created, const char* died, Vec2 at) {
+        ui.Text(layer, std::string(title) + "Title", title, at, 24, {260, 34}).color = kGold;
+        labels[created] =
+            ui.Text(layer, created, "", at + Vec2{0, 30}, 22, {260, 30}).HandleAs<engine::UiText>();
+        if (died)
+            labels[died] = ui.Text(layer, died, "", at + Vec2{0, 56}, 22, {260, 30})
+                               .HandleAs<engine::UiText>();
+    };
+    pair("All battles", "OverallCreated", "OverallDeaths", {-420, -220});
+    pair("This campaign", "CurrentCampaignCreated", "CurrentCampaignDeaths", {0, -220});
+    pair("Last campaign", "LastCampaignCreated", "LastCampaignDeaths", {420, -220});
+    struct Row {
+        const char* title;
+        const char* created;
+        const char* died;
+        const char* icon;
+    };
+    const std::array<Row, 10> rows = {{
+        {"Riflemen", "RiflemenCreated", "RiflemenDeaths", "Riflemen"},
+        {"Machine gunners", "MachinegunnerCreated", "MachinegunnerDeaths", "Machinegunner"},
+        {"Marksmen", "MarksmanCreated", "MarksmanDeaths", "Marksman"},
+        {"Officers", "OfficerCreated", "OfficerDeaths", "Officer"},
+        {"Grenadiers", "GrenadierCreated", "GrenadierDeaths", "Grenadier"},
+        {"Assault troops", "AssaultCreated", "AssaultDeaths", "Assault"},
+        {"Mortar teams", "MortarCreated", "MortarDeaths", "Mortar"},
+        {"Tanks", "TankCreated", "TankDeaths", "Tank"},
+        {"Artillery", "ArtilleryCreated", nullptr, nullptr},
+        {"Strafing runs", "PlaneCreated", nullptr, nullptr},
+    }};
+    auto& nations =
+        s.CreateObject("SwitchNationsStatistics").AddComponent<SwitchNationsStatistics>();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Vec2 at{-470 + 235.0f * static_cast<float>(i % 5),
+                      -60 + 160.0f * static_cast<float>(i / 5)};
+        pair(rows[i].title, rows[i].created, rows[i].died, at + Vec2{0, 40});
+        if (!rows[i].icon) {
+            const char* ability = i == 8 ? "Icon/ArtilleryStrike" : "Icon/StrafingRun";
+            ui.Picture(layer, "AbilityIcon", ability, at - Vec2{0, 20}, {56, 56});
+            continue;
+        }
+        for (const char* nation : {"German", "British"}) {
+            auto& icon = ui.Picture(layer, std::string(nation) + "Icon",
+                                    std::string("Icon/") + nation + "/" + rows[i].icon,
+                                    at - Vec2{0, 20}, {56, 56});
+            auto& set = nation[0] == 'G' ? nations.german : nations.british;
+            set.push_back(icon.Owner().GetHandle());
+            if (nation[0] == 'B') icon.Owner().SetActive(false);
+        }
+    }
+    auto& startup = s.CreateObject("StatisticsStartup").AddComponent<StatisticsStartup>();
+    startup.labels = labels;
+    auto& reset = s.CreateObject("StatisticsResetButton").AddComponent<StatisticsResetButton>();
+    reset.labels = labels;
+    StatisticsResetButton* r = &reset;
+    SwitchNationsStatistics* n = &nations;
+    ui.Button(layer, "ResetButton", "Reset", {330, 300}, [r] { r->ResetAllStatistics(); });
+    ui.Button(layer, "NationButton", "Switch nation", {0, 300}, [n] { n->SwitchNation(); });
+    ui.Button(layer, "BackButton", "Back", {-330, 300}, GoBack(s, kMainMenuScene));
+}
+
+}  // namespace
+
+void BuildPanelTransition(engine::Scene& s) {
+    Ui ui{s};
+    GameObject& root = ui.Layer("PanelTransition", kPanelLayer);
+    root.SetTag("PanelTransition");
+    auto& panel = root.AddComponent<PanelTransition>();
+    const Vec2 half{engine::kReferenceWidth / 2, engine::kReferenceHeight};
+    for (auto [name, x] : {std::pair{"Left", -half.x / 2}, std::pair{"Right", half.x / 2}}) {
+        GameObject& o = ui.Rect(root, name, {0.5f, 0.5f}, {x, 0}, half);
+        o.AddComponent<engine::UiImage>("UI/Panel").color = {0.2f, 0.17f, 0.13f, 1};
+    }
+    GameObject& loading = ui.Rect(root, "Loading", {0.5f, 0.5f}, {0, 0}, {400, 60});
+    loading.AddComponent<engine::UiText>("Loading...").color = kInk;
+    loading.SetActive(false);
+    panel.loading = loading.GetHandle();
+}
+
+void BuildMenuBattleExtras(engine::Scene& s) {
+    GameObject& pp = s.CreateObject("PostProcessing");
+    pp.SetTag("PostProcessing");
+    pp.AddComponent<engine::ColorGrading>();
+    pp.AddComponent<SetPPP>();
+    BuildPanelTransition(s);
+}
+
+void EnsureButtonSelection(engine::Scene& s) {
+    if (Record(s)) return;
+    GameObject& o = s.CreateObject(std::string(tags::kButtonSelection));
+    o.SetTag(std::string(tags::kButtonSelection));
+    o.AddComponent<SelectedButtons>();
+}
+
+void TransitionTo(engine::Scene& s, const std::string& sceneName) {
+    Transition(s, sceneName).StartTransition();
+}
+
+void RegisterMenuScenes(engine::Runtime& runtime, const MenuHooks& hooks) {
+    runtime.RegisterScene(kMainMenuScene, [hooks](engine::Scene& s) { BuildMainMenu(s, hooks); });
+    runtime.RegisterScene(kCampaignMapScene, BuildCampaignMap);
+    runtime.RegisterScene(kCampaignUpgradesScene, BuildUpgrades);
+    runtime.RegisterScene(kCampaignSpecialsScene, BuildCampaignSpecials);
+    runtime.RegisterScene(kFreeplayFlagScene, BuildFreeplayFlag);
+    runtime.RegisterScene(kFreeplayFieldScene, BuildFreeplayField);
+    runtime.RegisterScene(kFreeplayUnitsScene, BuildFreeplayUnits);
+    runtime.RegisterScene(kFreeplaySpecialsScene, BuildFreeplaySpecials);
+    runtime.RegisterScene(kSettingsScene, [hooks](engine::Scene& s) { BuildSettings(s, hooks); });
+    runtime.RegisterScene(kStatisticsScene, BuildStatistics);
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+// The built-in player: it plays through the battle screen's buttons, taps and abilities only, and
+// a stronger one does better against the computer.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/battle_runner.h"
+#include "app/scenario.h"
+#include "scenes/battle_screen.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+Scenario BotBattle(int seed, double skill, const char* size = "SizeSmallOff") {
+    const json s = {
+        {"seed", seed},
+        {"until", 1200},
+        {"freeplay",
+         {{"selectedSize", size},
+          {"activeNormalButtons",
+           {"CreateRiflemenOn", "CreateMachinegunnerOn", "CreateMarksmanOn", "CreateOfficerOn"}},
+          {"activeSpecialButtons", {"AbilityArtilleryOn", "CreateGrenadierOn"}}}},
+        {"player", "bot"},
+        {"bot", {{"skill", skill}}}};
+    ScenarioError error;
+    auto parsed = ParseScenario(s.dump(), error);
+    EXPECT_TRUE(parsed.has_value()) << error.message;
+    return parsed.value_or(Scenario{});
+}
+
+json Fight(const Scenario& s, std::vector<json>* events = nullptr) {
+    auto store = engine::KeyValueStore::InMemory();
+    return RunBattle(s, store, [events](const json& e) {
+        if (events) events->push_back(e);
+    });
+}
+
+TEST(BotPlayerTest, EveryUnitOfThePlayerComesFromAButtonItPressed) {
+    std::vector<json> events;
+    const json report = Fight(BotBattle(3, 0.7), &events);
+    EXPECT_FALSE(report["winner"].is_null());
+    std::map<std::string, int> perPress;
+    std::map<std::string, std::string> classOf = {{"CreateRiflemenOn", "Riflemen"},
+                                                  {"CreateMachinegunnerOn", "Machinegunner"},
+                                                  {"CreateMarksmanOn", "Marksman"},
+                                                  {"CreateOfficerOn", "Officer"},
+                                                  {"CreateGrenadierOn", "Grenadier"}};
+    for (const auto& b : game::BattleButtons()) perPress[b.name] = b.count;
+    std::map<std::string, int> pressed, spawned;
+    bool struck = false;
+    for (const json& e : events) {
+        if (e["type"] == "press" && e["accepted"] == true) pressed[e["button"]] += 1;
+        if (e["type"] == "spawn" && e["side"] == "player") spawned[e["class"]] += 1;
+        if (e["type"] == "ability" && e["which"] == "artillery") struck = true;
+    }
+    ASSERT_FALSE(pressed.empty());
+    for (const auto& [button, className] : classOf) {
+        EXPECT_EQ(spawned[className], pressed[button] * perPress[button]) << button;
+    }
+    EXPECT_TRUE(struck || pressed["AbilityArtilleryOn"] == 0);
+}
+
+TEST(BotPlayerTest, TheSameSeedPlaysTheSameBattle) {
+    EXPECT_EQ(Fight(BotBattle(5, 0.5)).dump(), Fight(BotBattle(5, 0.5)).dump());
+}
+
+TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
+    int strong = 0, weak = 0;
+    for (int seed = 1; seed <= 8; ++seed) {
+        strong += Fight(BotBattle(seed, 0.95))["winner"] == "player";
+        weak += Fight(BotBattle(seed, 0.05))["winner"] == "player";
+    }
+    EXPECT_GT(strong, weak);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,201 @@
+// The screens as a player uses them, headless: presses at the buttons' places on the reference
+// screen, screen changes through the sliding panel, and what the store remembers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/key_value_store.h"
+#include "engine/runtime.h"
+#include "engine/ui.h"
+#include "game/battle/game_variables.h"
+#include "game/menus/campaign_menu.h"
+#include "game/menus/player_pref_names.h"
+#include "game/menus/scene_transitions.h"
+#include "game/setup/selected_buttons.h"
+#include "scenes/level_scenes.h"
+#include "scenes/menu_scenes.h"
+
+namespace game {
+namespace {
+
+using P = PlayerPrefNames;
+
+class MenuFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::KeyValueStore::SetCurrent(&store);
+        runtime.GetWorld().UseStore(&store);
+        RegisterMenuScenes(runtime, hooks);
+        for (const char* battle : {kCampaignScene, kFreeplayScene}) {
+            runtime.RegisterScene(battle, [](engine::Scene& s) {
+                BuildLevelScene(s);
+                BuildMenuBattleExtras(s);
+            });
+        }
+    }
+    void TearDown() override { engine::KeyValueStore::SetCurrent(nullptr); }
+
+    void Open(const std::string& name) {
+        runtime.LoadScene(name);
+        runtime.Step();
+        runtime.Step();
+    }
+    std::string Scene() { return runtime.ActiveSceneName(); }
+    engine::GameObject* Find(const std::string& name) { return runtime.ActiveScene()->Find(name); }
+    // Presses the named button where it is drawn, as a click there would.
+    void Press(const std::string& name) {
+        engine::GameObject* o = Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const engine::Vec2 at = o->GetComponent<engine::RectTransform>()->Rect().Center();
+        ASSERT_EQ(engine::HitTest(*runtime.ActiveScene(), at), o->GetComponent<engine::UiButton>())
+            << name << " is not the button under its own centre";
+        engine::PressAt(*runtime.ActiveScene(), at);
+        runtime.Step();
+    }
+    // Runs frames until the scene changes (at most two seconds) and the panel has opened on it.
+    void AwaitScene(const std::string& name) {
+        runtime.RunUntil([&] { return Scene() == name; }, 120);
+        ASSERT_EQ(Scene(), name);
+        runtime.Step();
+        runtime.Step();
+        const auto panels = runtime.ActiveScene()->FindAllWithTag("PanelTransition");
+        ASSERT_EQ(panels.size(), 1u) << "one panel for the whole run";
+        EXPECT_TRUE(panels[0]->GetComponent<PanelTransition>()->isOut) << name;
+        EXPECT_FALSE(panels[0]->GetComponent<PanelTransition>()->loading->ActiveSelf()) << name;
+    }
+    bool Shown(const std::string& layer) {
+        engine::GameObject* o = Find(layer);
+        return o && o->GetComponent<engine::Canvas>()->IsShown();
+    }
+
+    engine::KeyValueStore store = engine::KeyValueStore::InMemory();
+    engine::Runtime runtime;
+    MenuHooks hooks;
+};
+
+TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBattle) {
+    Open(kMainMenuScene);
+    EXPECT_TRUE(Shown("Policy"));
+    EXPECT_TRUE(Shown("FirstTimePlaying"));
+    Press("Accept");
+    EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
+    Press("GotIt");
+    Press("CampaignButton");
+    EXPECT_TRUE(Shown("CampaignCanvas"));
+    EXPECT_FALSE(Find("ContinueButton")->GetComponent<engine::UiButton>()->IsPressable());
+    Press("BritishButton");
+    Press("MediumButton");
+    Press("NewCampaignButton");
+    AwaitScene(kCampaignMapScene);
+    EXPECT_EQ(store.GetInt(P::Side), 1);
+    EXPECT_EQ(store.GetInt(P::CampaignDifficulty), 2);
+    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 1);
+    EXPECT_TRUE(Find("BritishFlag")->ActiveSelf());
+    EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text, "Level 1");
+    Press("AttackButton");
+    AwaitScene(kCampaignScene);
+
+    // The battle is won: the level advances and the map shows the next one.
+    GameVariables::Find(*runtime.ActiveScene())->GameOver(false);
+    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 2);
+    TransitionTo(*runtime.ActiveScene(), kCampaignMapScene);
+    AwaitScene(kCampaignMapScene);
+    EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text, "Level 2");
+    EXPECT_FALSE(Shown("NewPointCanvas"));
+}
+
+TEST_F(MenuFlowTest, ThePointAfterLevelTwoIsAnnouncedAndBuysTheHelmet) {
+    store.SetInt(P::HasStartedCampaign, 1);
+    store.SetInt(P::CurrentLevelID, 2);
+    Open(kCampaignScene);
+    GameVariables::Find(*runtime.ActiveScene())->GameOver(false);
+    Open(kCampaignMapScene);
+    EXPECT_TRUE(Shown("NewPointCanvas"));
+    Press("UpgradesButton");
+    AwaitScene(kCampaignUpgradesScene);
+    EXPECT_EQ(Find("Points")->GetComponent<engine::UiText>()->text, "1");
+    EXPECT_FALSE(Find("Officer")->GetComponent<engine::UiButton>()->IsPressable());
+    Press("Helmet");
+    EXPECT_EQ(store.GetInt(P::Helmet), 1);
+    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
+    EXPECT_TRUE(Find("Officer")->GetComponent<engine::UiButton>()->IsPressable());
+    Press("BackButton");
+    AwaitScene(kCampaignMapScene);
+    EXPECT_FALSE(Shown("NewPointCanvas")) << "the notice shows once";
+}
+
+TEST_F(MenuFlowTest, LevelFiveAnnouncesTheGrenadiersAndOpensTheirSelection) {
+    store.SetInt(P::HasStartedCampaign, 1);
+    store.SetInt(P::CurrentLevelID, 5);
+    Open(kCampaignMapScene);
+    EXPECT_TRUE(Shown("NewUnitCanvas"));
+    Press("AttackButton");
+    AwaitScene(kCampaignSpecialsScene);
+    const auto* availability =
+        runtime.ActiveScene()->FindComponent<SpecialButtonAvailabilityCampaign>();
+    ASSERT_NE(availability, nullptr);
+    const auto& entries = availability->specialButtonEntries;
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].specialButton->Name(), "CreateGrenadierOn");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].specialButton->ActiveSelf(), i == 0) << i;
+        EXPECT_EQ(entries[i].specialButtonOff->ActiveSelf(), i != 0) << i;
+    }
+    // The one open special can be chosen and lands in the record the battle reads.
+    Press("CreateGrenadierOn");
+    EXPECT_EQ(Find("ButtonSelection")->GetComponent<SelectedButtons>()->activeSpecialButtons,
+              std::vector<std::string>{"CreateGrenadierOn"});
+}
+
+TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
+    Open(kMainMenuScene);
+    Press("Accept");
+    Press("GotIt");
+    Press("FreeplayButton");
+    AwaitScene(kFreeplayFlagScene);
+    Press("BritishFlagOff");
+    Press("NextButton");
+    AwaitScene(kFreeplayFieldScene);
+    Press("WeatherRainOff");
+    Press("SizeMediumOff");
+    Press("AttackDirectionRightOff");
+    // Each row keeps its own choice.
+    for (const char* chosen : {"WeatherRainOff", "SizeMediumOff", "AttackDirectionRightOff"})
+        EXPECT_TRUE(Find(chosen)->GetComponent<engine::UiButton>()->lit) << chosen;
+    EXPECT_FALSE(Find("SizeSmallOff")->GetComponent<engine::UiButton>()->lit);
+    Press("NextButton");
+    AwaitScene(kFreeplayUnitsScene);
+    EXPECT_FALSE(Find("NextButton")->GetComponent<engine::UiButton>()->IsPressable());
+    Press("DifficultyHardOff");
+    Press("CreateRiflemenOn");
+    EXPECT_TRUE(Find("NextButton")->GetComponent<engine::UiButton>()->IsPressable());
+    Press("NextButton");
+    AwaitScene(kFreeplaySpecialsScene);
+    Press("CreateTankOn");
+    Press("AbilityArtilleryOn");
+    Press("NextButton");
+    AwaitScene(kFreeplayScene);
+}
+
+TEST_F(MenuFlowTest, SettingsAndStatisticsOpenAndGoBack) {
+    Open(kMainMenuScene);
+    Press("Accept");
+    Press("GotIt");
+    Press("SettingsButton");
+    AwaitScene(kSettingsScene);
+    Press("ParticlesLow");
+    EXPECT_EQ(store.GetInt(P::ParticleQuality), 1);
+    Press("SoundsToggle");
+    EXPECT_EQ(store.GetInt(P::Sounds), 0);
+    Press("BackButton");
+    AwaitScene(kMainMenuScene);
+    EXPECT_FALSE(Shown("Policy")) << "answered: not again in this run";
+    Press("StatisticsButton");
+    AwaitScene(kStatisticsScene);
+    EXPECT_EQ(Find("OverallCreated")->GetComponent<engine::UiText>()->text, "Created: 0");
+}
+
+}  // namespace
+}  // namespace game
