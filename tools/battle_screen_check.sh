@@ -19,6 +19,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
 field="$(dirname "$(realpath "$0")")/battle_screen_check.json"
+# The freeplay battle the menus start with their first choices: the small field, every normal
+# unit, the artillery strike and the strafing run.
+cat > "$work/against_the_computer.json" <<'JSON'
+{ "seed": 1, "until": 86400, "screen": true,
+  "freeplay": { "activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn",
+                                        "CreateMarksmanOn", "CreateOfficerOn"],
+                "activeSpecialButtons": ["AbilityArtilleryOn", "AbilityPlaneOn"] } }
+JSON
 # Where things are on a 1280x720 window: the buttons along the bottom edge (84 wide, 8 apart,
 # 14 from the edges, centred 50 above the bottom), the view opening on the player's edge of a
 # field 40 wide (its centre at x -12.9, 90 pixels a unit, the trench line at 405 pixels).
@@ -64,9 +72,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool key --window "$window" ctrl+q
   wait "$game"
 
-  # The second battle, the one `play` opens (the freeplay battle against the computer on the small
-  # field, 20 wide): an artillery strike where the player clicks; recorded.
-  "$bin" play --size 1280x720 --trace-input "$work/b.jsonl" --record "$work/freeplay.json" \
+  # The second battle, a freeplay battle against the computer on the small field (20 wide), as the
+  # menus start it: an artillery strike where the player clicks; recorded.
+  "$bin" play --scenario "$work/against_the_computer.json" --size 1280x720 \
+      --trace-input "$work/b.jsonl" --record "$work/freeplay.json" \
       --quit-after 60 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
