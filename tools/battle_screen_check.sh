@@ -64,10 +64,17 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool key --window "$window" ctrl+q
   wait "$game"
 
-  # The second battle, the one `play` opens (the freeplay battle against the computer on the small
-  # field, 20 wide): an artillery strike where the player clicks; recorded.
-  "$bin" play --size 1280x720 --trace-input "$work/b.jsonl" --record "$work/freeplay.json" \
-      --quit-after 60 &
+  # The second battle, a freeplay battle against the computer on the small field, 20 wide, as
+  # the freeplay pages make it with their defaults (every normal unit, both abilities): an
+  # artillery strike where the player clicks; recorded. (`play` itself opens the main menu.)
+  cat > "$work/freeplay_in.json" <<JSON
+{"seed": 1, "until": 86400, "screen": true,
+ "freeplay": {"activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn",
+                                      "CreateMarksmanOn", "CreateOfficerOn"],
+              "activeSpecialButtons": ["AbilityArtilleryOn", "AbilityPlaneOn"]}}
+JSON
+  "$bin" play --scenario "$work/freeplay_in.json" --size 1280x720 --trace-input "$work/b.jsonl" \
+      --record "$work/freeplay.json" --quit-after 60 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/b.jsonl" 60
