@@ -19,6 +19,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
 field="$(dirname "$(realpath "$0")")/battle_screen_check.json"
+freeplay="$(dirname "$(realpath "$0")")/battle_screen_freeplay.json"
 # Where things are on a 1280x720 window: the buttons along the bottom edge (84 wide, 8 apart,
 # 14 from the edges, centred 50 above the bottom), the view opening on the player's edge of a
 # field 40 wide (its centre at x -12.9, 90 pixels a unit, the trench line at 405 pixels).
@@ -26,7 +27,7 @@ rifles="56 670"; plane="1224 670"; artillery="1132 670"; trench="1125 405"
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
-  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7
+  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7; freeplay=$8
   wait_for() {  # pattern file seconds
     for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
     echo "FAIL: waited $3 s for $1 in $2"; exit 1
@@ -64,16 +65,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool key --window "$window" ctrl+q
   wait "$game"
 
-  # The second battle, a freeplay battle against the computer on the small field, 20 wide, as
-  # the freeplay pages make it with their defaults (every normal unit, both abilities): an
-  # artillery strike where the player clicks; recorded. (`play` itself opens the main menu.)
-  cat > "$work/freeplay_in.json" <<JSON
-{"seed": 1, "until": 86400, "screen": true,
- "freeplay": {"activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn",
-                                      "CreateMarksmanOn", "CreateOfficerOn"],
-              "activeSpecialButtons": ["AbilityArtilleryOn", "AbilityPlaneOn"]}}
-JSON
-  "$bin" play --scenario "$work/freeplay_in.json" --size 1280x720 --trace-input "$work/b.jsonl" \
+  # The second battle, a freeplay battle against the computer on the small field (20 wide): an
+  # artillery strike where the player clicks; recorded.
+  "$bin" play --scenario "$freeplay" --size 1280x720 --trace-input "$work/b.jsonl" \
       --record "$work/freeplay.json" --quit-after 60 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
@@ -85,7 +79,21 @@ JSON
   sleep 2
   xdotool key --window "$window" ctrl+q
   wait "$game"
-' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field"
+
+  # The third battle, the first campaign level straight from the command line (its settings come
+  # from the stored ones): a squad made; recorded.
+  "$bin" play --level 1 --size 1280x720 --trace-input "$work/c.jsonl" --record "$work/level.json" \
+      --quit-after 60 &
+  game=$!
+  window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
+  wait_for ready "$work/c.jsonl" 60
+  sleep 0.5
+  click $rifles
+  wait_for "\"type\":\"spawn\".*German Riflemen" "$work/c.jsonl" 10
+  sleep 2
+  xdotool key --window "$window" ctrl+q
+  wait "$game"
+' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field" "$freeplay"
 
 a="$work/a.jsonl"; b="$work/b.jsonl"
 fail() { echo "FAIL: $1"; exit 1; }
@@ -122,4 +130,5 @@ replay() {  # trace record
 }
 replay "$a" "$work/battle.json"
 replay "$b" "$work/freeplay.json"
+replay "$work/c.jsonl" "$work/level.json"
 echo "1 passed, 0 failed"
