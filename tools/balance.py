@@ -21,6 +21,7 @@ SKILLS = {"weak": 0.3, "strong": 0.9}
 # bot takes the two strongest it has, as a player learns to.
 SPECIALS = [(20, "CreateTankOn"), (11, "CreateMortarOn"), (8, "CreateAssaultOn"),
             (5, "CreateGrenadierOn"), (14, "AbilityArtilleryOn"), (17, "AbilityPlaneOn")]
+BANDS = [(1, 5), (6, 10), (11, 15), (16, 19), (20, 22), (23, 26)]
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
 
@@ -114,15 +115,17 @@ def main():
     rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
     chart(os.path.join(root, "docs", "balance.png"), rates)
     lines = ["# Campaign balance", "",
+             "Regenerate with (from a release build, `scripts/build.sh release`):", "",
+             "    tools/balance.py --runs " + str(a.runs), "",
              "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
              "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
              "(skill 0.3) and a strong (skill 0.9) hand, each taking the two strongest specials it "
-             "has into the level (tank, mortar, assault, grenadiers, artillery, strafing run). Regenerate with:", "",
-             "    tools/balance.py --runs " + str(a.runs), "",
+             "has into the level (tank, mortar, assault, grenadiers, artillery, strafing run). "
+             "Each cell: win rate / median battle length / shortest won battle, in seconds.", "",
              "![win rate per level](balance.png)", "",
              "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
              "", "| Level | " + " | ".join(
-                 f"{s} {DIFFICULTIES[d]} win / median s" for s in SKILLS for d in DIFFICULTIES)
+                 f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
              + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
     for level in LEVELS:
         cells = []
@@ -130,8 +133,18 @@ def main():
             for d in DIFFICULTIES:
                 rate = rates[(s, d)][level]
                 med = statistics.median(lengths[(s, d)][level])
-                cells.append(f"{rate:.0%} / {med:.0f}")
+                won = [t for t, w in zip(lengths[(s, d)][level], wins[(s, d)][level]) if w]
+                fastest = f"{min(won):.0f}" if won else "-"
+                cells.append(f"{rate:.0%} / {med:.0f} / {fastest}")
         lines.append(f"| {level} | " + " | ".join(cells) + " |")
+    lines += ["", "Win rate per band of levels:", "",
+              "| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in SKILLS
+                                        for d in DIFFICULTIES) + " |",
+              "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+    for first, last in BANDS:
+        cells = [statistics.mean(rates[(s, d)][l] for l in range(first, last + 1))
+                 for s in SKILLS for d in DIFFICULTIES]
+        lines.append(f"| {first}-{last} | " + " | ".join(f"{c:.0%}" for c in cells) + " |")
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote docs/balance.md and docs/balance.png")

@@ -69,21 +69,37 @@ TEST(CampaignLevels, TheFieldsVaryAndSomeOfThemRain) {
     EXPECT_LT(rainy, 13);
 }
 
-// Within each part of the campaign the opponent never gets slower or poorer from one level to
-// the next; the second part begins a notch easier than the first one ended.
+// The opponent fields at most two specials, one per button slot: a third would never be
+// spawned, and an artillery strike or strafing run left without a slot would never recharge.
+TEST(CampaignLevels, EveryOpponentSpecialHasASlot) {
+    for (int id = 1; id <= 26; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_LE(Specials(*FindLevel(Campaign(), id)), 2);
+    }
+}
+
+// Within each part of the campaign the opponent never gets poorer from one level to the next,
+// and while its specials stay the same its ordinary units never come slower; the second part
+// begins a notch easier than the first one ended.
 TEST(CampaignLevels, TheOpponentRampsUpWithinEachPart) {
     for (auto [first, last] : {std::pair{1, 18}, std::pair{19, 26}}) {
         for (int id = first + 1; id <= last; ++id) {
+            SCOPED_TRACE(id);
             const LevelClass::Level& before = *FindLevel(Campaign(), id - 1);
             const LevelClass::Level& now = *FindLevel(Campaign(), id);
+            EXPECT_GE(Specials(now), Specials(before));
             // Level 4 eases the pace the first three set: from there the computer only hardens.
-            if (id == 4) continue;
-            EXPECT_LE(TimerTotal(now), TimerTotal(before)) << id;
-            EXPECT_GE(Specials(now), Specials(before)) << id;
+            if (id != 4 && now.AiUnitsSpecial == before.AiUnitsSpecial) {
+                EXPECT_LE(TimerTotal(now), TimerTotal(before));
+            }
         }
     }
-    EXPECT_EQ(TimerTotal(*FindLevel(Campaign(), 26)), 2);
-    EXPECT_EQ(Specials(*FindLevel(Campaign(), 26)), 6);
+    // Only the last four levels give the computer an ability (strafing run, then artillery).
+    const auto ability = [](int id) {
+        const LevelClass::Level& l = *FindLevel(Campaign(), id);
+        return l.AiUnitsSpecial[3] + l.AiUnitsSpecial[4];
+    };
+    for (int id = 1; id <= 26; ++id) EXPECT_EQ(ability(id), id >= 23 ? 1 : 0) << id;
 }
 
 TEST(CampaignLevels, EveryLevelStartsABattle) {
