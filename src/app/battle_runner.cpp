@@ -242,13 +242,20 @@ game::FreePlaySide ComputerUnitLook(engine::Scene& scene) {
     return game::ComputerSide(scene, selection).value_or(game::ComputerLook());
 }
 
+// The player's units and buttons wear the other nation: the campaign's stored side, or in
+// freeplay the flag chosen on the option pages.
+game::FreePlaySide PlayerUnitLook(engine::Scene& scene) {
+    return ComputerUnitLook(scene) == game::FreePlaySide::British ? game::FreePlaySide::Germans
+                                                                  : game::FreePlaySide::British;
+}
+
 void CreateUnits(engine::Scene& scene, const Scenario& s) {
     for (const ScenarioUnit& u : s.units) {
         game::SoldierClassEnum c = game::SoldierClassEnum::Riflemen;
         game::ParseSoldierClass(u.className, c);
         const auto owner = u.player ? game::UnitOwner::Player : game::UnitOwner::Computer;
         // The computer's units look as its spawner dresses them.
-        const auto look = u.player ? game::PlayerLook() : ComputerUnitLook(scene);
+        const auto look = u.player ? PlayerUnitLook(scene) : ComputerUnitLook(scene);
         // A squad lines up behind its first man, away from where its side walks.
         const bool walksLeft = game::DecideMovesLeft(scene, !u.player, !u.player);
         for (int i = 0; i < u.count; ++i) {
@@ -274,7 +281,7 @@ void BuildScreen(engine::Scene& scene, const Scenario& s, const ScenarioHooks& h
     const bool attacksLeft = !startup && s.direction && *s.direction == "AttackDirectionRightOff";
     options.spawnBox = attacksLeft ? field.soldierSpawnRight : field.soldierSpawnLeft;
     options.fieldWidth = s.width;
-    options.look = game::PlayerLook();
+    options.look = PlayerUnitLook(scene);
     options.raining = s.rain;
     options.restart = hooks.restart;
     options.leave = hooks.leave;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/battle_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
@@ -158,6 +160,56 @@ TEST(CampaignSpecialsScenario, RefusesWhatTheSelectionCannotHold) {
         ScenarioError error;
         EXPECT_FALSE(ParseScenario(text, error).has_value()) << text;
         EXPECT_NE(error.message.find(message), std::string::npos) << text << ": " << error.message;
+    }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The nation every unit-button icon of the player's battle screen shows.
+std::set<std::string> IconNations(engine::Scene& scene) {
+    std::set<std::string> nations;
+    for (engine::GameObject* o : scene.Objects()) {
+        const auto* image = o->GetComponent<engine::UiImage>();
+        if (!image || image->picture.rfind("Icon/", 0) != 0) continue;
+        // Unit icons are "Icon/<nation>/<class>"; the abilities' icons have no nation.
+        const std::string rest = image->picture.substr(5);
+        if (rest.find('/') != std::string::npos) nations.insert(rest.substr(0, rest.find('/')));
+    }
+    return nations;
+}
+
+// The campaign's stored side dresses a campaign battle; in freeplay the chosen flag decides and
+// the stored side plays no part.
+TEST(PlayerLookOnTheScreen, TheIconsShowTheNationTheBattleGivesThePlayer) {
+    struct Case {
+        const char* scenario;
+        int storedSide;
+        const char* nation;
+    };
+    for (const Case c : {
+             Case{R"({"freeplay": {"selectedFlag": "GermanFlagOff"}})", 1, "German"},
+             Case{R"({"freeplay": {"selectedFlag": "BritishFlagOff"}})", 0, "British"},
+             Case{R"({"campaignLevel": 3})", 1, "British"},
+             Case{R"({"campaignLevel": 3})", 0, "German"},
+         }) {
+        SCOPED_TRACE(std::string(c.scenario) + " side " + std::to_string(c.storedSide));
+        ScenarioError error;
+        nlohmann::json j = nlohmann::json::parse(c.scenario);
+        j["screen"] = true;
+        j["until"] = 1;
+        const auto s = ParseScenario(j.dump(), error);
+        ASSERT_TRUE(s.has_value()) << error.message;
+        engine::KeyValueStore store = engine::KeyValueStore::InMemory();
+        store.SetInt("Side", c.storedSide);
+        Battle battle(*s, store);
+        battle.Step();
+        engine::Scene* scene = battle.GetRuntime().ActiveScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(IconNations(*scene), std::set<std::string>{c.nation});
     }
 }
 
