@@ -13,12 +13,14 @@ namespace {
 
 using nlohmann::json;
 
-Scenario BotBattle(int seed, double skill, const char* size = "SizeSmallOff") {
+Scenario BotBattle(int seed, double skill, const char* size = "SizeSmallOff",
+                   const char* difficulty = "DifficultyEasyOff") {
     const json s = {
         {"seed", seed},
         {"until", 1200},
         {"freeplay",
          {{"selectedSize", size},
+          {"selectedDifficulty", difficulty},
           {"activeNormalButtons",
            {"CreateRiflemenOn", "CreateMachinegunnerOn", "CreateMarksmanOn", "CreateOfficerOn"}},
           {"activeSpecialButtons", {"AbilityArtilleryOn", "CreateGrenadierOn"}}}},
@@ -73,6 +75,18 @@ TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
         weak += Fight(BotBattle(seed, 0.05))["winner"] == "player";
     }
     EXPECT_GT(strong, weak);
+}
+
+TEST(BotPlayerTest, ALongBackAndForthOnTheLargeFieldEndsBeforeTwentyMinutes) {
+    // A weak player and the computer took the large field's middle trenches from each other past
+    // twenty minutes in these battles until the player learned from a long battle.
+    const std::pair<const char*, int> cases[] = {{"DifficultyEasyOff", 31},
+                                                 {"DifficultyMediumOff", 8}};
+    for (const auto& [difficulty, seed] : cases) {
+        const json report = Fight(BotBattle(seed, 0.2, "SizeLargeOff", difficulty));
+        EXPECT_FALSE(report["winner"].is_null()) << difficulty;
+        EXPECT_LT(report["time"].get<double>(), 1200.0) << difficulty;
+    }
 }
 
 }  // namespace
