@@ -34,8 +34,8 @@ constexpr double kAllIn = 780;
 constexpr int kBusyPresses = 4;
 // Game seconds after which a long battle starts teaching, and how long it takes any player to
 // learn to play it well.
-constexpr double kLearnFrom = 360;
-constexpr double kLearning = 240;
+constexpr double kLearnFrom = 300;
+constexpr double kLearning = 120;
 // Men in the trench that blocks the advance worth a strike, and in any other trench.
 constexpr int kWorthAStrike = 2;
 constexpr int kCrowded = 6;

@@ -109,6 +109,9 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
     play->add_option("--trace-input", o.traceInput,
                      "Write every battlefield tap and camera move as JSON lines")
         ->type_name("FILE");
+    play->add_option("--trace-frames", o.traceFrames,
+                     "Write each frame's simulation, drawing and presenting time as JSON lines")
+        ->type_name("FILE");
     play->add_option("--shots", o.shotsFolder,
                      "F12 saves the frame shown into this folder as shot-1.png, shot-2.png, ...")
         ->type_name("FOLDER");

@@ -344,9 +344,13 @@ int PlayCommand(const PlayOptions& options) {
             // The settings of a recorded battle are those the battle started with.
             Scenario recorded = battle;
             if (!fromFile) {
-                // The stored settings the battle reads as it starts.
-                for (const char* key : {"Side", "Soldier", "CurrentLevelID"}) {
-                    if (store.HasKey(key)) recorded.prefs[key] = store.GetInt(key);
+                // Every stored setting as the battle starts (the side, the campaign's level and
+                // upgrades, ...), so the replay reads what this battle read.
+                const nlohmann::json stored = store.ToJson();
+                for (const auto& [key, tagged] : stored.items()) {
+                    if (tagged.contains("int")) recorded.prefs[key] = tagged["int"];
+                    if (tagged.contains("real")) recorded.prefs[key] = tagged["real"];
+                    if (tagged.contains("text")) recorded.prefs[key] = tagged["text"];
                 }
             }
             Recorder recorder(recorded, options.record);
@@ -419,6 +423,19 @@ int PlayCommand(const PlayOptions& options) {
             bool shotKeyHeld = false;
             int shotsTaken = 0;
             const auto started = Clock::now();
+            std::ofstream frameTrace;
+            if (!options.traceFrames.empty()) {
+                frameTrace.open(options.traceFrames, std::ios::trunc);
+                if (!frameTrace) {
+                    std::cerr << "play: the frame times cannot be written to "
+                              << options.traceFrames << "\n";
+                    rc = 1;
+                    running = false;
+                }
+            }
+            auto msSince = [](Clock::time_point from) {
+                return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+            };
             while (running) {
                 if (options.quitAfter > 0 &&
                     Clock::now() - started >= std::chrono::duration<double>(options.quitAfter)) {
@@ -452,7 +469,9 @@ int PlayCommand(const PlayOptions& options) {
                         player.WatchTap(*scene, tap);
                     }
                 }
+                const auto stepStarted = Clock::now();
                 runtime.Step();
+                const double stepMs = msSince(stepStarted);
                 scene = runtime.ActiveScene();
                 if (!scene) break;
                 if (openingView) {
@@ -478,7 +497,9 @@ int PlayCommand(const PlayOptions& options) {
                 if (!recordWritten && game::GameVariables::isGameOver) {
                     recordWritten = recorder.Write(std::nullopt);
                 }
+                const auto drawStarted = Clock::now();
                 renderer.DrawFrame(*scene, camera);
+                const double drawMs = msSince(drawStarted);
                 ++player.frame;
                 const bool shotKey = engine::Input::KeyHeld("F12");
                 if (shotKey && !shotKeyHeld && !options.shotsFolder.empty()) {
@@ -500,7 +521,13 @@ int PlayCommand(const PlayOptions& options) {
                     }
                     break;
                 }
+                const auto presentStarted = Clock::now();
                 SDL_RenderPresent(window.Renderer());
+                if (frameTrace.is_open()) {
+                    frameTrace << "{\"frame\":" << player.frame << ",\"simMs\":" << stepMs
+                               << ",\"drawMs\":" << drawMs
+                               << ",\"presentMs\":" << msSince(presentStarted) << "}\n";
+                }
                 if (!capture) {
                     // The simulation steps 1/60 s a frame; the window keeps it to the clock.
                     nextFrame += frameLength;

@@ -17,6 +17,8 @@ struct PlayOptions {
     // Writes every battlefield tap and camera move as JSON lines, so a script that drives the
     // window can check what the game understood.
     std::string traceInput;
+    // Writes each frame's simulation, drawing and presenting time (ms) as JSON lines.
+    std::string traceFrames;
     // F12 saves the frame shown here as shot-1.png, shot-2.png, ...
     std::string shotsFolder;
     double quitAfter = 0;  // real seconds; 0: run until closed

@@ -253,15 +253,16 @@ void VolumeSystem::Deliver(const std::vector<PairKey>& pairs, bool begin) {
     }
 }
 
-void VolumeSystem::FreeLeftSlots() {
-    // Their open pairs have ended: the slots can go.
-    for (const int id : left) {
-        if (Slot* slot = FindSlot(id); slot && !slot->registered) {
+void VolumeSystem::FreeLeftSlots(std::size_t count) {
+    // Their open pairs have ended: the slots can go. Volumes that left while this pass delivered
+    // its events still have pairs open; they keep their slots for the next pass's end events.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Slot* slot = FindSlot(left[i]); slot && !slot->registered) {
             *slot = Slot{};
             --liveSlots;
         }
     }
-    left.clear();
+    left.erase(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(count));
     // Drop the freed slots at the front once they are a good share of the table.
     std::size_t freed = 0;
     while (freed < slots.size() && !slots[freed].used) ++freed;
@@ -272,6 +273,7 @@ void VolumeSystem::FreeLeftSlots() {
 }
 
 void VolumeSystem::Step() {
+    const std::size_t leftBefore = left.size();
     scratch.clear();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         BoxVolume* v = slots[i].registered;
@@ -308,7 +310,7 @@ void VolumeSystem::Step() {
     current.swap(found);
     Deliver(ended, false);
     Deliver(began, true);
-    FreeLeftSlots();
+    FreeLeftSlots(leftBefore);
 }
 
 void VolumeSystem::FlushRemoved() {

@@ -64,7 +64,7 @@ class VolumeSystem {
     Slot* FindSlot(int id);
     BoxVolume* VolumeOf(int id);
     void Deliver(const std::vector<PairKey>& pairs, bool begin);
-    void FreeLeftSlots();
+    void FreeLeftSlots(std::size_t count);  // the first count of left
 
     int nextId = 1;
     int firstId = 1;          // the id of slots[0]

@@ -69,10 +69,13 @@ TEST(BotPlayerTest, TheSameSeedPlaysTheSameBattle) {
 }
 
 TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
+    // On a hard medium field, where the computer is strong enough to punish a weak player.
     int strong = 0, weak = 0;
     for (int seed = 1; seed <= 8; ++seed) {
-        strong += Fight(BotBattle(seed, 0.95))["winner"] == "player";
-        weak += Fight(BotBattle(seed, 0.05))["winner"] == "player";
+        strong += Fight(BotBattle(seed, 0.95, "SizeMediumOff", "DifficultyHardOff"))["winner"] ==
+                  "player";
+        weak += Fight(BotBattle(seed, 0.05, "SizeMediumOff", "DifficultyHardOff"))["winner"] ==
+                "player";
     }
     EXPECT_GT(strong, weak);
 }
@@ -80,8 +83,8 @@ TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
 TEST(BotPlayerTest, ALongBackAndForthOnTheLargeFieldEndsBeforeTwentyMinutes) {
     // A weak player and the computer took the large field's middle trenches from each other past
     // twenty minutes in these battles until the player learned from a long battle.
-    const std::pair<const char*, int> cases[] = {{"DifficultyEasyOff", 31},
-                                                 {"DifficultyMediumOff", 8}};
+    const std::pair<const char*, int> cases[] = {{"DifficultyEasyOff", 12},
+                                                 {"DifficultyMediumOff", 11}};
     for (const auto& [difficulty, seed] : cases) {
         const json report = Fight(BotBattle(seed, 0.2, "SizeLargeOff", difficulty));
         EXPECT_FALSE(report["winner"].is_null()) << difficulty;

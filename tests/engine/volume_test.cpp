@@ -71,6 +71,30 @@ TEST_F(VolumeTest, RemovingAVolumeEndsItsOverlapsAndSameRootNeverPairs) {
     EXPECT_EQ(scene.Volumes().VolumeCount(), 2u);
 }
 
+// Turns its own volume off when it first touches something.
+struct ShyContacts : Contacts {
+    void OnOverlapBegin(BoxVolume& self, BoxVolume& other) override {
+        Contacts::OnOverlapBegin(self, other);
+        self.SetEnabled(false);
+    }
+};
+
+TEST_F(VolumeTest, AVolumeTurnedOffWhileItsBeginsAreDeliveredStillHearsItsEnds) {
+    GameObject& a = Box("A", {0, 0, 0});
+    GameObject& b = Box("B", {0.5f, 0, 0});
+    auto& ca = a.AddComponent<ShyContacts>();
+    auto& cb = b.AddComponent<Contacts>();
+    Frame();
+    ASSERT_EQ(ca.events, (std::vector<std::string>{"begin B"}));
+    Frame();
+    EXPECT_EQ(ca.events, (std::vector<std::string>{"begin B", "end B"}));
+    EXPECT_EQ(cb.events, (std::vector<std::string>{"begin A", "end A"}));
+    EXPECT_EQ(scene.Volumes().PairCount(), 0u);
+    EXPECT_EQ(scene.Volumes().VolumeCount(), 1u) << "the slot goes once its ends are out";
+    Frame();
+    EXPECT_EQ(ca.events.size(), 2u);
+}
+
 TEST_F(VolumeTest, MirroringMovesTheOffsetToTheOtherSide) {
     GameObject& a = scene.CreateObject("A");
     auto& box = a.AddComponent<BoxVolume>(Vec2{4, 2}, Vec2{2, 0});

@@ -112,30 +112,31 @@ void AIValues::CountSoldiers() {
     const std::vector<engine::GameObject*> british = scene.FindAllWithTag(tags::kBritishSoldier);
     playerAliveSoldiers = 0;
     aiAliveSoldiers = 0;
+    playerSoldiers.clear();
+    // One visit per soldier: in a battle of thousands this runs every frame. The player's units
+    // always carry the German tag in a battle against the computer; its tanks follow its soldiers.
+    playerTanks.clear();
     for (const auto* list : {&german, &british}) {
+        const bool isGerman = list == &german;
         for (engine::GameObject* o : *list) {
-            if (o->IsBeingRemoved() || IsTankPart(*o)) continue;
+            if (o->IsBeingRemoved()) continue;
+            if (IsTankPart(*o)) {
+                if (!isGerman) continue;
+                const Tank* t = o->Parent() ? o->Parent()->GetComponent<Tank>() : nullptr;
+                if (t && !t->isDead) playerTanks.push_back(o->GetHandle());
+                continue;
+            }
             const Soldier* s = o->GetComponent<Soldier>();
             if (!s || s->isDead) continue;
             if (s->AIControlled) {
                 aiAliveSoldiers += 1;
             } else {
                 playerAliveSoldiers += 1;
+                if (isGerman) playerSoldiers.push_back(o->GetHandle());
             }
         }
     }
-    // The player's units always carry the German tag in a battle against the computer.
-    playerSoldiers.clear();
-    for (engine::GameObject* o : german) {
-        if (o->IsBeingRemoved() || IsTankPart(*o)) continue;
-        const Soldier* s = o->GetComponent<Soldier>();
-        if (s && !s->isDead && !s->AIControlled) playerSoldiers.push_back(o->GetHandle());
-    }
-    for (engine::GameObject* o : german) {
-        if (o->IsBeingRemoved() || !IsTankPart(*o)) continue;
-        const Tank* t = o->Parent() ? o->Parent()->GetComponent<Tank>() : nullptr;
-        if (t && !t->isDead) playerSoldiers.push_back(o->GetHandle());
-    }
+    playerSoldiers.insert(playerSoldiers.end(), playerTanks.begin(), playerTanks.end());
     EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
 }
 

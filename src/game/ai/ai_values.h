@@ -87,6 +87,7 @@ class AIValues : public engine::Component {
     void CountSoldiers();
     void FindFrontTrenches();
     void UpdateAITrenches();
+    std::vector<engine::ObjectHandle> playerTanks;  // the frame's count, kept to reuse its memory
     engine::Handle<AIEvents> events;
     int deathListener = 0;
     int leaveListener = 0;

@@ -129,7 +129,7 @@ void Encounter::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (!s) return;
     const std::string& tag = other.Owner().Tag();
     if (tag == s->Owner().Tag() || !IsSoldierTag(tag)) return;
-    enemys.push_back(other.HandleAs<engine::BoxVolume>());
+    AddEnemy(other);
     if (!s->isAttacking) StartFight(*s);
 }
 
@@ -142,8 +142,25 @@ void Encounter::OnOverlapEnd(engine::BoxVolume&, engine::BoxVolume& other) {
         tag == tags::kMortar) {
         return;
     }
-    std::erase_if(enemys, [&](const auto& e) { return e.Get() == &other; });
-    if (s->isAttacking && enemys.empty() && !isShooting && s->canStandUp) StartSequence(Leave());
+    // An enemy is listed at most once, from its one begin.
+    for (std::size_t i = 0; i < enemyVolumes.size(); ++i) {
+        if (enemyVolumes[i] != &other || enemys[i].Get() != &other) continue;
+        enemys[i].Reset();
+        enemyVolumes[i] = nullptr;
+        ++enemyHoles;
+        break;
+    }
+    if (s->isAttacking && NoEnemyListed() && !isShooting && s->canStandUp) StartSequence(Leave());
+}
+
+void Encounter::AddEnemy(engine::BoxVolume& volume) {
+    enemys.push_back(volume.HandleAs<engine::BoxVolume>());
+    enemyVolumes.push_back(&volume);
+}
+
+void Encounter::DropEnemyAt(std::size_t index) {
+    enemys.erase(enemys.begin() + static_cast<std::ptrdiff_t>(index));
+    enemyVolumes.erase(enemyVolumes.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Encounter::StartFight(Soldier& s) {
@@ -214,14 +231,26 @@ void Encounter::SwitchPosture(bool on) {
 
 engine::Sequence Encounter::Leave() {
     co_await engine::Wait(Random::Range(0.3f, 1.0f));
-    if (enemys.empty()) {
+    if (NoEnemyListed()) {
         timePassed = 0;
         SwitchPosture(false);
     }
 }
 
 void Encounter::CleanEnemies() {
-    std::erase_if(enemys, [](const auto& e) { return !Exists(e); });
+    // Holes hold no volume, so they go with the enemies no longer on the field.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < enemys.size(); ++i) {
+        if (!Exists(enemys[i])) continue;
+        if (kept != i) {
+            enemys[kept] = std::move(enemys[i]);
+            enemyVolumes[kept] = enemyVolumes[i];
+        }
+        ++kept;
+    }
+    enemys.resize(kept);
+    enemyVolumes.resize(kept);
+    enemyHoles = 0;
 }
 
 void Encounter::Update() {
@@ -232,7 +261,7 @@ void Encounter::Update() {
 }
 
 bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
-    if (enemys.empty() && !isShooting && s.canStandUp && !s.isMoving) {
+    if (NoEnemyListed() && !isShooting && s.canStandUp && !s.isMoving) {
         s.isAttacking = false;
         StartSequence(Leave());
     }
@@ -245,7 +274,7 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
     enemySoldier = enemys[static_cast<std::size_t>(randomSoldier)];
     engine::BoxVolume* target = enemySoldier.Get();
     if (!Exists(target)) {
-        enemys.erase(enemys.begin() + randomSoldier);
+        DropEnemyAt(static_cast<std::size_t>(randomSoldier));
         return false;
     }
     const engine::Vec3 position = target->Owner().Position();
