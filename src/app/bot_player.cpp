@@ -97,11 +97,11 @@ std::vector<BotPlayer::SeenTrench> BotPlayer::LookAtTrenches() const {
 
 void BotPlayer::Think() {
     if (game::GameVariables::isGameOver) return;
-    // Now and then a weak player looks away.
     // A long battle teaches: a weak player plays better the longer it lasts.
     const double learned =
         std::clamp((engine::Time::GameTime() - kLearnFrom) / kLearning, 0.0, 1.0);
     skill = std::max(skill, startSkill + (1 - startSkill) * learned);
+    // Now and then a weak player looks away.
     if (!Chance(0.55 + 0.45 * skill)) return;
     const std::vector<SeenTrench> trenches = LookAtTrenches();
     // In a long battle every player learns to keep all his buttons busy.
