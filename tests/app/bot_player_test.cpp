@@ -68,7 +68,8 @@ TEST(BotPlayerTest, TheSameSeedPlaysTheSameBattle) {
 
 TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
     int strong = 0, weak = 0;
-    for (int seed = 1; seed <= 8; ++seed) {
+    // Sixteen seeds: over eight, one battle going the other way can even the count.
+    for (int seed = 1; seed <= 16; ++seed) {
         strong += Fight(BotBattle(seed, 0.95))["winner"] == "player";
         weak += Fight(BotBattle(seed, 0.05))["winner"] == "player";
     }
