@@ -19,6 +19,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
 field="$(dirname "$(realpath "$0")")/battle_screen_check.json"
+freeplay="$(dirname "$(realpath "$0")")/battle_screen_freeplay.json"
 # Where things are on a 1280x720 window: the buttons along the bottom edge (84 wide, 8 apart,
 # 14 from the edges, centred 50 above the bottom), the view opening on the player's edge of a
 # field 40 wide (its centre at x -12.9, 90 pixels a unit, the trench line at 405 pixels).
@@ -26,7 +27,7 @@ rifles="56 670"; plane="1224 670"; artillery="1132 670"; trench="1125 405"
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
-  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7
+  bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7; freeplay=$8
   wait_for() {  # pattern file seconds
     for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
     echo "FAIL: waited $3 s for $1 in $2"; exit 1
@@ -64,8 +65,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool key --window "$window" ctrl+q
   wait "$game"
 
-  # The second battle: an artillery strike where the player clicks.
-  "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/b.jsonl" --quit-after 60 &
+  # The second battle, a freeplay battle against the computer on the small field (20 wide): an
+  # artillery strike where the player clicks; recorded.
+  "$bin" play --scenario "$freeplay" --size 1280x720 --trace-input "$work/b.jsonl" \
+      --record "$work/freeplay.json" --quit-after 60 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/b.jsonl" 60
@@ -73,9 +76,24 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   click $artillery
   click 900 300
   wait_for "\"which\":\"artillery\"" "$work/b.jsonl" 5
+  sleep 2
   xdotool key --window "$window" ctrl+q
   wait "$game"
-' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field"
+
+  # The third battle, the first campaign level straight from the command line (its settings come
+  # from the stored ones): a squad made; recorded.
+  "$bin" play --level 1 --size 1280x720 --trace-input "$work/c.jsonl" --record "$work/level.json" \
+      --quit-after 60 &
+  game=$!
+  window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
+  wait_for ready "$work/c.jsonl" 60
+  sleep 0.5
+  click $rifles
+  wait_for "\"type\":\"spawn\".*German Riflemen" "$work/c.jsonl" 10
+  sleep 2
+  xdotool key --window "$window" ctrl+q
+  wait "$game"
+' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field" "$freeplay"
 
 a="$work/a.jsonl"; b="$work/b.jsonl"
 fail() { echo "FAIL: $1"; exit 1; }
@@ -92,19 +110,25 @@ echo "$strafe" | grep -q '"direction":"fromLeft"' || fail "the line laid left to
 grep -q '"accepted":true,"button":"PauseButton"' "$a" || fail "Escape did not pause"
 grep -q '"accepted":true,"button":"Resume"' "$a" || fail "Escape did not resume"
 artillery=$(grep '"which":"artillery"' "$b")
-# The click at 900 pixels: 260 right of the centre, -12.9 + 260 / 90 = -10.0.
-echo "$artillery" | grep -q '"x":-10.0' || fail "the strike is not under the click: $artillery"
+# The click at 900 pixels: 260 right of the view's centre, which opens at -10 + 7.11 = -2.89, so
+# -2.89 + 260 / 90 = 0.0.
+echo "$artillery" | grep -q '"x":0.0' || fail "the strike is not under the click: $artillery"
 echo "$artillery" | grep -q '"y":-13.9' || fail "the strike is not on the ground line: $artillery"
 
-# The recorded battle replays headless to the same end.
-final=$(grep '"final":true' "$a") || fail "the window wrote no final state"
-report=$("$bin" battle "$work/battle.json" --json)
+# Each recorded battle replays headless to the same end.
 # The value of a top-level field of a JSON text (the report's other keys never repeat these).
 field() { echo "$1" | tr -d ' \n' | sed -n "s/.*\"$2\":\([^,}]*\).*/\1/p"; }
-for key in time soldiersCreated soldiersDead winner; do
-  want=$(field "$final" "$key"); got=$(field "$report" "$key")
-  [ -n "$want" ] && [ "$want" = "$got" ] || fail "the replay's $key is '$got', the window's was '$want'"
-done
-echo "replayed to $(field "$report" time) s, $(field "$report" soldiersCreated) created," \
-     "$(field "$report" soldiersDead) dead, winner $(field "$report" winner)"
+replay() {  # trace record
+  final=$(grep '"final":true' "$1") || fail "the window wrote no final state in $1"
+  report=$("$bin" battle "$2" --json)
+  for key in time soldiersCreated soldiersDead winner; do
+    want=$(field "$final" "$key"); got=$(field "$report" "$key")
+    [ -n "$want" ] && [ "$want" = "$got" ] || fail "the replay's $key is '$got', the window's was '$want'"
+  done
+  echo "replayed $(basename "$2") to $(field "$report" time) s, $(field "$report" soldiersCreated)" \
+       "created, $(field "$report" soldiersDead) dead, winner $(field "$report" winner)"
+}
+replay "$a" "$work/battle.json"
+replay "$b" "$work/freeplay.json"
+replay "$work/c.jsonl" "$work/level.json"
 echo "1 passed, 0 failed"

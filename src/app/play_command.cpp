@@ -344,9 +344,13 @@ int PlayCommand(const PlayOptions& options) {
             // The settings of a recorded battle are those the battle started with.
             Scenario recorded = battle;
             if (!fromFile) {
-                // The stored settings the battle reads as it starts.
-                for (const char* key : {"Side", "Soldier", "CurrentLevelID"}) {
-                    if (store.HasKey(key)) recorded.prefs[key] = store.GetInt(key);
+                // Every stored setting as the battle starts (the side, the campaign's level and
+                // upgrades, ...), so the replay reads what this battle read.
+                const nlohmann::json stored = store.ToJson();
+                for (const auto& [key, tagged] : stored.items()) {
+                    if (tagged.contains("int")) recorded.prefs[key] = tagged["int"];
+                    if (tagged.contains("real")) recorded.prefs[key] = tagged["real"];
+                    if (tagged.contains("text")) recorded.prefs[key] = tagged["text"];
                 }
             }
             Recorder recorder(recorded, options.record);

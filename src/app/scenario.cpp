@@ -393,6 +393,21 @@ void ReadCampaignLevel(Reader& r, const json& root, Scenario& s) {
     s.campaignLevel = id;
     // Stands in for the trenches the startup will place, so actions can name them.
     s.trenches.assign(level->TrenchPositionsX.begin(), level->TrenchPositionsX.end());
+    // The specials the player took into the level on the campaign's special selection.
+    if (const json* specials = r.Find(root, "campaignSpecials")) {
+        ScenarioFreeplay choices;
+        if (!specials->is_array()) return void(r.Fail("field \"campaignSpecials\" must be a list"));
+        for (const json& e : *specials) {
+            if (!e.is_string() || std::find(kSpecialButtons.begin(), kSpecialButtons.end(),
+                                            e.get<std::string>()) == kSpecialButtons.end())
+                return void(r.Fail("unknown value " + e.dump() + " of field \"campaignSpecials\""));
+            choices.activeSpecialButtons.push_back(e.get<std::string>());
+        }
+        if (choices.activeSpecialButtons.size() > 2)
+            return void(r.Fail("field \"campaignSpecials\" holds at most 2 specials"));
+        std::sort(choices.activeSpecialButtons.begin(), choices.activeSpecialButtons.end());
+        s.freeplay = choices;
+    }
 }
 
 void ReadButtonList(Reader& r, const json& f, const char* key,
@@ -451,6 +466,8 @@ void ReadBattle(Reader& r, const json& root, Scenario& s) {
         }
     }
     if (const json* level = r.Find(root, "level")) ReadLevel(r, *level, s);
+    if (root.contains("campaignSpecials") && !root.contains("campaignLevel"))
+        return void(r.Fail("field \"campaignSpecials\" needs \"campaignLevel\""));
     if (root.contains("campaignLevel")) {
         if (root.contains("direction"))
             return void(
@@ -658,8 +675,8 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     const std::string& where = kTopLevel;
     r.OnlyKnown(root,
                 {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
-                 "level", "campaignLevel", "freeplay", "opponent", "player", "bot", "screen",
-                 "handSetOpponent", "rain"},
+                 "level", "campaignLevel", "campaignSpecials", "freeplay", "opponent", "player",
+                 "bot", "screen", "handSetOpponent", "rain"},
                 where);
     ReadBattle(r, root, s);
     r.Bool(root, "screen", s.screen, where);
@@ -720,6 +737,8 @@ nlohmann::json ScenarioToJson(const Scenario& s) {
         j["level"] = *s.level;
     } else if (s.campaignLevel) {
         j["campaignLevel"] = *s.campaignLevel;
+        if (s.freeplay && !s.freeplay->activeSpecialButtons.empty())
+            j["campaignSpecials"] = s.freeplay->activeSpecialButtons;
     } else if (s.freeplay) {
         const ScenarioFreeplay& f = *s.freeplay;
         j["freeplay"] = {{"selectedFlag", f.selectedFlag},

@@ -86,7 +86,13 @@ void Scene::AdoptKeptObjects(std::vector<std::shared_ptr<GameObject>> kept) {
     for (auto& o : kept) {
         for (const auto& c : o->components) {
             if (c->removed) continue;
-            if (!c->started) QueueStart(*c);
+            // A started component runs on in this scene's frame lists; the old scene's went
+            // with it.
+            if (c->started) {
+                AddRunning(*c);
+            } else {
+                QueueStart(*c);
+            }
             if (auto* v = dynamic_cast<BoxVolume*>(c.get()); v && v->IsActiveAndEnabled())
                 v->OnEnable();
         }

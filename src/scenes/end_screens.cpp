@@ -58,6 +58,7 @@ Screen BuildScreen(engine::Scene& scene, const std::string& name, const std::str
     engine::GameObject& chart = scene.CreateObject("StrengthChart", &panel);
     chart.AddComponent<engine::RectTransform>(engine::Vec2{0.5f, 0}, engine::Vec2{0, 295},
                                               engine::Vec2{520, 80});
+    chart.AddComponent<engine::UiImage>().color = {0.06f, 0.05f, 0.04f, 0.9f};
     chart.AddComponent<StrengthChart>();
     AddButton(scene, panel, "Restart", "Restart", -120, actions.restart);
     AddButton(scene, panel, "Menu", "Menu", 120, actions.leave);

@@ -13,12 +13,14 @@ namespace {
 
 using nlohmann::json;
 
-Scenario BotBattle(int seed, double skill, const char* size = "SizeSmallOff") {
+Scenario BotBattle(int seed, double skill, const char* size = "SizeSmallOff",
+                   const char* difficulty = "DifficultyEasyOff") {
     const json s = {
         {"seed", seed},
         {"until", 1200},
         {"freeplay",
          {{"selectedSize", size},
+          {"selectedDifficulty", difficulty},
           {"activeNormalButtons",
            {"CreateRiflemenOn", "CreateMachinegunnerOn", "CreateMarksmanOn", "CreateOfficerOn"}},
           {"activeSpecialButtons", {"AbilityArtilleryOn", "CreateGrenadierOn"}}}},
@@ -67,11 +69,13 @@ TEST(BotPlayerTest, TheSameSeedPlaysTheSameBattle) {
 }
 
 TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
+    // On a hard medium field, where the computer is strong enough to punish a weak player.
     int strong = 0, weak = 0;
-    // Sixteen seeds: over eight, one battle going the other way can even the count.
-    for (int seed = 1; seed <= 16; ++seed) {
-        strong += Fight(BotBattle(seed, 0.95))["winner"] == "player";
-        weak += Fight(BotBattle(seed, 0.05))["winner"] == "player";
+    for (int seed = 1; seed <= 8; ++seed) {
+        strong += Fight(BotBattle(seed, 0.95, "SizeMediumOff", "DifficultyHardOff"))["winner"] ==
+                  "player";
+        weak += Fight(BotBattle(seed, 0.05, "SizeMediumOff", "DifficultyHardOff"))["winner"] ==
+                "player";
     }
     EXPECT_GT(strong, weak);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,50 @@ TEST_F(MenuBattlesTest, TheCampaignBattleIsTheStoredLevelWithTheChosenSpecials) 
     EXPECT_NE(std::find(shown.begin(), shown.end(), "CreateAssaultOn"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "CreateGrenadierOn"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "CreateTankOn"), shown.end());
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(CampaignSpecialsScenario, ACampaignLevelTakesTheChosenSpecialsIntoBattle) {
+    ScenarioError error;
+    const auto s = ParseScenario(
+        R"({"campaignLevel": 8, "campaignSpecials": ["CreateTankOn", "AbilityArtilleryOn"],
+            "screen": true, "until": 1})",
+        error);
+    ASSERT_TRUE(s.has_value()) << error.message;
+    ASSERT_TRUE(s->freeplay.has_value());
+    EXPECT_EQ(s->freeplay->activeSpecialButtons, (Names{"AbilityArtilleryOn", "CreateTankOn"}));
+    // Written back as it was given.
+    const nlohmann::json j = ScenarioToJson(*s);
+    EXPECT_EQ(j.at("campaignSpecials"), nlohmann::json({"AbilityArtilleryOn", "CreateTankOn"}));
+    EXPECT_FALSE(j.contains("freeplay"));
+    engine::KeyValueStore store = engine::KeyValueStore::InMemory();
+    const nlohmann::json report = RunBattle(*s, store, nullptr);
+    bool tankShown = false;
+    for (const auto& b : report.at("buttons")) {
+        if (b.at("name") == "CreateTankOn") tankShown = b.at("shown").get<bool>();
+    }
+    EXPECT_TRUE(tankShown);
+}
+
+TEST(CampaignSpecialsScenario, RefusesWhatTheSelectionCannotHold) {
+    for (
+        const auto& [text, message] :
+        {std::pair{R"({"campaignSpecials": ["CreateTankOn"]})", "needs \"campaignLevel\""},
+         std::pair{R"({"campaignLevel": 3, "campaignSpecials": ["CreateCavalryOn"]})",
+                   "CreateCavalryOn"},
+         std::pair{R"({"campaignLevel": 3, "campaignSpecials": "CreateTankOn"})", "a list"},
+         std::pair{
+             R"({"campaignLevel": 3, "campaignSpecials": ["CreateTankOn", "AbilityPlaneOn", "CreateMortarOn"]})",
+             "at most 2"}}) {
+        ScenarioError error;
+        EXPECT_FALSE(ParseScenario(text, error).has_value()) << text;
+        EXPECT_NE(error.message.find(message), std::string::npos) << text << ": " << error.message;
+    }
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ namespace {
 
 struct OverlapCounter : engine::Component {
     int begins = 0;
+    int updates = 0;
     void OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume&) override { ++begins; }
+    void Update() override { ++updates; }
 };
 
 }  // namespace
@@ -225,9 +227,11 @@ TEST(RuntimeTest, KeptObjectsMoveIntoTheNextSceneWithTheirChildrenAndVolumes) {
     EXPECT_NE(b.Find("Child"), nullptr);
     EXPECT_EQ(b.Find("Holder"), nullptr);
     EXPECT_EQ(b.Find("Dropped"), nullptr);
+    const int updatesBefore = b.Find("Kept")->GetComponent<OverlapCounter>()->updates;
     runtime.Step();
-    // Its volume meets the new scene's volumes.
+    // Its volume meets the new scene's volumes, and it goes on running every frame there.
     EXPECT_EQ(b.Find("Kept")->GetComponent<OverlapCounter>()->begins, 1);
+    EXPECT_EQ(b.Find("Kept")->GetComponent<OverlapCounter>()->updates, updatesBefore + 1);
     runtime.LoadScene("A");
     EXPECT_NE(runtime.ActiveScene()->Find("Kept"), nullptr) << "kept through every later load";
     Time::Reset();

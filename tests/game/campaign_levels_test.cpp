@@ -76,8 +76,8 @@ TEST(CampaignLevels, TheOpponentRampsUpWithinEachPart) {
         for (int id = first + 1; id <= last; ++id) {
             const LevelClass::Level& before = *FindLevel(Campaign(), id - 1);
             const LevelClass::Level& now = *FindLevel(Campaign(), id);
-            // Level 6 lets the player settle in with the grenadiers that arrived on 5.
-            if (id == 6) continue;
+            // Level 4 eases the pace the first three set: from there the computer only hardens.
+            if (id == 4) continue;
             EXPECT_LE(TimerTotal(now), TimerTotal(before)) << id;
             EXPECT_GE(Specials(now), Specials(before)) << id;
         }
