@@ -129,7 +129,7 @@ void Encounter::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (!s) return;
     const std::string& tag = other.Owner().Tag();
     if (tag == s->Owner().Tag() || !IsSoldierTag(tag)) return;
-    AddEnemy(other);
+    enemys.push_back(other.HandleAs<engine::BoxVolume>());
     if (!s->isAttacking) StartFight(*s);
 }
 
@@ -142,25 +142,15 @@ void Encounter::OnOverlapEnd(engine::BoxVolume&, engine::BoxVolume& other) {
         tag == tags::kMortar) {
         return;
     }
-    // An enemy is listed at most once, from its one begin.
-    for (std::size_t i = 0; i < enemyVolumes.size(); ++i) {
-        if (enemyVolumes[i] != &other || enemys[i].Get() != &other) continue;
-        enemys[i].Reset();
-        enemyVolumes[i] = nullptr;
+    // An enemy is listed at most once, from its one begin; its entry becomes a hole that the
+    // frame's clean drops, so nothing behind it is moved now.
+    for (auto& e : enemys) {
+        if (e.Get() != &other) continue;
+        e.Reset();
         ++enemyHoles;
         break;
     }
     if (s->isAttacking && NoEnemyListed() && !isShooting && s->canStandUp) StartSequence(Leave());
-}
-
-void Encounter::AddEnemy(engine::BoxVolume& volume) {
-    enemys.push_back(volume.HandleAs<engine::BoxVolume>());
-    enemyVolumes.push_back(&volume);
-}
-
-void Encounter::DropEnemyAt(std::size_t index) {
-    enemys.erase(enemys.begin() + static_cast<std::ptrdiff_t>(index));
-    enemyVolumes.erase(enemyVolumes.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Encounter::StartFight(Soldier& s) {
@@ -239,17 +229,7 @@ engine::Sequence Encounter::Leave() {
 
 void Encounter::CleanEnemies() {
     // Holes hold no volume, so they go with the enemies no longer on the field.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < enemys.size(); ++i) {
-        if (!Exists(enemys[i])) continue;
-        if (kept != i) {
-            enemys[kept] = std::move(enemys[i]);
-            enemyVolumes[kept] = enemyVolumes[i];
-        }
-        ++kept;
-    }
-    enemys.resize(kept);
-    enemyVolumes.resize(kept);
+    std::erase_if(enemys, [](const auto& e) { return !Exists(e); });
     enemyHoles = 0;
 }
 
@@ -274,7 +254,7 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
     enemySoldier = enemys[static_cast<std::size_t>(randomSoldier)];
     engine::BoxVolume* target = enemySoldier.Get();
     if (!Exists(target)) {
-        DropEnemyAt(static_cast<std::size_t>(randomSoldier));
+        enemys.erase(enemys.begin() + randomSoldier);
         return false;
     }
     const engine::Vec3 position = target->Owner().Position();

@@ -102,12 +102,7 @@ class Encounter : public engine::Component {
   private:
     // No enemy left in the list (entries of enemies that left are holes until the next clean).
     bool NoEnemyListed() const { return enemys.size() == enemyHoles; }
-    void AddEnemy(engine::BoxVolume& volume);
-    void DropEnemyAt(std::size_t index);
-    // The volumes of enemys by place, so a leaving enemy is found without touching each handle;
-    // a leaver's entry becomes a hole and the list is compacted, in order, once a frame.
-    std::vector<const engine::BoxVolume*> enemyVolumes;
-    std::size_t enemyHoles = 0;
+    std::size_t enemyHoles = 0;  // entries of enemies that left, until the frame's clean
     bool StepFrame(Soldier& s, engine::Animator& a);
     void StartFight(Soldier& s);
     void ChoosePosture(Soldier& s);
