@@ -1,5 +1,6 @@
 #include "scenes/weapon_templates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "game/battle/volume_layers.h"
 #include "game/menus/visual_options.h"
 #include "game/sound/audio.h"
+#include "scenes/battle_field.h"
 #include "scenes/effect_templates.h"
 #include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
@@ -105,8 +107,12 @@ engine::GameObject& ShellBurst(engine::Scene& scene, const char* name, engine::V
     auto& impact = o.AddComponent<MortarImpact>();
     impact.kind = kind;
     impact.deathCollider = AddBlast(o, blastSize).HandleAs<engine::BoxVolume>();
-    // The hole it leaves; the crater lets go of the burst and stays on the ground.
-    scene.Instantiate(CraterTemplate(), position).SetParent(&o, true);
+    // The hole it leaves; the crater lets go of the burst and stays on the ground. A shell that
+    // bursts above the ground line (shells land up to a unit and a half either side of it) digs
+    // its hole where the ground is, not in the air behind it.
+    engine::Vec3 hole = position;
+    hole.y = std::min(hole.y, kTrenchHeight);
+    scene.Instantiate(CraterTemplate(), hole).SetParent(&o, true);
     return o;
 }
 
