@@ -30,6 +30,15 @@ constexpr double kBoldnessPeriod = 60;
 // Game seconds after which a battle counts as long, and after which the player goes all in.
 constexpr double kLongBattle = 480;
 constexpr double kAllIn = 780;
+// Buttons a player presses at one look once the battle is long: all four normal ones.
+constexpr int kBusyPresses = 4;
+// Game seconds after which a long battle starts teaching, and how long it takes any player to
+// learn to play it well.
+constexpr double kLearnFrom = 300;
+constexpr double kLearning = 120;
+// Men in the trench that blocks the advance worth a strike, and in any other trench.
+constexpr int kWorthAStrike = 2;
+constexpr int kCrowded = 6;
 
 float Lerp(float a, float b, double t) {
     return a + (b - a) * static_cast<float>(t);
@@ -88,10 +97,16 @@ std::vector<BotPlayer::SeenTrench> BotPlayer::LookAtTrenches() const {
 
 void BotPlayer::Think() {
     if (game::GameVariables::isGameOver) return;
+    // A long battle teaches: a weak player plays better the longer it lasts.
+    const double learned =
+        std::clamp((engine::Time::GameTime() - kLearnFrom) / kLearning, 0.0, 1.0);
+    skill = std::max(skill, startSkill + (1 - startSkill) * learned);
     // Now and then a weak player looks away.
     if (!Chance(0.55 + 0.45 * skill)) return;
     const std::vector<SeenTrench> trenches = LookAtTrenches();
-    CreateUnits(trenches);
+    // In a long battle every player learns to keep all his buttons busy.
+    const int presses = engine::Time::GameTime() > kLongBattle ? kBusyPresses : 1;
+    for (int i = 0; i < presses; ++i) CreateUnits(trenches);
     UseAbilities(trenches);
     OrderTrenches(trenches);
 }
@@ -161,17 +176,34 @@ void BotPlayer::UseAbilities(const std::vector<SeenTrench>& trenches) {
     const bool artillery = Pressable("AbilityArtilleryOn");
     const bool plane = Pressable("AbilityPlaneOn");
     if (!artillery && !plane) return;
+    // The enemy trench just ahead of the player's front is the one that holds up the advance: a
+    // strike there opens the way, so it gets the strike first and other trenches only when
+    // crowded.
+    int front = -1;
+    for (std::size_t i = 0; i < trenches.size(); ++i) {
+        if (trenches[i].ours) front = static_cast<int>(i);
+    }
+    const SeenTrench* blocking = nullptr;
+    for (std::size_t i = front + 1; i < trenches.size(); ++i) {
+        if (trenches[i].theirs) {
+            blocking = &trenches[i];
+            break;
+        }
+    }
     std::vector<SeenTrench> targets;
     for (const SeenTrench& t : trenches) {
-        if (t.theirs && t.count >= 3) targets.push_back(t);
+        if (t.theirs && t.count >= kCrowded) targets.push_back(t);
     }
-    if (targets.empty()) return;
     std::sort(targets.begin(), targets.end(),
               [](const SeenTrench& a, const SeenTrench& b) { return a.count > b.count; });
+    const bool seesBlock =
+        blocking && blocking->count >= kWorthAStrike && Chance(0.3 + 0.7 * skill);
+    if (!seesBlock && targets.empty()) return;
     // The crowdest trench for a good eye, any crowded one otherwise; a shaky hand aims wide.
     const SeenTrench& target =
-        Chance(skill) ? targets.front()
-                      : targets[engine::Random::Range(0, static_cast<int>(targets.size()))];
+        seesBlock       ? *blocking
+        : Chance(skill) ? targets.front()
+                        : targets[engine::Random::Range(0, static_cast<int>(targets.size()))];
     const float miss = Lerp(1.5f, 0.1f, skill);
     const float x = target.x + engine::Random::Range(-miss, miss);
     ScenarioAction a;

@@ -16,7 +16,7 @@ class BotPlayer : public engine::Component {
   public:
     using Act = std::function<void(engine::Scene&, const ScenarioAction&)>;
 
-    BotPlayer(double skill, Act act) : skill(skill), act(std::move(act)) {}
+    BotPlayer(double skill, Act act) : startSkill(skill), skill(skill), act(std::move(act)) {}
 
     void Start() override;
 
@@ -39,6 +39,7 @@ class BotPlayer : public engine::Component {
     bool Chance(double probability) const;
     void Do(ScenarioAction action);
 
+    const double startSkill;
     double skill;
     Act act;
     // The player advances towards larger x unless the choices say they attack to the left.

@@ -17,7 +17,7 @@ Box BoxVolume::WorldBox() const {
 void BoxVolume::Awake() {}
 
 void BoxVolume::OnEnable() {
-    if (volumeId == 0) volumeId = GetScene().Volumes().Register(*this);
+    if (volumeId == 0) lastVolumeId = volumeId = GetScene().Volumes().Register(*this);
 }
 
 void BoxVolume::OnDisable() {

@@ -30,6 +30,8 @@ class BoxVolume : public Component {
     bool ContainsPoint(Vec2 world) const { return WorldBox().Contains(world); }
 
     int VolumeId() const { return volumeId; }
+    // The id it was last registered under, kept after it leaves (its end events carry it).
+    int LastVolumeId() const { return lastVolumeId; }
 
     // Layers keep volumes that never care about each other (two range volumes) from pairing.
     uint32_t layer = 1;
@@ -44,6 +46,7 @@ class BoxVolume : public Component {
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     int volumeId = 0;
+    int lastVolumeId = 0;
 };
 
 // A box turned about its centre, for point-inside tests only (the strafing run's zone).

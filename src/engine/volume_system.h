@@ -53,6 +53,9 @@ class VolumeSystem {
     // Pairs overlapping after the last pass.
     std::size_t PairCount() const { return current.size(); }
     bool AreOverlapping(const BoxVolume& a, const BoxVolume& b) const;
+    // The volume of an id while it is in the system or its open pairs have not yet ended, else
+    // nullptr: ids are never reused, so a list of ids is a list of weak references.
+    BoxVolume* VolumeOf(int id);
 
   private:
     struct Slot {
@@ -62,7 +65,6 @@ class VolumeSystem {
     };
     // Ids are handed out in order, so a slot is found by subtracting the first id still held.
     Slot* FindSlot(int id);
-    BoxVolume* VolumeOf(int id);
     void Deliver(const std::vector<PairKey>& pairs, bool begin);
     void FreeLeftSlots(std::size_t count);  // the first count of left
 

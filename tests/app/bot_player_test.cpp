@@ -80,5 +80,17 @@ TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
     EXPECT_GT(strong, weak);
 }
 
+TEST(BotPlayerTest, ALongBackAndForthOnTheLargeFieldEndsBeforeTwentyMinutes) {
+    // A weak player and the computer took the large field's middle trenches from each other past
+    // twenty minutes in these battles until the player learned from a long battle.
+    const std::pair<const char*, int> cases[] = {{"DifficultyEasyOff", 12},
+                                                 {"DifficultyMediumOff", 11}};
+    for (const auto& [difficulty, seed] : cases) {
+        const json report = Fight(BotBattle(seed, 0.2, "SizeLargeOff", difficulty));
+        EXPECT_FALSE(report["winner"].is_null()) << difficulty;
+        EXPECT_LT(report["time"].get<double>(), 1200.0) << difficulty;
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -95,6 +95,26 @@ TEST_F(VolumeTest, AVolumeTurnedOffWhileItsBeginsAreDeliveredStillHearsItsEnds) 
     EXPECT_EQ(ca.events.size(), 2u);
 }
 
+TEST_F(VolumeTest, AnIdNamesItsVolumeUntilItsEndsAreOutAndNeverAnother) {
+    GameObject& a = Box("A", {0, 0, 0});
+    Box("B", {0.5f, 0, 0});
+    auto& volume = *a.GetComponent<BoxVolume>();
+    Frame();
+    const int id = volume.VolumeId();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(scene.Volumes().VolumeOf(id), &volume);
+    volume.SetEnabled(false);
+    EXPECT_EQ(volume.VolumeId(), 0);
+    EXPECT_EQ(volume.LastVolumeId(), id);
+    EXPECT_EQ(scene.Volumes().VolumeOf(id), &volume) << "its pair with B is still open";
+    Frame();
+    EXPECT_EQ(scene.Volumes().VolumeOf(id), nullptr);
+    volume.SetEnabled(true);
+    EXPECT_NE(volume.VolumeId(), id) << "a volume that comes back gets a new id";
+    EXPECT_EQ(scene.Volumes().VolumeOf(id), nullptr);
+    EXPECT_EQ(scene.Volumes().VolumeOf(0), nullptr);
+}
+
 TEST_F(VolumeTest, MirroringMovesTheOffsetToTheOtherSide) {
     GameObject& a = scene.CreateObject("A");
     auto& box = a.AddComponent<BoxVolume>(Vec2{4, 2}, Vec2{2, 0});

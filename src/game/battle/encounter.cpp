@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/volume_system.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
@@ -30,10 +31,6 @@ bool Exists(const engine::BoxVolume* volume) {
     return IsOnField(volume);
 }
 
-bool Exists(const engine::Handle<engine::BoxVolume>& volume) {
-    return Exists(volume.Get());
-}
-
 struct WeaponNumbers {
     int baseAccuracy;
     float* accuracy;
@@ -43,8 +40,13 @@ struct WeaponNumbers {
 }  // namespace
 
 int Encounter::EnemyCount() const {
-    return static_cast<int>(
-        std::count_if(enemys.begin(), enemys.end(), [](const auto& e) { return Exists(e); }));
+    engine::VolumeSystem& volumes = GetScene().Volumes();
+    return static_cast<int>(std::count_if(enemys.begin(), enemys.end(),
+                                          [&](int id) { return Exists(volumes.VolumeOf(id)); }));
+}
+
+engine::BoxVolume* Encounter::EnemyVolume(int id) {
+    return GetScene().Volumes().VolumeOf(id);
 }
 
 float Encounter::ShotAccuracy(int baseAccuracy, bool shooterBoosted, const ShotTarget& target,
@@ -129,7 +131,7 @@ void Encounter::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (!s) return;
     const std::string& tag = other.Owner().Tag();
     if (tag == s->Owner().Tag() || !IsSoldierTag(tag)) return;
-    AddEnemy(other);
+    enemys.push_back(other.VolumeId());
     if (!s->isAttacking) StartFight(*s);
 }
 
@@ -142,25 +144,16 @@ void Encounter::OnOverlapEnd(engine::BoxVolume&, engine::BoxVolume& other) {
         tag == tags::kMortar) {
         return;
     }
-    // An enemy is listed at most once, from its one begin.
-    for (std::size_t i = 0; i < enemyVolumes.size(); ++i) {
-        if (enemyVolumes[i] != &other || enemys[i].Get() != &other) continue;
-        enemys[i].Reset();
-        enemyVolumes[i] = nullptr;
+    // An enemy is listed at most once, from its one begin; its entry becomes a hole that the
+    // frame's clean drops, so nothing behind it is moved now.
+    const int id = other.LastVolumeId();
+    for (int& e : enemys) {
+        if (e != id) continue;
+        e = 0;
         ++enemyHoles;
         break;
     }
     if (s->isAttacking && NoEnemyListed() && !isShooting && s->canStandUp) StartSequence(Leave());
-}
-
-void Encounter::AddEnemy(engine::BoxVolume& volume) {
-    enemys.push_back(volume.HandleAs<engine::BoxVolume>());
-    enemyVolumes.push_back(&volume);
-}
-
-void Encounter::DropEnemyAt(std::size_t index) {
-    enemys.erase(enemys.begin() + static_cast<std::ptrdiff_t>(index));
-    enemyVolumes.erase(enemyVolumes.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Encounter::StartFight(Soldier& s) {
@@ -239,17 +232,8 @@ engine::Sequence Encounter::Leave() {
 
 void Encounter::CleanEnemies() {
     // Holes hold no volume, so they go with the enemies no longer on the field.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < enemys.size(); ++i) {
-        if (!Exists(enemys[i])) continue;
-        if (kept != i) {
-            enemys[kept] = std::move(enemys[i]);
-            enemyVolumes[kept] = enemyVolumes[i];
-        }
-        ++kept;
-    }
-    enemys.resize(kept);
-    enemyVolumes.resize(kept);
+    engine::VolumeSystem& volumes = GetScene().Volumes();
+    std::erase_if(enemys, [&](int id) { return !Exists(volumes.VolumeOf(id)); });
     enemyHoles = 0;
 }
 
@@ -271,10 +255,11 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
     if (enemys.empty() || !a.GetBool("CanAttack") || a.GetBool("IsWalking")) return false;
 
     randomSoldier = Random::Range(0, static_cast<int>(enemys.size()));
-    enemySoldier = enemys[static_cast<std::size_t>(randomSoldier)];
-    engine::BoxVolume* target = enemySoldier.Get();
+    engine::BoxVolume* target = EnemyVolume(enemys[static_cast<std::size_t>(randomSoldier)]);
+    enemySoldier =
+        target ? target->HandleAs<engine::BoxVolume>() : engine::Handle<engine::BoxVolume>{};
     if (!Exists(target)) {
-        DropEnemyAt(static_cast<std::size_t>(randomSoldier));
+        enemys.erase(enemys.begin() + randomSoldier);
         return false;
     }
     const engine::Vec3 position = target->Owner().Position();
@@ -382,7 +367,7 @@ void Encounter::BurstShot(bool assault) {
         target = enemySoldier.Get();
     } else {
         const int i = Random::Range(0, static_cast<int>(enemys.size()));
-        target = enemys[static_cast<std::size_t>(i)].Get();
+        target = EnemyVolume(enemys[static_cast<std::size_t>(i)]);
     }
     if (!a->GetBool("IsDead") && !enemys.empty()) {
         lastEnemyPosition = target->Owner().Position();

@@ -40,7 +40,9 @@ class Encounter : public engine::Component {
 
     engine::Handle<Soldier> soldier;
     engine::Handle<engine::Animator> anim;
-    std::vector<engine::Handle<engine::BoxVolume>> enemys;  // may hold holes until the next clean
+    // The enemies' volume ids (a quarter of a handle's memory; a melee lists millions), in the
+    // order they came into reach; an enemy that left is a hole (0) until the frame's clean.
+    std::vector<int> enemys;
     int randomAttack = 0;
     float timePassed = 0;
     float aimTime = 0;
@@ -102,12 +104,8 @@ class Encounter : public engine::Component {
   private:
     // No enemy left in the list (entries of enemies that left are holes until the next clean).
     bool NoEnemyListed() const { return enemys.size() == enemyHoles; }
-    void AddEnemy(engine::BoxVolume& volume);
-    void DropEnemyAt(std::size_t index);
-    // The volumes of enemys by place, so a leaving enemy is found without touching each handle;
-    // a leaver's entry becomes a hole and the list is compacted, in order, once a frame.
-    std::vector<const engine::BoxVolume*> enemyVolumes;
     std::size_t enemyHoles = 0;
+    engine::BoxVolume* EnemyVolume(int id);
     bool StepFrame(Soldier& s, engine::Animator& a);
     void StartFight(Soldier& s);
     void ChoosePosture(Soldier& s);
