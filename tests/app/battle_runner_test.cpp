@@ -10,23 +10,13 @@
 #include <sstream>
 
 #include "app/scenario.h"
+#include "tests/app/runner_test_helpers.h"
 
 namespace app {
 namespace {
 
-Scenario Parse(const std::string& text) {
-    ScenarioError error;
-    auto s = ParseScenario(text, error);
-    EXPECT_TRUE(s.has_value()) << error.message;
-    return s.value_or(Scenario{});
-}
-
-nlohmann::json RunScenario(const Scenario& s, std::vector<nlohmann::json>* events = nullptr) {
-    auto store = engine::KeyValueStore::InMemory();
-    return RunBattle(s, store, [events](const nlohmann::json& e) {
-        if (events) events->push_back(e);
-    });
-}
+using runner_test::Parse;
+using runner_test::RunScenario;
 
 TEST(ScenarioTest, RefusesUnknownFieldsAndValuesByName) {
     struct Case {

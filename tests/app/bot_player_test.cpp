@@ -7,9 +7,12 @@
 #include "app/battle_runner.h"
 #include "app/scenario.h"
 #include "scenes/battle_screen.h"
+#include "tests/app/runner_test_helpers.h"
 
 namespace app {
 namespace {
+
+using runner_test::RunScenario;
 
 using nlohmann::json;
 
@@ -32,16 +35,9 @@ Scenario BotBattle(int seed, double skill, const char* size = "SizeSmallOff",
     return parsed.value_or(Scenario{});
 }
 
-json Fight(const Scenario& s, std::vector<json>* events = nullptr) {
-    auto store = engine::KeyValueStore::InMemory();
-    return RunBattle(s, store, [events](const json& e) {
-        if (events) events->push_back(e);
-    });
-}
-
 TEST(BotPlayerTest, EveryUnitOfThePlayerComesFromAButtonItPressed) {
     std::vector<json> events;
-    const json report = Fight(BotBattle(3, 0.7), &events);
+    const json report = RunScenario(BotBattle(3, 0.7), &events);
     EXPECT_FALSE(report["winner"].is_null());
     std::map<std::string, int> perPress;
     std::map<std::string, std::string> classOf = {{"CreateRiflemenOn", "Riflemen"},
@@ -65,17 +61,17 @@ TEST(BotPlayerTest, EveryUnitOfThePlayerComesFromAButtonItPressed) {
 }
 
 TEST(BotPlayerTest, TheSameSeedPlaysTheSameBattle) {
-    EXPECT_EQ(Fight(BotBattle(5, 0.5)).dump(), Fight(BotBattle(5, 0.5)).dump());
+    EXPECT_EQ(RunScenario(BotBattle(5, 0.5)).dump(), RunScenario(BotBattle(5, 0.5)).dump());
 }
 
 TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
     // On a hard medium field, where the computer is strong enough to punish a weak player.
     int strong = 0, weak = 0;
     for (int seed = 1; seed <= 8; ++seed) {
-        strong += Fight(BotBattle(seed, 0.95, "SizeMediumOff", "DifficultyHardOff"))["winner"] ==
-                  "player";
-        weak += Fight(BotBattle(seed, 0.05, "SizeMediumOff", "DifficultyHardOff"))["winner"] ==
-                "player";
+        strong += RunScenario(BotBattle(seed, 0.95, "SizeMediumOff",
+                                        "DifficultyHardOff"))["winner"] == "player";
+        weak += RunScenario(BotBattle(seed, 0.05, "SizeMediumOff",
+                                      "DifficultyHardOff"))["winner"] == "player";
     }
     EXPECT_GT(strong, weak);
 }
@@ -86,7 +82,7 @@ TEST(BotPlayerTest, ALongBackAndForthOnTheLargeFieldEndsBeforeTwentyMinutes) {
     const std::pair<const char*, int> cases[] = {{"DifficultyEasyOff", 12},
                                                  {"DifficultyMediumOff", 11}};
     for (const auto& [difficulty, seed] : cases) {
-        const json report = Fight(BotBattle(seed, 0.2, "SizeLargeOff", difficulty));
+        const json report = RunScenario(BotBattle(seed, 0.2, "SizeLargeOff", difficulty));
         EXPECT_FALSE(report["winner"].is_null()) << difficulty;
         EXPECT_LT(report["time"].get<double>(), 1200.0) << difficulty;
     }

@@ -2,30 +2,16 @@
 
 #include "app/battle_runner.h"
 #include "app/scenario.h"
+#include "tests/app/runner_test_helpers.h"
 
 namespace app {
 namespace {
 
+using runner_test::OfType;
+using runner_test::Parse;
+using runner_test::RunScenario;
+
 using nlohmann::json;
-
-Scenario Parse(const std::string& text) {
-    ScenarioError error;
-    auto s = ParseScenario(text, error);
-    EXPECT_TRUE(s.has_value()) << error.message;
-    return s.value_or(Scenario{});
-}
-
-json RunWithEvents(const Scenario& s, std::vector<json>* events) {
-    auto store = engine::KeyValueStore::InMemory();
-    return RunBattle(s, store, [events](const json& e) { events->push_back(e); });
-}
-
-std::vector<json> OfType(const std::vector<json>& events, const std::string& type) {
-    std::vector<json> out;
-    for (const json& e : events)
-        if (e["type"] == type) out.push_back(e);
-    return out;
-}
 
 TEST(CommandScenarioTest, RefusesBadCommandActionsByName) {
     struct Case {
@@ -85,7 +71,7 @@ TEST(CommandScenarioTest, ARecordedBattleAgainstTheComputerReadsBackTheSame) {
 
 TEST(CommandRunnerTest, PressesAreAcceptedOrRefusedWithTheirReason) {
     std::vector<json> events;
-    const json report = RunWithEvents(Parse(R"({"seed": 2, "until": 3, "width": 15, "actions": [
+    const json report = RunScenario(Parse(R"({"seed": 2, "until": 3, "width": 15, "actions": [
         {"at": 0.5, "do": "press", "button": "CreateRiflemenOn"},
         {"at": 1, "do": "press", "button": "CreateOfficerOn"},
         {"at": 1, "do": "press", "button": "CreateCavalryOn"},
@@ -93,7 +79,7 @@ TEST(CommandRunnerTest, PressesAreAcceptedOrRefusedWithTheirReason) {
         {"at": 1.5, "do": "press", "button": "CreateTankOn"},
         {"at": 1.5, "do": "resume"},
         {"at": 2, "do": "press", "button": "CreateTankOn"}]})"),
-                                      &events);
+                                    &events);
     const auto presses = OfType(events, "press");
     ASSERT_EQ(presses.size(), 7u);
     EXPECT_TRUE(presses[0]["accepted"]);
@@ -117,10 +103,10 @@ TEST(CommandRunnerTest, PressesAreAcceptedOrRefusedWithTheirReason) {
 
 TEST(CommandRunnerTest, AbilitiesReportWhereAndHowMany) {
     std::vector<json> events;
-    RunWithEvents(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
+    RunScenario(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
         {"at": 1, "do": "artillery", "x": 9},
         {"at": 1.5, "do": "strafe", "from": [-2, -13], "to": [2, -13.5]}]})"),
-                  &events);
+                &events);
     auto abilities = OfType(events, "ability");
     ASSERT_EQ(abilities.size(), 1u) << "the strafing run waits for its recharge";
     EXPECT_EQ(abilities[0]["which"], "artillery");
@@ -129,9 +115,9 @@ TEST(CommandRunnerTest, AbilitiesReportWhereAndHowMany) {
     EXPECT_EQ(OfType(events, "press").back()["reason"], "recharging");
 
     events.clear();
-    const json report = RunWithEvents(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
+    const json report = RunScenario(Parse(R"({"seed": 4, "until": 8, "width": 15, "actions": [
         {"at": 1, "do": "strafe", "from": [-2, -13], "to": [2, -13.5]}]})"),
-                                      &events);
+                                    &events);
     abilities = OfType(events, "ability");
     ASSERT_EQ(abilities.size(), 1u);
     EXPECT_EQ(abilities[0]["which"], "strafe");

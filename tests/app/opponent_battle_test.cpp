@@ -6,30 +6,16 @@
 
 #include "app/battle_runner.h"
 #include "app/scenario.h"
+#include "tests/app/runner_test_helpers.h"
 
 namespace app {
 namespace {
 
+using runner_test::OfType;
+using runner_test::Parse;
+using runner_test::RunScenario;
+
 using nlohmann::json;
-
-Scenario Parse(const std::string& text) {
-    ScenarioError error;
-    auto s = ParseScenario(text, error);
-    EXPECT_TRUE(s.has_value()) << error.message;
-    return s.value_or(Scenario{});
-}
-
-json Fight(const Scenario& s, std::vector<json>& events) {
-    auto store = engine::KeyValueStore::InMemory();
-    return RunBattle(s, store, [&events](const json& e) { events.push_back(e); });
-}
-
-std::vector<json> OfType(const std::vector<json>& events, const std::string& type) {
-    std::vector<json> out;
-    for (const json& e : events)
-        if (e["type"] == type) out.push_back(e);
-    return out;
-}
 
 TEST(OpponentScenarioTest, RefusesWhatCannotBeABattleAgainstTheComputer) {
     struct Case {
@@ -78,7 +64,7 @@ TEST(OpponentBattleTest, AFreeplayBattleIsSetUpByItsStartupAndTheComputerExplain
         "activeNormalButtons": ["CreateRiflemenOn", "CreateMarksmanOn"],
         "activeSpecialButtons": ["CreateGrenadierOn"]}})");
     std::vector<json> events;
-    const json report = Fight(s, events);
+    const json report = RunScenario(s, &events);
     ASSERT_EQ(report["trenches"].size(), 3u);
     EXPECT_EQ(report["trenches"][1]["x"], 0.0);
     const auto startup = OfType(events, "startup");
@@ -115,7 +101,7 @@ TEST(OpponentBattleTest, AFreeplayBattleIsSetUpByItsStartupAndTheComputerExplain
 TEST(OpponentBattleTest, ACampaignLevelComesFromTheLevelFile) {
     const Scenario s = Parse(R"({"seed": 2, "until": 5, "campaignLevel": 4})");
     std::vector<json> events;
-    const json report = Fight(s, events);
+    const json report = RunScenario(s, &events);
     const auto startup = OfType(events, "startup");
     ASSERT_EQ(startup.size(), 1u);
     EXPECT_EQ(startup[0]["level"], 4);
@@ -128,7 +114,7 @@ TEST(OpponentBattleTest, WithoutTheOpponentNothingComesForTheComputer) {
     const Scenario s = Parse(R"({"seed": 2, "until": 30, "opponent": false,
         "level": {"AiUnitsNormal": [1, 1, 1, 1], "TrenchPositionsX": [-5, 5]}})");
     std::vector<json> events;
-    const json report = Fight(s, events);
+    const json report = RunScenario(s, &events);
     EXPECT_TRUE(OfType(events, "aiState").empty());
     EXPECT_TRUE(OfType(events, "spawn").empty());
     EXPECT_EQ(report["trenches"].size(), 2u);
@@ -139,7 +125,7 @@ TEST(OpponentBattleTest, TheSameSeedFightsTheSameBattle) {
         "activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn", "CreateOfficerOn"]},
         "units": [{"class": "Riflemen", "side": "player", "x": -9, "count": 6}]})");
     std::vector<json> a, b;
-    EXPECT_EQ(Fight(s, a).dump(), Fight(s, b).dump());
+    EXPECT_EQ(RunScenario(s, &a).dump(), RunScenario(s, &b).dump());
     EXPECT_EQ(json(a).dump(), json(b).dump());
 }
 
