@@ -6,16 +6,7 @@
 # --record replays in the headless runner to the same time and counts.
 # Usage: battle_screen_check.sh path/to/nomansland   (exit 77: skipped, no xvfb-run or xdotool)
 set -euo pipefail
-bin=$(realpath "$1")
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: xvfb-run and xdotool are needed"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work"   # the run never touches the player's own settings
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$(realpath "$0")")/window_check_setup.sh"
 
 # The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
 field="$(dirname "$(realpath "$0")")/battle_screen_check.json"

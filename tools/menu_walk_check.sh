@@ -5,18 +5,9 @@
 # step. With a second argument the screens are saved there as PNGs (F12).
 # Usage: menu_walk_check.sh path/to/nomansland [shots-folder]   (exit 77: skipped)
 set -euo pipefail
-bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/window_check_setup.sh"
 shots=${2:-}
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: xvfb-run and xdotool are needed"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 [ -n "$shots" ] && mkdir -p "$shots" && shots=$(realpath "$shots")
-export XDG_DATA_HOME="$work"   # a fresh store: the run never touches the player's own settings
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail

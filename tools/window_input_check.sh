@@ -4,18 +4,7 @@
 # move the camera along the front without ever passing the field's edges.
 # Usage: window_input_check.sh path/to/nomansland   (exit 77: skipped, no xvfb-run or xdotool)
 set -euo pipefail
-bin=$(realpath "$1")
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "skipped: xvfb-run and xdotool are needed"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work"   # the run never touches the player's own settings
-export SDL_AUDIODRIVER=dummy
-# In a sanitizer build the X server's GL and D-Bus clients keep allocations to the end of the
-# process; the game's own memory is leak-checked by the unit tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$(realpath "$0")")/window_check_setup.sh"
 
 # A field reaching from -20 to 20, whatever the battle `play` opens by default.
 cat > "$work/field.json" <<'JSON'
