@@ -134,19 +134,6 @@ void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight) {
     camera.position.y = kGroundSurface + camera.halfHeight * (1 - 2 * kGroundFromBottom);
 }
 
-Nation NationOf(engine::LookNation nation) {
-    return nation == engine::LookNation::British ? Nation::British : Nation::German;
-}
-
-// The art's classes come in the battle's order, as the look's do.
-static_assert(static_cast<int>(UnitClass::Riflemen) ==
-              static_cast<int>(engine::LookClass::Riflemen));
-static_assert(static_cast<int>(UnitClass::Assault) == static_cast<int>(engine::LookClass::Assault));
-static_assert(kUnitClassCount == static_cast<int>(engine::LookClass::Assault) + 1);
-UnitClass UnitClassOf(engine::LookClass unitClass) {
-    return static_cast<UnitClass>(static_cast<int>(unitClass));
-}
-
 Pose PoseOfState(const std::string& s) {
     static const std::map<std::string, Pose, std::less<>> table = {
         {"Default", Pose::Idle},
@@ -277,13 +264,12 @@ const Image* Renderer::PictureOf(const engine::GameObject& object,
                 const Pose pose = PoseOfState(state);
                 const int frame =
                     PoseFrame(pose, animator->NormalizedTime(), animator->TimeInState());
-                return &art.SoldierFrame(NationOf(look.nation), UnitClassOf(look.unitClass), pose,
-                                         frame);
+                return &art.SoldierFrame(look.nation, look.unitClass, pose, frame);
             }
             case engine::LookKind::Tank: {
                 // The tracks turn while it drives, a wreck once it is dead.
                 std::string family = "Tank/";
-                family += NationName(NationOf(look.nation));
+                family += NationName(look.nation);
                 if (state == "Wreck") return art.Find(family + "/Wreck");
                 int frame = 0;
                 if (state == "Drive") {

@@ -53,9 +53,6 @@ int PixelScale(int screenWidth, int screenHeight);
 // ground line stands kGroundFromBottom of the view above its bottom edge.
 void FitCamera(engine::Camera& camera, int screenWidth, int screenHeight);
 
-// The art's nation and class of a typed look.
-Nation NationOf(engine::LookNation nation);
-UnitClass UnitClassOf(engine::LookClass unitClass);
 // The pose and frame of an animator state after some time in it.
 Pose PoseOfState(const std::string& stateName);
 int PoseFrame(Pose pose, float normalizedTime, float timeInState);

@@ -7,22 +7,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/look.h"
 #include "platform/art/image.h"
 
 namespace platform {
 
-enum class Nation : uint8_t { German, British };
+using Nation = engine::LookNation;
 
-// The same order as the battle's own soldier classes, so a class converts by value.
-enum class UnitClass : uint8_t {
-    Riflemen,
-    Marksman,
-    Machinegunner,
-    Mortar,
-    Officer,
-    Grenadier,
-    Assault,
-};
+// The art draws what the look names: the same nations and classes, in the battle's order.
+using UnitClass = engine::LookClass;
 
 enum class Pose : uint8_t {
     Idle,
@@ -54,6 +47,7 @@ enum class Pose : uint8_t {
 
 inline constexpr int kNationCount = 2;
 inline constexpr int kUnitClassCount = 7;
+static_assert(kUnitClassCount == static_cast<int>(UnitClass::Assault) + 1);
 inline constexpr int kPoseCount = static_cast<int>(Pose::Count);
 
 inline constexpr int kSoldierFrameWidth = 40;
