@@ -131,6 +131,7 @@ void Encounter::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (!s) return;
     const std::string& tag = other.Owner().Tag();
     if (tag == s->Owner().Tag() || !IsSoldierTag(tag)) return;
+    if (NoEnemyListed()) ReportReach(true);
     enemys.push_back(other.VolumeId());
     if (!s->isAttacking) StartFight(*s);
 }
@@ -153,10 +154,31 @@ void Encounter::OnOverlapEnd(engine::BoxVolume&, engine::BoxVolume& other) {
         ++enemyHoles;
         break;
     }
+    if (NoEnemyListed()) ReportReach(false);
     if (s->isAttacking && NoEnemyListed() && !isShooting && s->canStandUp) StartSequence(Leave());
 }
 
+void Encounter::ReportReach(bool enemyCame) {
+    if (enemyCame == enemyInReach) return;
+    enemyInReach = enemyCame;
+    if (!BattleRecord::Listening()) return;
+    if (Soldier* s = soldier.Get()) {
+        BattleRecord::Report(enemyCame ? "reachBegin" : "reachEnd",
+                             {{"unit", s->Owner().Name()}, {"id", s->Owner().Id()}});
+    }
+}
+
+void Encounter::ReportFight(const char* type, bool fighting) {
+    if (fighting == inFight) return;
+    inFight = fighting;
+    if (!BattleRecord::Listening()) return;
+    Soldier* s = soldier.Get();
+    if (!s) return;
+    BattleRecord::Report(type, {{"unit", s->Owner().Name()}, {"id", s->Owner().Id()}});
+}
+
 void Encounter::StartFight(Soldier& s) {
+    if (!s.isAttacking) ReportFight("fightBegin", true);
     s.isAttacking = true;
     s.isMoving = false;
     s.StopMovement();
@@ -226,6 +248,7 @@ engine::Sequence Encounter::Leave() {
     co_await engine::Wait(Random::Range(0.3f, 1.0f));
     if (NoEnemyListed()) {
         timePassed = 0;
+        ReportFight("fightEnd", false);
         SwitchPosture(false);
     }
 }

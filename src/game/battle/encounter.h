@@ -105,6 +105,11 @@ class Encounter : public engine::Component {
     // No enemy left in the list (entries of enemies that left are holes until the next clean).
     bool NoEnemyListed() const { return enemys.size() == enemyHoles; }
     std::size_t enemyHoles = 0;
+    // For the battle record: an enemy is in reach; a fight has begun and not yet been left.
+    bool enemyInReach = false;
+    bool inFight = false;
+    void ReportReach(bool enemyCame);
+    void ReportFight(const char* type, bool fighting);
     engine::BoxVolume* EnemyVolume(int id);
     bool StepFrame(Soldier& s, engine::Animator& a);
     void StartFight(Soldier& s);

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Measures the battle's rules over many seeded battles, to compare two builds of the game.
+
+    compare_rules.py run BINARY OUT.json    plays every battle of the set, writes their figures
+    compare_rules.py table A.json B.json    totals of both runs side by side (kill and hit rates,
+                                            battle lengths, winners, fights)
+    compare_rules.py same A.json B.json     the battles whose fights (enemy in reach, fight begun,
+                                            fight ended: per soldier, in order, with their times)
+                                            are identical in both runs, and the first difference
+                                            of the others
+
+The set: freeplay battles of the built-in player against the computer (three field sizes, three
+difficulties, strong and weak play, one seed each) and the stored scenarios. Each battle is played
+by the headless runner with its event stream; nothing is random outside the game's seed.
+"""
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CLASSES = ["Riflemen", "Grenadier", "Machinegunner", "Marksman", "Officer", "Assault", "Mortar",
+           "Tank"]
+FIGHT_EVENTS = ("reachBegin", "reachEnd", "fightBegin", "fightEnd")
+
+
+def battle_set():
+    battles = {}
+    sizes = ["SizeSmallOff", "SizeMediumOff", "SizeLargeOff"]
+    levels = ["DifficultyEasyOff", "DifficultyMediumOff", "DifficultyHardOff"]
+    n = 0
+    for size in sizes:
+        for level in levels:
+            for skill in (0.9, 0.3):
+                for _ in range(2):
+                    n += 1
+                    battles[f"freeplay_{n:02d}"] = {
+                        "seed": 100 + n,
+                        "until": 600,
+                        "freeplay": {
+                            "selectedSize": size,
+                            "selectedDifficulty": level,
+                            "activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn",
+                                                    "CreateMarksmanOn", "CreateOfficerOn"],
+                            "activeSpecialButtons": ["AbilityArtilleryOn", "CreateGrenadierOn"],
+                        },
+                        "player": "bot",
+                        "bot": {"skill": skill},
+                    }
+    for folder in ("data/scenarios", "tests/data/battles"):
+        for name in sorted(os.listdir(os.path.join(ROOT, folder))):
+            if not name.endswith(".json") or name.endswith(".report.json"):
+                continue
+            if name.startswith("screen_"):
+                continue  # still pictures for the window, not battles
+            with open(os.path.join(ROOT, folder, name)) as f:
+                battles[f"{os.path.basename(folder)}_{name[:-5]}"] = json.load(f)
+    return battles
+
+
+def play(binary, name, scenario):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, name + ".json")
+        events = os.path.join(tmp, name + ".events.jsonl")
+        with open(path, "w") as f:
+            json.dump(scenario, f)
+        out = subprocess.run([binary, "battle", path, "--json", "--events", events],
+                             capture_output=True, text=True, check=True, cwd=ROOT)
+        report = json.loads(out.stdout)
+        figures = {
+            "winner": report.get("winner"),
+            "time": report.get("time"),
+            "deaths": {},
+            "shots": {},
+            "hits": {},
+            "fights": {},
+        }
+        with open(events) as f:
+            for line in f:
+                e = json.loads(line)
+                kind = e["type"]
+                if kind == "death":
+                    figures["deaths"][e["class"]] = figures["deaths"].get(e["class"], 0) + 1
+                elif kind == "shot":
+                    c = e["class"]
+                    figures["shots"][c] = figures["shots"].get(c, 0) + 1
+                    figures["hits"][c] = figures["hits"].get(c, 0) + (1 if e["hit"] else 0)
+                elif kind in FIGHT_EVENTS:
+                    figures["fights"].setdefault(str(e["id"]), []).append([kind, e["t"]])
+        return name, figures
+
+
+def run(binary, out_path):
+    battles = battle_set()
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        for name, figures in pool.map(lambda kv: play(binary, *kv), battles.items()):
+            results[name] = figures
+    with open(out_path, "w") as f:
+        json.dump(results, f, indent=1, sort_keys=True)
+    print(f"{len(results)} battles written to {out_path}")
+
+
+def totals(results):
+    t = {"battles": len(results), "player wins": 0, "game seconds": 0.0, "deaths": {}, "shots": {},
+         "hits": {}, "fight begins": 0, "fight ends": 0, "reach begins": 0}
+    for r in results.values():
+        t["player wins"] += r["winner"] == "player"
+        t["game seconds"] += r["time"] or 0
+        for key in ("deaths", "shots", "hits"):
+            for c, v in r[key].items():
+                t[key][c] = t[key].get(c, 0) + v
+        for events in r["fights"].values():
+            for kind, _ in events:
+                t["fight begins"] += kind == "fightBegin"
+                t["fight ends"] += kind == "fightEnd"
+                t["reach begins"] += kind == "reachBegin"
+    return t
+
+
+def table(a_path, b_path):
+    a, b = (totals(json.load(open(p))) for p in (a_path, b_path))
+    rows = [("battles", a["battles"], b["battles"]),
+            ("player wins", a["player wins"], b["player wins"]),
+            ("game seconds", f"{a['game seconds']:.0f}", f"{b['game seconds']:.0f}"),
+            ("enemies coming into reach", a["reach begins"], b["reach begins"]),
+            ("fights begun", a["fight begins"], b["fight begins"]),
+            ("fights ended", a["fight ends"], b["fight ends"])]
+    for c in CLASSES:
+        if c not in a["deaths"] and c not in b["deaths"] and c not in a["shots"]:
+            continue
+        rows.append((f"deaths: {c}", a["deaths"].get(c, 0), b["deaths"].get(c, 0)))
+    for c in CLASSES:
+        if c not in a["shots"] and c not in b["shots"]:
+            continue
+
+        def rate(t):
+            s = t["shots"].get(c, 0)
+            return f"{t['hits'].get(c, 0) / s:.3f} of {s}" if s else "-"
+        rows.append((f"hit rate: {c}", rate(a), rate(b)))
+    print(f"| | {os.path.basename(a_path)} | {os.path.basename(b_path)} |")
+    print("|---|---|---|")
+    for name, x, y in rows:
+        print(f"| {name} | {x} | {y} |")
+
+
+def same(a_path, b_path):
+    a, b = (json.load(open(p)) for p in (a_path, b_path))
+    differing = 0
+    for name in sorted(set(a) | set(b)):
+        fa, fb = a.get(name, {}).get("fights"), b.get(name, {}).get("fights")
+        if fa == fb:
+            print(f"{name}: identical fights ({len(fa or {})} soldiers)")
+            continue
+        differing += 1
+        first = None
+        for soldier in sorted(set(fa or {}) | set(fb or {}), key=int):
+            ea, eb = (fa or {}).get(soldier, []), (fb or {}).get(soldier, [])
+            if ea == eb:
+                continue
+            i = next((i for i, (x, y) in enumerate(zip(ea, eb)) if x != y), min(len(ea), len(eb)))
+            t = min((ea[i][1] if i < len(ea) else 1e9), (eb[i][1] if i < len(eb) else 1e9))
+            if first is None or t < first[0]:
+                first = (t, soldier, ea[i] if i < len(ea) else None, eb[i] if i < len(eb) else None)
+        print(f"{name}: differs from t={first[0]} (soldier {first[1]}: {first[2]} / {first[3]})")
+    return differing
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "run":
+        run(os.path.abspath(sys.argv[2]), sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == "table":
+        table(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == "same":
+        sys.exit(1 if same(sys.argv[2], sys.argv[3]) else 0)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
