@@ -343,7 +343,7 @@ TEST_F(EncounterTest, ATargetRemovedBetweenTwoStepsIsLetGoWithoutAShotAtIt) {
         for (const auto& e : EventsOf(shooter, "shot", mark)) {
             EXPECT_NE(e["targetId"], goneId) << name;
         }
-        EXPECT_TRUE(enc.enemys.empty()) << name;
+        EXPECT_EQ(enc.EnemyCount(), 0) << name;
         EXPECT_FALSE(enc.isInShootingLoop) << name << ": a burst runs out its count";
         Scene().Destroy(shooter.Owner());
         Run(0.5);

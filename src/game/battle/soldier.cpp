@@ -127,7 +127,7 @@ void Soldier::Start() {
             Owner().SetTag(std::string(tags::kBritishSoldier));
             // Its volumes now belong to the other side.
             if (engine::BoxVolume* b = box.Get()) MakeBody(*b, Owner().Tag());
-            if (engine::BoxVolume* r = rangeBox.Get()) MakeEnemySensor(*r, Owner().Tag());
+            if (engine::BoxVolume* r = rangeBox.Get()) MakeEnemyReach(*r, Owner().Tag());
             if (engine::BoxVolume* a = officerBoostArea.Get()) MakeFriendSensor(*a, Owner().Tag());
             Owner().SetName("British " + std::string(SoldierClassName(soldierClass)));
         }

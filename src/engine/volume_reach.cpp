@@ -1,0 +1,266 @@
+#include "engine/volume_reach.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+uint64_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// A small open-addressed set of (group, column) keys, rebuilt every pass.
+class GroupSet {
+  public:
+    void Reset(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2) size *= 2;
+        table.assign(size, 0);
+    }
+    static uint64_t Key(uint64_t group, std::size_t column) { return group * 64 + column + 1; }
+    void Insert(uint64_t key) {
+        for (std::size_t i = Mix(key) & (table.size() - 1);; i = (i + 1) & (table.size() - 1)) {
+            if (table[i] == key) return;
+            if (table[i] == 0) {
+                table[i] = key;
+                return;
+            }
+        }
+    }
+    bool Contains(uint64_t key) const {
+        for (std::size_t i = Mix(key) & (table.size() - 1);; i = (i + 1) & (table.size() - 1)) {
+            if (table[i] == key) return true;
+            if (table[i] == 0) return false;
+        }
+    }
+
+  private:
+    std::vector<uint64_t> table;
+};
+
+}  // namespace
+
+uint64_t ReachPrint(int id) {
+    return Mix(static_cast<uint64_t>(static_cast<uint32_t>(id)));
+}
+
+void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<SweepEntry> given) {
+    reaches = std::move(given);
+    SortByLeftEdge(reaches);
+    reachLeft.resize(reaches.size());
+    widestReach = 0;
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+        reachLeft[i] = reaches[i].box.minX;
+        widestReach = std::max(widestReach, reaches[i].box.maxX - reaches[i].box.minX);
+    }
+    // The kinds of reach volumes; a battle has one or two.
+    std::vector<std::pair<uint32_t, uint32_t>> reachKinds;
+    for (const SweepEntry& r : reaches) {
+        const std::pair kind{r.layer, r.mask};
+        if (std::find(reachKinds.begin(), reachKinds.end(), kind) == reachKinds.end())
+            reachKinds.push_back(kind);
+    }
+    for (Column& c : columns) {
+        c.ids.clear();
+        c.boxes.clear();
+        c.groups.clear();
+        c.left.clear();
+    }
+    std::size_t used = 0;
+    // Each kind of entry seen so far and its column (-1: no reach volume accepts it).
+    struct Kind {
+        uint32_t layer, mask;
+        int column;
+    };
+    std::vector<Kind> kinds;
+    places.assign(entries.size(), ReachPlace{});
+    if (!reaches.empty()) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const SweepEntry& e = entries[i];
+            auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) {
+                return k.layer == e.layer && k.mask == e.mask;
+            });
+            if (kind == kinds.end()) {
+                const bool accepted = std::any_of(
+                    reachKinds.begin(), reachKinds.end(),
+                    [&](const auto& rk) { return (e.layer & rk.second) && (rk.first & e.mask); });
+                int column = -1;
+                if (accepted) {
+                    if (used == columns.size()) columns.emplace_back();
+                    columns[used].layer = e.layer;
+                    columns[used].mask = e.mask;
+                    column = static_cast<int>(used++);
+                }
+                kinds.push_back({e.layer, e.mask, column});
+                kind = kinds.end() - 1;
+            }
+            if (kind->column < 0) continue;
+            Column& c = columns[static_cast<std::size_t>(kind->column)];
+            places[i] = {kind->column, static_cast<uint32_t>(c.ids.size())};
+            c.ids.push_back(e.id);
+            c.boxes.push_back(e.box);
+            c.groups.push_back(e.group);
+            c.left.push_back(e.box.minX);
+        }
+    }
+    columns.resize(used);
+    std::size_t indexed = 0;
+    thread_local std::vector<std::pair<float, int>> rights;
+    for (Column& c : columns) {
+        const std::size_t n = c.ids.size();
+        indexed += n;
+        c.widest = 0;
+        c.lowest = n ? c.boxes[0].minY : 0;
+        c.highest = n ? c.boxes[0].maxY : 0;
+        c.printsByLeft.resize(n + 1);
+        c.printsByLeft[0] = 0;
+        rights.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Box& b = c.boxes[i];
+            c.widest = std::max(c.widest, b.maxX - b.minX);
+            c.lowest = std::min(c.lowest, b.minY);
+            c.highest = std::max(c.highest, b.maxY);
+            c.printsByLeft[i + 1] = c.printsByLeft[i] + ReachPrint(c.ids[i]);
+            rights[i] = {b.maxX, c.ids[i]};
+        }
+        // Boxes of one width keep their order by right edge: an insertion sort only moves the few
+        // wider or narrower ones.
+        for (std::size_t i = 1; i < n; ++i) {
+            const auto moving = rights[i];
+            std::size_t j = i;
+            while (j > 0 && rights[j - 1].first > moving.first) {
+                rights[j] = rights[j - 1];
+                --j;
+            }
+            rights[j] = moving;
+        }
+        c.right.resize(n);
+        c.printsByRight.resize(n + 1);
+        c.printsByRight[0] = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            c.right[i] = rights[i].first;
+            c.printsByRight[i + 1] = c.printsByRight[i] + ReachPrint(rights[i].second);
+        }
+    }
+    // Reach volumes that share a group with a volume of a column they accept.
+    sharedGroups.clear();
+    if (reaches.empty() || columns.empty()) return;
+    thread_local GroupSet groups;
+    groups.Reset(indexed);
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        for (const uint64_t g : columns[k].groups) groups.Insert(GroupSet::Key(g, k));
+    }
+    for (std::size_t r = 0; r < reaches.size(); ++r) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (columns[k].Accepts(reaches[r]) &&
+                groups.Contains(GroupSet::Key(reaches[r].group, k))) {
+                sharedGroups.push_back((static_cast<uint64_t>(r) << 8) | k);
+            }
+        }
+    }
+}
+
+bool ReachIndex::ByEdges(const SweepEntry& reach, std::size_t reachRank, const Column& c) const {
+    if (c.lowest < reach.box.minY || c.highest > reach.box.maxY) return false;
+    if (sharedGroups.empty()) return true;
+    const auto k = static_cast<uint64_t>(&c - columns.data());
+    return !std::binary_search(sharedGroups.begin(), sharedGroups.end(),
+                               (static_cast<uint64_t>(reachRank) << 8) | k);
+}
+
+void ReachIndex::Candidates(const SweepEntry& reach, const Column& c, uint32_t& from,
+                            uint32_t& to) const {
+    from = static_cast<uint32_t>(
+        std::lower_bound(c.left.begin(), c.left.end(), reach.box.minX - c.widest) - c.left.begin());
+    to = static_cast<uint32_t>(std::upper_bound(c.left.begin(), c.left.end(), reach.box.maxX) -
+                               c.left.begin());
+}
+
+bool ReachIndex::InsideColumn(const SweepEntry& reach, const Column& c, uint32_t rank) const {
+    return c.groups[rank] != reach.group && c.boxes[rank].Overlaps(reach.box);
+}
+
+bool ReachIndex::Inside(std::size_t reachRank, ReachPlace place) const {
+    if (place.column < 0) return false;
+    const Column& c = columns[static_cast<std::size_t>(place.column)];
+    const SweepEntry& r = reaches[reachRank];
+    return c.Accepts(r) && InsideColumn(r, c, place.rank);
+}
+
+ReachSum ReachIndex::Sum(std::size_t reachRank) const {
+    const SweepEntry& r = reaches[reachRank];
+    ReachSum sum;
+    for (const Column& c : columns) {
+        if (!c.Accepts(r)) continue;
+        if (ByEdges(r, reachRank, c)) {
+            // Everything starting at or before the right edge, less what ends before the left.
+            const auto starts =
+                std::upper_bound(c.left.begin(), c.left.end(), r.box.maxX) - c.left.begin();
+            const auto ends =
+                std::lower_bound(c.right.begin(), c.right.end(), r.box.minX) - c.right.begin();
+            sum.count += static_cast<int>(starts - ends);
+            sum.print += c.printsByLeft[static_cast<std::size_t>(starts)] -
+                         c.printsByRight[static_cast<std::size_t>(ends)];
+            continue;
+        }
+        uint32_t from, to;
+        Candidates(r, c, from, to);
+        for (uint32_t i = from; i < to; ++i) {
+            if (!InsideColumn(r, c, i)) continue;
+            ++sum.count;
+            sum.print += ReachPrint(c.ids[i]);
+        }
+    }
+    return sum;
+}
+
+ReachPlace ReachIndex::NthInside(std::size_t reachRank, int index,
+                                 const std::vector<ReachPlace>& skip) const {
+    const SweepEntry& r = reaches[reachRank];
+    auto skipped = [&](int column, uint32_t rank) {
+        return std::binary_search(skip.begin(), skip.end(), ReachPlace{column, rank},
+                                  ReachPlaceLess);
+    };
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const Column& c = columns[k];
+        if (!c.Accepts(r)) continue;
+        const int column = static_cast<int>(k);
+        uint32_t from, to;
+        Candidates(r, c, from, to);
+        if (!ByEdges(r, reachRank, c)) {
+            for (uint32_t i = from; i < to; ++i) {
+                if (!InsideColumn(r, c, i) || skipped(column, i)) continue;
+                if (index-- == 0) return {column, i};
+            }
+            continue;
+        }
+        // Only boxes starting left of the reach's left edge may end short of it; the rest of the
+        // candidates all lie inside and are counted, not visited.
+        const auto block = static_cast<uint32_t>(
+            std::lower_bound(c.left.begin() + from, c.left.begin() + to, r.box.minX) -
+            c.left.begin());
+        for (uint32_t i = from; i < block; ++i) {
+            if (c.boxes[i].maxX < r.box.minX || skipped(column, i)) continue;
+            if (index-- == 0) return {column, i};
+        }
+        const auto first =
+            std::lower_bound(skip.begin(), skip.end(), ReachPlace{column, block}, ReachPlaceLess);
+        const auto last =
+            std::lower_bound(first, skip.end(), ReachPlace{column, to}, ReachPlaceLess);
+        const auto available = static_cast<int>(to - block) - static_cast<int>(last - first);
+        if (index >= available) {
+            index -= available;
+            continue;
+        }
+        uint32_t rank = block + static_cast<uint32_t>(index);
+        for (auto it = first; it != last && it->rank <= rank; ++it) ++rank;
+        return {column, rank};
+    }
+    return {};
+}
+
+}  // namespace engine
