@@ -13,33 +13,48 @@ uint64_t Mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// A small open-addressed set of (group, column) keys, rebuilt every pass.
-class GroupSet {
+// The groups of the reach volumes, each with the columns in which a volume shares it: an
+// open-addressed table rebuilt every pass (groups are object ids, which a multiply spreads well).
+class SharedGroups {
   public:
     void Reset(std::size_t expected) {
         std::size_t size = 16;
-        while (size < expected * 2) size *= 2;
-        table.assign(size, 0);
-    }
-    static uint64_t Key(uint64_t group, std::size_t column) { return group * 64 + column + 1; }
-    void Insert(uint64_t key) {
-        for (std::size_t i = Mix(key) & (table.size() - 1);; i = (i + 1) & (table.size() - 1)) {
-            if (table[i] == key) return;
-            if (table[i] == 0) {
-                table[i] = key;
-                return;
-            }
+        shift = 60;
+        while (size < expected * 2) {
+            size *= 2;
+            --shift;
         }
+        groups.assign(size, kEmpty);
+        columns.assign(size, 0);
     }
-    bool Contains(uint64_t key) const {
-        for (std::size_t i = Mix(key) & (table.size() - 1);; i = (i + 1) & (table.size() - 1)) {
-            if (table[i] == key) return true;
-            if (table[i] == 0) return false;
-        }
+    void Add(uint64_t group) { columns[Find(group)] = 0; }
+    // A volume of this group in that column: marks the group if a reach volume has it.
+    void Meet(uint64_t group, std::size_t column) {
+        const std::size_t i = Find(group, false);
+        if (i != kNone) columns[i] |= uint64_t{1} << column;
+    }
+    uint64_t ColumnsOf(uint64_t group) const {
+        const std::size_t i = const_cast<SharedGroups*>(this)->Find(group, false);
+        return i == kNone ? 0 : columns[i];
     }
 
   private:
-    std::vector<uint64_t> table;
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    std::size_t Find(uint64_t group, bool add = true) {
+        const std::size_t mask = groups.size() - 1;
+        for (std::size_t i = (group * 0x9E3779B97F4A7C15ull) >> shift;; i = (i + 1) & mask) {
+            if (groups[i] == group) return i;
+            if (groups[i] == kEmpty) {
+                if (!add) return kNone;
+                groups[i] = group;
+                return i;
+            }
+        }
+    }
+    std::vector<uint64_t> groups;
+    std::vector<uint64_t> columns;  // a bit per column
+    int shift = 60;
 };
 
 }  // namespace
@@ -108,11 +123,9 @@ void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<Sweep
         }
     }
     columns.resize(used);
-    std::size_t indexed = 0;
-    thread_local std::vector<std::pair<float, int>> rights;
+    thread_local std::vector<std::pair<float, uint64_t>> rights;  // right edge, print
     for (Column& c : columns) {
         const std::size_t n = c.ids.size();
-        indexed += n;
         c.widest = 0;
         c.lowest = n ? c.boxes[0].minY : 0;
         c.highest = n ? c.boxes[0].maxY : 0;
@@ -124,8 +137,9 @@ void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<Sweep
             c.widest = std::max(c.widest, b.maxX - b.minX);
             c.lowest = std::min(c.lowest, b.minY);
             c.highest = std::max(c.highest, b.maxY);
-            c.printsByLeft[i + 1] = c.printsByLeft[i] + ReachPrint(c.ids[i]);
-            rights[i] = {b.maxX, c.ids[i]};
+            const uint64_t print = ReachPrint(c.ids[i]);
+            c.printsByLeft[i + 1] = c.printsByLeft[i] + print;
+            rights[i] = {b.maxX, print};
         }
         // Boxes of one width keep their order by right edge: an insertion sort only moves the few
         // wider or narrower ones.
@@ -143,22 +157,25 @@ void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<Sweep
         c.printsByRight[0] = 0;
         for (std::size_t i = 0; i < n; ++i) {
             c.right[i] = rights[i].first;
-            c.printsByRight[i + 1] = c.printsByRight[i] + ReachPrint(rights[i].second);
+            c.printsByRight[i + 1] = c.printsByRight[i] + rights[i].second;
         }
     }
     // Reach volumes that share a group with a volume of a column they accept.
     sharedGroups.clear();
     if (reaches.empty() || columns.empty()) return;
-    thread_local GroupSet groups;
-    groups.Reset(indexed);
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        for (const uint64_t g : columns[k].groups) groups.Insert(GroupSet::Key(g, k));
+    thread_local SharedGroups shared;
+    shared.Reset(reaches.size());
+    for (const SweepEntry& r : reaches) shared.Add(r.group);
+    for (std::size_t k = 0; k < columns.size() && k < 64; ++k) {
+        for (const uint64_t g : columns[k].groups) shared.Meet(g, k);
     }
     for (std::size_t r = 0; r < reaches.size(); ++r) {
+        const uint64_t met = shared.ColumnsOf(reaches[r].group);
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            if (columns[k].Accepts(reaches[r]) &&
-                groups.Contains(GroupSet::Key(reaches[r].group, k))) {
-                sharedGroups.push_back((static_cast<uint64_t>(r) << 8) | k);
+            // Past 64 columns (no battle has more than a handful) every reach counts box by box.
+            const bool maybe = k >= 64 || (met >> k) & 1;
+            if (maybe && columns[k].Accepts(reaches[r])) {
+                sharedGroups.push_back((static_cast<uint64_t>(r) << 32) | k);
             }
         }
     }
@@ -169,7 +186,7 @@ bool ReachIndex::ByEdges(const SweepEntry& reach, std::size_t reachRank, const C
     if (sharedGroups.empty()) return true;
     const auto k = static_cast<uint64_t>(&c - columns.data());
     return !std::binary_search(sharedGroups.begin(), sharedGroups.end(),
-                               (static_cast<uint64_t>(reachRank) << 8) | k);
+                               (static_cast<uint64_t>(reachRank) << 32) | k);
 }
 
 void ReachIndex::Candidates(const SweepEntry& reach, const Column& c, uint32_t& from,
