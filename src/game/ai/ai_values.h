@@ -56,6 +56,7 @@ class AIValues : public engine::Component {
     bool hasBattledRecently = false;
     std::vector<engine::ObjectHandle> aiSoldiers;
     std::vector<engine::ObjectHandle> playerSoldiers;
+    std::vector<uint64_t> playerSoldierIds;  // the objects of playerSoldiers, to keep it
     std::vector<engine::ObjectHandle> attackingPlayerSoldiers;
     std::vector<engine::ObjectHandle> aITrenches;
     engine::ObjectHandle mostForwardTrenchAI;
@@ -87,7 +88,6 @@ class AIValues : public engine::Component {
     void CountSoldiers();
     void FindFrontTrenches();
     void UpdateAITrenches();
-    std::vector<engine::ObjectHandle> playerTanks;  // the frame's count, kept to reuse its memory
     engine::Handle<AIEvents> events;
     int deathListener = 0;
     int leaveListener = 0;
