@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Measures the battle's rules over many seeded battles, to compare two builds of the game.
 
-    compare_rules.py run BINARY OUT.json    plays every battle of the set, writes their figures
-    compare_rules.py table A.json B.json    totals of both runs side by side (kill and hit rates,
-                                            battle lengths, winners, fights)
+    compare_rules.py run BINARY OUT.json [SEED_SHIFT]
+                                            plays every battle of the set (each seed moved by
+                                            SEED_SHIFT), writes their figures
+    compare_rules.py table A.json[,A2.json...] B.json[,B2.json...]
+                                            totals of both sides (kill and hit rates, battle
+                                            lengths, winners, fights); a side may join several
+                                            runs, and two runs of one build with other seeds
+                                            show the noise
     compare_rules.py same A.json B.json     the battles whose fights (enemy in reach, fight begun,
                                             fight ended: per soldier, in order, with their times)
                                             are identical in both runs, and the first difference
@@ -26,7 +31,7 @@ CLASSES = ["Riflemen", "Grenadier", "Machinegunner", "Marksman", "Officer", "Ass
 FIGHT_EVENTS = ("reachBegin", "reachEnd", "fightBegin", "fightEnd")
 
 
-def battle_set():
+def battle_set(shift):
     battles = {}
     sizes = ["SizeSmallOff", "SizeMediumOff", "SizeLargeOff"]
     levels = ["DifficultyEasyOff", "DifficultyMediumOff", "DifficultyHardOff"]
@@ -37,7 +42,7 @@ def battle_set():
                 for _ in range(2):
                     n += 1
                     battles[f"freeplay_{n:02d}"] = {
-                        "seed": 100 + n,
+                        "seed": 100 + n + shift,
                         "until": 600,
                         "freeplay": {
                             "selectedSize": size,
@@ -56,7 +61,9 @@ def battle_set():
             if name.startswith("screen_"):
                 continue  # still pictures for the window, not battles
             with open(os.path.join(ROOT, folder, name)) as f:
-                battles[f"{os.path.basename(folder)}_{name[:-5]}"] = json.load(f)
+                scenario = json.load(f)
+            scenario["seed"] = scenario.get("seed", 0) + shift
+            battles[f"{os.path.basename(folder)}_{name[:-5]}"] = scenario
     return battles
 
 
@@ -92,8 +99,8 @@ def play(binary, name, scenario):
         return name, figures
 
 
-def run(binary, out_path):
-    battles = battle_set()
+def run(binary, out_path, shift):
+    battles = battle_set(shift)
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         for name, figures in pool.map(lambda kv: play(binary, *kv), battles.items()):
@@ -120,8 +127,16 @@ def totals(results):
     return t
 
 
+def load_side(paths):
+    joined = {}
+    for i, path in enumerate(paths.split(",")):
+        for name, figures in json.load(open(path)).items():
+            joined[f"{i}:{name}"] = figures
+    return joined
+
+
 def table(a_path, b_path):
-    a, b = (totals(json.load(open(p))) for p in (a_path, b_path))
+    a, b = (totals(load_side(p)) for p in (a_path, b_path))
     rows = [("battles", a["battles"], b["battles"]),
             ("player wins", a["player wins"], b["player wins"]),
             ("game seconds", f"{a['game seconds']:.0f}", f"{b['game seconds']:.0f}"),
@@ -140,7 +155,9 @@ def table(a_path, b_path):
             s = t["shots"].get(c, 0)
             return f"{t['hits'].get(c, 0) / s:.3f} of {s}" if s else "-"
         rows.append((f"hit rate: {c}", rate(a), rate(b)))
-    print(f"| | {os.path.basename(a_path)} | {os.path.basename(b_path)} |")
+    def label(paths):
+        return " + ".join(os.path.basename(p) for p in paths.split(","))
+    print(f"| | {label(a_path)} | {label(b_path)} |")
     print("|---|---|---|")
     for name, x, y in rows:
         print(f"| {name} | {x} | {y} |")
@@ -169,8 +186,8 @@ def same(a_path, b_path):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "run":
-        run(os.path.abspath(sys.argv[2]), sys.argv[3])
+    if len(sys.argv) in (4, 5) and sys.argv[1] == "run":
+        run(os.path.abspath(sys.argv[2]), sys.argv[3], int(sys.argv[4]) if len(sys.argv) == 5 else 0)
     elif len(sys.argv) == 4 and sys.argv[1] == "table":
         table(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == "same":

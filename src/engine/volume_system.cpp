@@ -441,7 +441,10 @@ void VolumeSystem::Step() {
         slot.seenPass[now] = pass;
         slot.place[now] = {};
         slot.reachRank[now] = static_cast<int>(rank);
+        slot.gone.clear();
     }
+    // What left before this pass is not in its snapshot.
+    goneSeen = leftBefore;
 
     // One merge of the two sorted lists gives both what ended and what began; most pairs persist
     // from frame to frame, so runs of equal pairs are skipped in a tight loop first.
@@ -470,6 +473,7 @@ void VolumeSystem::Step() {
     Deliver(ended, reachEnds, false);
     Deliver(began, reachBegins, true);
     FreeLeftSlots(leftBefore);
+    goneSeen -= leftBefore;
 }
 
 void VolumeSystem::FlushRemoved() {
@@ -538,16 +542,31 @@ bool VolumeSystem::OnField(int id) {
     return v && !v->IsRemoved() && !v->Owner().IsBeingRemoved() && v->Owner().ActiveInHierarchy();
 }
 
-int VolumeSystem::GoneInside(int rank, const uint64_t* mark) {
-    // Few volumes leave in a frame: those that left since the pass are looked at one by one.
+void VolumeSystem::CatchUpGone() {
+    // Each volume that left since the pass is put on the lists of the reach volumes that hold it,
+    // once, when someone next asks; most reach volumes then find their list empty.
     const int now = pass & 1;
     const ReachIndex& in = *index[now];
+    for (; goneSeen < left.size(); ++goneSeen) {
+        const int id = left[goneSeen];
+        const Slot* slot = FindSlot(id);
+        if (!slot || slot->seenPass[now] != pass || slot->place[now].column < 0) continue;
+        const ReachPlace place = slot->place[now];
+        in.ForEachReachAround(place, [&](std::size_t rank) {
+            if (!in.Inside(rank, place)) return;
+            if (Slot* reach = FindSlot(in.Reaches()[rank].id)) reach->gone.push_back(id);
+        });
+    }
+}
+
+int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
+    const int now = pass & 1;
     int count = 0;
     skip.clear();
-    for (const int id : left) {
+    CatchUpGone();
+    for (const int id : reach.gone) {
         const Slot* slot = FindSlot(id);
-        if (!slot || slot->registered || slot->seenPass[now] != pass) continue;
-        if (!in.Inside(static_cast<std::size_t>(rank), slot->place[now])) continue;
+        if (!slot || slot->registered) continue;
         if (slot->flushed) {
             skip.push_back(slot->place[now]);  // already taken off the count
             continue;
@@ -556,7 +575,7 @@ int VolumeSystem::GoneInside(int rank, const uint64_t* mark) {
         skip.push_back(slot->place[now]);
         ++count;
     }
-    std::sort(skip.begin(), skip.end(), ReachPlaceLess);
+    if (skip.size() > 1) std::sort(skip.begin(), skip.end(), ReachPlaceLess);
     return count;
 }
 
@@ -564,21 +583,21 @@ int VolumeSystem::InReach(const BoxVolume& reach) {
     int rank;
     Slot* slot = ReachSlot(reach, rank);
     if (!slot || slot->inside.count == 0) return 0;
-    return slot->inside.count - GoneInside(rank, nullptr);
+    return slot->inside.count - GoneInside(*slot, nullptr);
 }
 
 int VolumeSystem::InReachAsOf(const BoxVolume& reach, uint64_t mark) {
     int rank;
     Slot* slot = ReachSlot(reach, rank);
     if (!slot || slot->inside.count == 0) return 0;
-    return slot->inside.count - GoneInside(rank, &mark);
+    return slot->inside.count - GoneInside(*slot, &mark);
 }
 
 BoxVolume* VolumeSystem::InReachAt(const BoxVolume& reach, int i) {
     int rank;
     Slot* slot = ReachSlot(reach, rank);
     if (!slot || slot->inside.count == 0 || i < 0) return nullptr;
-    if (i >= slot->inside.count - GoneInside(rank, nullptr)) return nullptr;
+    if (i >= slot->inside.count - GoneInside(*slot, nullptr)) return nullptr;
     const ReachIndex& in = *index[pass & 1];
     const ReachPlace place = in.NthInside(static_cast<std::size_t>(rank), i, skip);
     return place.column < 0 ? nullptr : VolumeOf(in.IdAt(place));

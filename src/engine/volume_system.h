@@ -102,6 +102,7 @@ class VolumeSystem {
         ReachPlace place[2];
         int reachRank[2] = {-1, -1};  // a reach volume's rank in that pass's index
         ReachSum inside;  // a reach volume: what was inside at its last pass, less what left since
+        std::vector<int> gone;  // a reach volume: ids inside at the pass that left since
     };
     struct ReachEvent {
         PairKey key;  // where it is delivered among the pair events
@@ -119,7 +120,8 @@ class VolumeSystem {
     Slot* ReachSlot(const BoxVolume& reach, int& rank);
     // Volumes inside that left since the pass and are off the field (or heard leaving): how many
     // (left before the mark, when given), or their places.
-    int GoneInside(int rank, const uint64_t* mark);
+    int GoneInside(Slot& reach, const uint64_t* mark);
+    void CatchUpGone();
     bool OnField(int id);
     bool WasInside(const Slot& reach, const Slot& volume) const;
     int MinIdInside(const ReachIndex& index, int rank, bool onlyArrivals);
@@ -141,6 +143,7 @@ class VolumeSystem {
     uint64_t leaves = 0;
     std::vector<ReachEvent> reachEnds, reachBegins;
     std::vector<ReachPlace> skip;
+    std::size_t goneSeen = 0;  // the first ids of left already put on the reach volumes' lists
 };
 
 }  // namespace engine
