@@ -9,6 +9,11 @@
                                             lengths, winners, fights); a side may join several
                                             runs, and two runs of one build with other seeds
                                             show the noise
+    compare_rules.py diverge BINARY_A BINARY_B
+                                            plays every battle with both builds and finds the
+                                            first event where their streams part; fails unless
+                                            that is always a shot at another enemy (the pick),
+                                            never a fight, an enemy in reach or anything else
     compare_rules.py same A.json B.json     the battles whose fights (enemy in reach, fight begun,
                                             fight ended: per soldier, in order, with their times)
                                             are identical in both runs, and the first difference
@@ -185,11 +190,70 @@ def same(a_path, b_path):
     return differing
 
 
+def another_target(ex, ey, next_a, next_b):
+    """Whether two events that part two streams are the same shooter's shot at another enemy."""
+    if ex["type"] != ey["type"] or ex["t"] != ey["t"]:
+        return False
+    if ex["type"] in ("shot", "miss"):
+        # A miss lands around its target, so a pick shows first in the miss before its shot.
+        return ex.get("shooterId") == ey.get("shooterId")
+    if ex["type"] == "grenade":
+        # Thrown at the enemy the frame picked.
+        return ex["thrower"] == ey["thrower"] and ex["from"] == ey["from"]
+    if ex["type"] == "death" and next_a and next_b:
+        # A kill is written just before the shot that made it.
+        sa, sb = json.loads(next_a[0]), json.loads(next_b[0])
+        return (sa["type"] == sb["type"] == "shot" and sa["shooterId"] == sb["shooterId"]
+                and sa["t"] == sb["t"] == ex["t"])
+    return False
+
+
+def first_difference(binaries, name, scenario):
+    streams = []
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, name + ".json")
+        with open(path, "w") as f:
+            json.dump(scenario, f)
+        for i, binary in enumerate(binaries):
+            events = os.path.join(tmp, f"{i}.jsonl")
+            subprocess.run([binary, "battle", path, "--events", events], capture_output=True,
+                           check=True, cwd=ROOT)
+            with open(events) as f:
+                streams.append(f.read().splitlines())
+    a, b = streams
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            ex, ey = json.loads(x), json.loads(y)
+            return name, i, ex, ey, another_target(ex, ey, a[i + 1:i + 2], b[i + 1:i + 2])
+    return name, min(len(a), len(b)), None, None, len(a) == len(b)
+
+
+def diverge(binary_a, binary_b, shift):
+    battles = battle_set(shift)
+    wrong = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        jobs = pool.map(lambda kv: first_difference((binary_a, binary_b), *kv), battles.items())
+        for name, line, ea, eb, picked in jobs:
+            if ea is None:
+                print(f"{name}: identical ({line} events)" if picked else
+                      f"{name}: one stream is longer after {line} events")
+            else:
+                what = "another target picked" if picked else "RULES DIFFER"
+                print(f"{name}: event {line} at t={ea['t']}: {what}: {ea['type']} / {eb['type']}")
+            wrong += not picked
+    print(f"{len(battles) - wrong} of {len(battles)} battles agree until a pick")
+    return wrong
+
+
 def main():
     if len(sys.argv) in (4, 5) and sys.argv[1] == "run":
         run(os.path.abspath(sys.argv[2]), sys.argv[3], int(sys.argv[4]) if len(sys.argv) == 5 else 0)
     elif len(sys.argv) == 4 and sys.argv[1] == "table":
         table(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) in (4, 5) and sys.argv[1] == "diverge":
+        shift = int(sys.argv[4]) if len(sys.argv) == 5 else 0
+        sys.exit(1 if diverge(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]), shift)
+                 else 0)
     elif len(sys.argv) == 4 and sys.argv[1] == "same":
         sys.exit(1 if same(sys.argv[2], sys.argv[3]) else 0)
     else:
