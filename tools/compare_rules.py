@@ -190,22 +190,27 @@ def same(a_path, b_path):
     return differing
 
 
+def shooter_of(event, following):
+    """The shooter whose shot this event is part of: a miss is written before its shot, a kill
+    just before the shot that made it."""
+    if event["type"] in ("shot", "miss"):
+        return event.get("shooterId")
+    if event["type"] == "death" and following:
+        shot = json.loads(following[0])
+        if shot["type"] == "shot" and shot["t"] == event["t"]:
+            return shot["shooterId"]
+    return None
+
+
 def another_target(ex, ey, next_a, next_b):
-    """Whether two events that part two streams are the same shooter's shot at another enemy."""
-    if ex["type"] != ey["type"] or ex["t"] != ey["t"]:
+    """Whether two events that part two streams are the same shot aimed at another enemy."""
+    if ex["t"] != ey["t"]:
         return False
-    if ex["type"] in ("shot", "miss"):
-        # A miss lands around its target, so a pick shows first in the miss before its shot.
-        return ex.get("shooterId") == ey.get("shooterId")
-    if ex["type"] == "grenade":
+    if ex["type"] == ey["type"] == "grenade":
         # Thrown at the enemy the frame picked.
         return ex["thrower"] == ey["thrower"] and ex["from"] == ey["from"]
-    if ex["type"] == "death" and next_a and next_b:
-        # A kill is written just before the shot that made it.
-        sa, sb = json.loads(next_a[0]), json.loads(next_b[0])
-        return (sa["type"] == sb["type"] == "shot" and sa["shooterId"] == sb["shooterId"]
-                and sa["t"] == sb["t"] == ex["t"])
-    return False
+    shooter = shooter_of(ex, next_a)
+    return shooter is not None and shooter == shooter_of(ey, next_b)
 
 
 def first_difference(binaries, name, scenario):

@@ -53,9 +53,11 @@ class Component : public std::enable_shared_from_this<Component> {
         idleHooks |= kIdleOverlapEnd;
     }
     // self is a reach volume of this object: the first volume it accepts came inside (or another,
-    // while WantsEveryArrival), or the last has left.
+    // while WantsEveryArrival); other left it, and maybe left it empty (VolumeSystem).
     virtual void OnReachBegin(BoxVolume& /*self*/) { idleHooks |= kIdleReachBegin; }
-    virtual void OnReachEnd(BoxVolume& /*self*/) { idleHooks |= kIdleReachEnd; }
+    virtual void OnReachEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {
+        idleHooks |= kIdleReachEnd;
+    }
     // Whether a volume coming into reach while others are inside matters now.
     virtual bool WantsEveryArrival(const BoxVolume& /*self*/) const { return false; }
     virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {

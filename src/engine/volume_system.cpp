@@ -266,8 +266,28 @@ void VolumeSystem::DeliverPair(PairKey key, bool begin) {
     }
 }
 
-void VolumeSystem::DeliverReach(int id, bool begin) {
-    BoxVolume* self = VolumeOf(id);
+void VolumeSystem::DeliverReach(const ReachEvent& event, bool begin) {
+    Slot* slot = FindSlot(event.id);
+    BoxVolume* self = VolumeOf(event.id);
+    BoxVolume* other = nullptr;
+    if (!begin && slot) {
+        // The volume that left comes off the count just before its end is heard.
+        if (slot->departing) {
+            std::erase(slot->leaving, event.other);
+        } else if (slot->inside.count > 0) {
+            --slot->inside.count;
+            slot->inside.print -= ReachPrint(event.other);
+            auto it = std::find_if(slot->gone.begin(), slot->gone.end(),
+                                   [&](const Slot::Gone& g) { return g.id == event.other; });
+            if (it != slot->gone.end()) {
+                it->heard = true;
+            } else {
+                slot->gone.push_back({event.other, true});
+            }
+        }
+        other = VolumeOf(event.other);
+        if (!other) return;
+    }
     if (!self) return;
     const auto& components = self->Owner().Components();
     const std::size_t count = components.size();
@@ -280,23 +300,45 @@ void VolumeSystem::DeliverReach(int id, bool begin) {
         if (begin) {
             c->OnReachBegin(*self);
         } else {
-            c->OnReachEnd(*self);
+            c->OnReachEnd(*self, *other);
         }
     }
+}
+
+void VolumeSystem::EndsOfAll(const ReachIndex& in, int rank, int id, bool fromPass) {
+    Slot* slot = FindSlot(id);
+    if (fromPass && slot) {
+        slot->departing = true;
+        slot->leaving.clear();
+        departing.push_back(id);
+    }
+    in.ForEachInside(static_cast<std::size_t>(rank), [&](ReachPlace place) {
+        const int other = in.IdAt(place);
+        const Slot* volume = FindSlot(other);
+        if (volume && volume->flushed && fromPass) return true;  // heard at the end of a frame
+        if (!fromPass && slot &&
+            std::any_of(slot->gone.begin(), slot->gone.end(),
+                        [&](const Slot::Gone& g) { return g.id == other && g.heard; })) {
+            return true;
+        }
+        reachEnds.push_back({MakePairKey(id, other), id, other});
+        if (fromPass && slot) slot->leaving.push_back(other);
+        return true;
+    });
 }
 
 void VolumeSystem::Deliver(const std::vector<PairKey>& pairs, std::vector<ReachEvent>& reach,
                            bool begin) {
     // The reach events go where the pair event they stand for would have gone.
     std::sort(reach.begin(), reach.end(), [](const ReachEvent& a, const ReachEvent& b) {
-        return a.key != b.key ? a.key < b.key : a.id < b.id;
+        return a.key != b.key ? a.key < b.key : a.id != b.id ? a.id < b.id : a.other < b.other;
     });
     std::size_t r = 0;
     for (const PairKey key : pairs) {
-        while (r < reach.size() && reach[r].key < key) DeliverReach(reach[r++].id, begin);
+        while (r < reach.size() && reach[r].key < key) DeliverReach(reach[r++], begin);
         DeliverPair(key, begin);
     }
-    while (r < reach.size()) DeliverReach(reach[r++].id, begin);
+    while (r < reach.size()) DeliverReach(reach[r++], begin);
 }
 
 bool VolumeSystem::WantsEveryArrival(int id) {
@@ -345,28 +387,26 @@ int VolumeSystem::MaxIdInside(const ReachIndex& in, int rank) {
 void VolumeSystem::FindReachChanges() {
     reachEnds.clear();
     reachBegins.clear();
+    departing.clear();
     const int now = pass & 1, was = now ^ 1;
     const ReachIndex& in = *index[now];
+    const ReachIndex& before = *index[was];
     const auto& reaches = in.Reaches();
     for (std::size_t rank = 0; rank < reaches.size(); ++rank) {
         const int id = reaches[rank].id;
         Slot& slot = *FindSlot(id);
-        const ReachSum before = slot.inside;
-        const ReachSum after = in.Sum(rank);
-        slot.inside = after;
-        if (after == before) continue;
+        const ReachSum had = slot.inside;
+        const ReachSum has = in.Sum(rank);
+        slot.inside = has;
+        if (has == had) continue;
         const int r = static_cast<int>(rank);
-        // Ends: the last one left. Begins: the first came, or another while one is wanted.
-        if (before.count == 0) {
+        // Begins: the first came, or another while one is wanted. Ends: one for each that left,
+        // but only when none stayed, for only then can one leave the reach empty.
+        if (had.count == 0) {
             reachBegins.push_back({MakePairKey(id, MinIdInside(in, r, false)), id});
             continue;
         }
         const int wasRank = slot.seenPass[was] == pass - 1 ? slot.reachRank[was] : -1;
-        const int lastOut = wasRank >= 0 ? MaxIdInside(*index[was], wasRank) : 0;
-        if (after.count == 0) {
-            reachEnds.push_back({MakePairKey(id, lastOut), id});
-            continue;
-        }
         bool stayed = false;
         in.ForEachInside(rank, [&](ReachPlace place) {
             const Slot* volume = FindSlot(in.IdAt(place));
@@ -374,22 +414,22 @@ void VolumeSystem::FindReachChanges() {
             return !stayed;
         });
         if (!stayed) {
-            // All of them changed at once: the last one left, then the first came.
-            reachEnds.push_back({MakePairKey(id, lastOut), id});
-            reachBegins.push_back({MakePairKey(id, MinIdInside(in, r, false)), id});
+            if (wasRank >= 0) EndsOfAll(before, wasRank, id, true);
+            if (has.count > 0) {
+                reachBegins.push_back({MakePairKey(id, MinIdInside(in, r, false)), id});
+            }
         } else if (WantsEveryArrival(id)) {
             if (const int first = MinIdInside(in, r, true))
                 reachBegins.push_back({MakePairKey(id, first), id});
         }
     }
-    // Reach volumes of the last pass that are gone from this one hear the last leave.
-    const ReachIndex& before = *index[was];
+    // Reach volumes of the last pass that are gone from this one hear everything leave.
     for (std::size_t rank = 0; rank < before.Reaches().size(); ++rank) {
         const int id = before.Reaches()[rank].id;
         Slot* slot = FindSlot(id);
         if (!slot || slot->seenPass[now] == pass || slot->inside.count == 0) continue;
         slot->inside = {};
-        reachEnds.push_back({MakePairKey(id, MaxIdInside(before, static_cast<int>(rank))), id});
+        EndsOfAll(before, static_cast<int>(rank), id, true);
     }
 }
 
@@ -471,6 +511,12 @@ void VolumeSystem::Step() {
     current.swap(found);
     FindReachChanges();
     Deliver(ended, reachEnds, false);
+    for (const int id : departing) {
+        if (Slot* slot = FindSlot(id)) {
+            slot->departing = false;
+            slot->leaving.clear();
+        }
+    }
     Deliver(began, reachBegins, true);
     FreeLeftSlots(leftBefore);
     goneSeen -= leftBefore;
@@ -495,32 +541,34 @@ void VolumeSystem::FlushRemoved() {
     });
     current.erase(kept, current.end());
 
-    // The reach volumes that held a volume that left hear it now; so does one that left itself.
+    // The reach volumes that held a volume that left hear it leave now; one that left itself hears
+    // everything inside leave.
     reachEnds.clear();
     const int now = pass & 1;
     const ReachIndex& in = *index[now];
+    if (pass > 0) CatchUpGone();
+    for (const int id : left) {
+        Slot* slot = FindSlot(id);
+        if (!slot || slot->registered || slot->flushed) continue;
+        if (pass == 0 || slot->seenPass[now] != pass || slot->reachRank[now] < 0) continue;
+        slot->flushed = true;
+        if (slot->inside.count > 0) EndsOfAll(in, slot->reachRank[now], id, false);
+    }
     for (const int id : left) {
         Slot* slot = FindSlot(id);
         if (!slot || slot->registered || slot->flushed) continue;
         slot->flushed = true;
         if (pass == 0 || slot->seenPass[now] != pass) continue;
-        if (slot->reachRank[now] >= 0) {
-            if (slot->inside.count > 0) {
-                slot->inside = {};
-                reachEnds.push_back({MakePairKey(id, MaxIdInside(in, slot->reachRank[now])), id});
-            }
-            continue;
-        }
         const ReachPlace place = slot->place[now];
         if (place.column < 0) continue;
         in.ForEachReachAround(place, [&](std::size_t rank) {
             if (!in.Inside(rank, place)) return;
             const int reachId = in.Reaches()[rank].id;
-            Slot* reach = FindSlot(reachId);
-            if (!reach || reach->inside.count == 0) return;
-            --reach->inside.count;
-            reach->inside.print -= ReachPrint(id);
-            if (reach->inside.count == 0) reachEnds.push_back({MakePairKey(reachId, id), reachId});
+            const Slot* reach = FindSlot(reachId);
+            // A reach volume that left with it has its ends already.
+            if (!reach || reach->inside.count == 0 || (!reach->registered && reach->flushed))
+                return;
+            reachEnds.push_back({MakePairKey(reachId, id), reachId, id});
         });
     }
     if (!closing.empty() || !reachEnds.empty()) Deliver(closing, reachEnds, false);
@@ -529,6 +577,7 @@ void VolumeSystem::FlushRemoved() {
 VolumeSystem::Slot* VolumeSystem::ReachSlot(const BoxVolume& reach, int& rank) {
     const int id = reach.VolumeId() ? reach.VolumeId() : reach.LastVolumeId();
     Slot* slot = FindSlot(id);
+    if (slot && slot->departing) return slot;
     const int now = pass & 1;
     if (!slot || pass == 0 || slot->seenPass[now] != pass || slot->reachRank[now] < 0) {
         return nullptr;
@@ -554,7 +603,7 @@ void VolumeSystem::CatchUpGone() {
         const ReachPlace place = slot->place[now];
         in.ForEachReachAround(place, [&](std::size_t rank) {
             if (!in.Inside(rank, place)) return;
-            if (Slot* reach = FindSlot(in.Reaches()[rank].id)) reach->gone.push_back(id);
+            if (Slot* reach = FindSlot(in.Reaches()[rank].id)) reach->gone.push_back({id, false});
         });
     }
 }
@@ -564,13 +613,15 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
     int count = 0;
     skip.clear();
     CatchUpGone();
-    for (const int id : reach.gone) {
+    for (const Slot::Gone& g : reach.gone) {
+        const int id = g.id;
         const Slot* slot = FindSlot(id);
-        if (!slot || slot->registered) continue;
-        if (slot->flushed) {
+        if (!slot || slot->seenPass[now] != pass || slot->place[now].column < 0) continue;
+        if (g.heard) {
             skip.push_back(slot->place[now]);  // already taken off the count
             continue;
         }
+        if (slot->registered) continue;
         if (OnField(id) || (mark && slot->leftAt > *mark)) continue;
         skip.push_back(slot->place[now]);
         ++count;
@@ -579,9 +630,20 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
     return count;
 }
 
+int VolumeSystem::StillLeaving(const Slot& reach, const uint64_t* mark) {
+    // What is yet to be heard leaving counts, unless it left the field before the mark.
+    int count = 0;
+    for (const int id : reach.leaving) {
+        const Slot* slot = FindSlot(id);
+        if (OnField(id) || (mark && slot && slot->leftAt > *mark)) ++count;
+    }
+    return count;
+}
+
 int VolumeSystem::InReach(const BoxVolume& reach) {
     int rank;
     Slot* slot = ReachSlot(reach, rank);
+    if (slot && slot->departing) return StillLeaving(*slot, nullptr);
     if (!slot || slot->inside.count == 0) return 0;
     return slot->inside.count - GoneInside(*slot, nullptr);
 }
@@ -589,6 +651,7 @@ int VolumeSystem::InReach(const BoxVolume& reach) {
 int VolumeSystem::InReachAsOf(const BoxVolume& reach, uint64_t mark) {
     int rank;
     Slot* slot = ReachSlot(reach, rank);
+    if (slot && slot->departing) return StillLeaving(*slot, &mark);
     if (!slot || slot->inside.count == 0) return 0;
     return slot->inside.count - GoneInside(*slot, &mark);
 }
@@ -596,7 +659,7 @@ int VolumeSystem::InReachAsOf(const BoxVolume& reach, uint64_t mark) {
 BoxVolume* VolumeSystem::InReachAt(const BoxVolume& reach, int i) {
     int rank;
     Slot* slot = ReachSlot(reach, rank);
-    if (!slot || slot->inside.count == 0 || i < 0) return nullptr;
+    if (!slot || slot->departing || slot->inside.count == 0 || i < 0) return nullptr;
     if (i >= slot->inside.count - GoneInside(*slot, nullptr)) return nullptr;
     const ReachIndex& in = *index[pass & 1];
     const ReachPlace place = in.NthInside(static_cast<std::size_t>(rank), i, skip);

@@ -54,8 +54,9 @@ void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<PairKey>& 
 
 // Reach volumes (BoxVolume::reach) pair with nothing: each pass counts the volumes they accept
 // inside them, and their object hears OnReachBegin when the first comes into reach (or another,
-// while a component wants every arrival) and OnReachEnd when the last has left, in the place of
-// the pair events they stand for. What is inside is asked for with InReach and InReachAt.
+// while a component wants every arrival) and OnReachEnd for each that left when none stayed (or
+// when it left the system), in the place of the pair events they stand for. What is inside is
+// asked for with InReach and InReachAt.
 class VolumeSystem {
   public:
     VolumeSystem();
@@ -102,17 +103,27 @@ class VolumeSystem {
         ReachPlace place[2];
         int reachRank[2] = {-1, -1};  // a reach volume's rank in that pass's index
         ReachSum inside;  // a reach volume: what was inside at its last pass, less what left since
-        std::vector<int> gone;  // a reach volume: ids inside at the pass that left since
+        struct Gone {
+            int id;
+            bool heard;  // its end was delivered and it is off the count
+        };
+        std::vector<Gone> gone;  // a reach volume: volumes inside at the pass that left since
+        // While a pass delivers a reach volume's ends (none stayed inside), the ones still to go.
+        std::vector<int> leaving;
+        bool departing = false;
     };
     struct ReachEvent {
-        PairKey key;  // where it is delivered among the pair events
-        int id;       // the reach volume
+        PairKey key;    // where it is delivered among the pair events
+        int id;         // the reach volume
+        int other = 0;  // an end's volume that left
     };
     // Ids are handed out in order, so a slot is found by subtracting the first id still held.
     Slot* FindSlot(int id);
     void Deliver(const std::vector<PairKey>& pairs, std::vector<ReachEvent>& reach, bool begin);
     void DeliverPair(PairKey key, bool begin);
-    void DeliverReach(int id, bool begin);
+    void DeliverReach(const ReachEvent& event, bool begin);
+    // One end per volume that was inside the reach volume at the last pass (less those heard).
+    void EndsOfAll(const ReachIndex& index, int rank, int id, bool fromPass);
     // Reach volumes whose contents changed in this pass.
     void FindReachChanges();
     bool WantsEveryArrival(int id);
@@ -122,6 +133,7 @@ class VolumeSystem {
     // (left before the mark, when given), or their places.
     int GoneInside(Slot& reach, const uint64_t* mark);
     void CatchUpGone();
+    int StillLeaving(const Slot& reach, const uint64_t* mark);
     bool OnField(int id);
     bool WasInside(const Slot& reach, const Slot& volume) const;
     int MinIdInside(const ReachIndex& index, int rank, bool onlyArrivals);
@@ -142,6 +154,7 @@ class VolumeSystem {
     int pass = 0;
     uint64_t leaves = 0;
     std::vector<ReachEvent> reachEnds, reachBegins;
+    std::vector<int> departing;  // reach volumes whose ends the pass is delivering
     std::vector<ReachPlace> skip;
     std::size_t goneSeen = 0;  // the first ids of left already put on the reach volumes' lists
 };

@@ -26,7 +26,20 @@ struct Watcher : Component {
     bool everyArrival = false;
     std::function<void()> onUpdate;
     void OnReachBegin(BoxVolume&) override { events.push_back("begin"); }
-    void OnReachEnd(BoxVolume&) override { events.push_back("end"); }
+    void OnReachEnd(BoxVolume& self, BoxVolume& other) override {
+        VolumeSystem& volumes = self.GetScene().Volumes();
+        left.push_back({other.Owner().Name(), volumes.InReachAsOf(self, mark)});
+        // The first time nothing is left on the field ends it.
+        if (volumes.InReach(self) == 0 && (events.empty() || events.back() != "end"))
+            events.push_back("end");
+    }
+    struct Left {
+        std::string name;
+        int stillListed;  // by a list cleaned at mark
+        bool operator==(const Left&) const = default;
+    };
+    std::vector<Left> left;
+    uint64_t mark = 0;
     bool WantsEveryArrival(const BoxVolume&) const override { return everyArrival; }
     void Update() override {
         if (markFrame) events.push_back("|");
@@ -166,6 +179,33 @@ TEST_F(ReachTest, AKilledEnemyLeavesTheCountAtOnceAndTheReachAtTheEndOfTheFrame)
         << "heard before the frame ends";
     Frame();
     EXPECT_EQ(w.events.size(), 2u);
+}
+
+TEST_F(ReachTest, EnemiesLeavingAtOnceAreHeardOneByOneAsAListWouldLoseThem) {
+    // A list cleaned before the kills still holds both; each end takes one off it, in the order of
+    // their volumes, and only the second leaves it empty.
+    auto [range, w, a] = OneEnemyInReach();
+    GameObject& b = Body("B", {2, 0, 0});
+    Frame();
+    ASSERT_EQ(scene.Volumes().InReach(range), 2);
+    w.onUpdate = [&] {
+        w.mark = scene.Volumes().LeaveMark();
+        scene.Destroy(*b.GetComponent<BoxVolume>());
+        scene.Destroy(*a.GetComponent<BoxVolume>());
+        w.onUpdate = nullptr;
+    };
+    Frame();
+    EXPECT_EQ(w.left, (std::vector<Watcher::Left>{{"A", 1}, {"B", 0}}));
+    // Walking out together, with nobody staying: the same, from the pass.
+    GameObject& c = Body("C", {1, 0, 0});
+    GameObject& d = Body("D", {2, 0, 0});
+    Frame();
+    w.left.clear();
+    w.mark = scene.Volumes().LeaveMark();
+    c.SetPosition({-5, 0, 0});
+    d.SetPosition({-5, 0, 0});
+    Frame();
+    EXPECT_EQ(w.left, (std::vector<Watcher::Left>{{"C", 1}, {"D", 0}}));
 }
 
 TEST_F(ReachTest, ATurnedOffEnemyStaysOnTheFieldUntilThePassEndsIt) {

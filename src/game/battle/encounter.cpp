@@ -40,7 +40,12 @@ struct WeaponNumbers {
 }  // namespace
 
 engine::BoxVolume* Encounter::RangeVolume() const {
-    return Owner().GetComponent<engine::BoxVolume>();
+    // Held by handle: while the soldier is being removed its range is no longer found among its
+    // object's components, yet it still hears its enemies leave.
+    if (engine::BoxVolume* held = range.Get()) return held;
+    engine::BoxVolume* found = Owner().GetComponent<engine::BoxVolume>();
+    if (found) range = found->HandleAs<engine::BoxVolume>();
+    return found;
 }
 
 int Encounter::EnemyCount() const {
@@ -87,6 +92,7 @@ void Encounter::Awake() {
 }
 
 void Encounter::Start() {
+    RangeVolume();
     isOnline = IsNetworkedScene(GetScene().Name());
     // Networked battles take the spawner on the object named "Spawner" here; it makes puffs and
     // tracers on both devices (see MakeSmokePuff and DrawTracer).
@@ -149,10 +155,11 @@ bool Encounter::WantsEveryArrival(const engine::BoxVolume&) const {
     return s && !s->isAttacking;
 }
 
-void Encounter::OnReachEnd(engine::BoxVolume&) {
+void Encounter::OnReachEnd(engine::BoxVolume&, engine::BoxVolume&) {
     Soldier* s = soldier.Get();
     if (!s) return;
-    // The last enemy has just left the reach.
+    // An enemy has left the reach; it may have been the last one listed.
+    if (!NoEnemyListed()) return;
     ReportReach(false);
     if (s->isAttacking && !isShooting && s->canStandUp) StartSequence(Leave());
 }

@@ -99,7 +99,7 @@ class Encounter : public engine::Component {
     void Start() override;
     void Update() override;
     void OnReachBegin(engine::BoxVolume& self) override;
-    void OnReachEnd(engine::BoxVolume& self) override;
+    void OnReachEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
     bool WantsEveryArrival(const engine::BoxVolume& self) const override;
 
   private:
@@ -109,6 +109,7 @@ class Encounter : public engine::Component {
     // The leave mark of the volume system at the last clean.
     uint64_t cleanedAt = 0;
     engine::BoxVolume* RangeVolume() const;
+    mutable engine::Handle<engine::BoxVolume> range;
     // For the battle record: an enemy is in reach; a fight has begun and not yet been left.
     bool enemyInReach = false;
     bool inFight = false;
