@@ -107,6 +107,10 @@ void AIValues::Assess() {
 }
 
 void AIValues::CountSoldiers() {
+    // Nobody came, went or died since the last count: it stands.
+    const uint64_t changes = populationChanges.load(std::memory_order_relaxed);
+    if (changes == countedAt) return;
+    countedAt = changes;
     engine::Scene& scene = GetScene();
     const std::vector<engine::GameObject*> german = scene.FindAllWithTag(tags::kGermanSoldier);
     const std::vector<engine::GameObject*> british = scene.FindAllWithTag(tags::kBritishSoldier);

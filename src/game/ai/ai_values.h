@@ -4,6 +4,8 @@
 // most forward trench, the player soldiers out attacking and the trenches the computer holds. The
 // battle startup hands it what the computer may use, the trench list and the mortar areas.
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ class AIValues : public engine::Component {
     };
 
     static inline engine::CurrentPointer<AIValues> current;
+    // Soldiers and tanks call this whenever they may change the count: made, started, turned on
+    // or off (which removal does), dead. The count is only taken again after a call; one for
+    // another battle only costs a needless count.
+    static void PopulationChanged() { populationChanges.fetch_add(1, std::memory_order_relaxed); }
 
     // Handed over by the battle startup.
     std::vector<Soldiers> aiAvailableSoldiers;
@@ -57,6 +63,8 @@ class AIValues : public engine::Component {
     std::vector<engine::ObjectHandle> aiSoldiers;
     std::vector<engine::ObjectHandle> playerSoldiers;
     std::vector<uint64_t> playerSoldierIds;  // the objects of playerSoldiers, to keep it
+    static inline std::atomic<uint64_t> populationChanges{0};
+    uint64_t countedAt = ~uint64_t{0};  // populationChanges when the count was taken
     std::vector<engine::ObjectHandle> attackingPlayerSoldiers;
     std::vector<engine::ObjectHandle> aITrenches;
     engine::ObjectHandle mostForwardTrenchAI;

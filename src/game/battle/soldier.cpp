@@ -66,7 +66,20 @@ bool Soldier::Kill(Soldier& victim) {
     return true;
 }
 
+void Soldier::Awake() {
+    AIValues::PopulationChanged();
+}
+
+void Soldier::OnEnable() {
+    AIValues::PopulationChanged();
+}
+
+void Soldier::OnDisable() {
+    AIValues::PopulationChanged();
+}
+
 void Soldier::Start() {
+    AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
     doEverything = true;
     if (auto* a = Owner().GetComponentInChildren<Audio>()) audios = a->HandleAs<Audio>();
@@ -346,6 +359,7 @@ void Soldier::deleteDetectionCollider() {
     if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
     store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
     isDead = true;
+    AIValues::PopulationChanged();
     if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
     if (BattleRecord::Listening()) {
         const engine::Vec3 p = Owner().Position();
