@@ -273,7 +273,15 @@ void VolumeSystem::DeliverReach(const ReachEvent& event, bool begin) {
     if (!begin && slot) {
         // The volume that left comes off the count just before its end is heard.
         if (slot->departing) {
-            std::erase(slot->leaving, event.other);
+            auto& leaving = slot->leaving;
+            if (slot->leavingNext < leaving.size() && leaving[slot->leavingNext] == event.other) {
+                ++slot->leavingNext;
+            } else {
+                leaving.erase(
+                    std::remove(leaving.begin() + static_cast<std::ptrdiff_t>(slot->leavingNext),
+                                leaving.end(), event.other),
+                    leaving.end());
+            }
         } else if (slot->inside.count > 0) {
             --slot->inside.count;
             slot->inside.print -= ReachPrint(event.other);
@@ -307,24 +315,38 @@ void VolumeSystem::DeliverReach(const ReachEvent& event, bool begin) {
 
 void VolumeSystem::EndsOfAll(const ReachIndex& in, int rank, int id, bool fromPass) {
     Slot* slot = FindSlot(id);
-    if (fromPass && slot) {
-        slot->departing = true;
-        slot->leaving.clear();
-        departing.push_back(id);
-    }
+    if (!slot) return;
+    slot->departing = true;
+    slot->leaving.clear();
+    slot->leavingOff.clear();
+    slot->leavingNext = 0;
+    departing.push_back(id);
     in.ForEachInside(static_cast<std::size_t>(rank), [&](ReachPlace place) {
         const int other = in.IdAt(place);
         const Slot* volume = FindSlot(other);
-        if (volume && volume->flushed && fromPass) return true;  // heard at the end of a frame
-        if (!fromPass && slot &&
-            std::any_of(slot->gone.begin(), slot->gone.end(),
-                        [&](const Slot::Gone& g) { return g.id == other && g.heard; })) {
+        if (fromPass ? volume && volume->flushed  // heard at the end of a frame
+                     : std::any_of(slot->gone.begin(), slot->gone.end(),
+                                   [&](const Slot::Gone& g) { return g.id == other && g.heard; })) {
             return true;
         }
         reachEnds.push_back({MakePairKey(id, other), id, other});
-        if (fromPass && slot) slot->leaving.push_back(other);
+        slot->leaving.push_back(other);
+        if (volume && !volume->registered) slot->leavingOff.push_back(other);
         return true;
     });
+    // Heard in the order of their ids, the order of the pairs they stand for.
+    std::sort(slot->leaving.begin(), slot->leaving.end());
+}
+
+void VolumeSystem::EndDeparting() {
+    for (const int id : departing) {
+        if (Slot* slot = FindSlot(id)) {
+            slot->departing = false;
+            slot->leaving.clear();
+            slot->leavingOff.clear();
+        }
+    }
+    departing.clear();
 }
 
 void VolumeSystem::Deliver(const std::vector<PairKey>& pairs, std::vector<ReachEvent>& reach,
@@ -511,12 +533,7 @@ void VolumeSystem::Step() {
     current.swap(found);
     FindReachChanges();
     Deliver(ended, reachEnds, false);
-    for (const int id : departing) {
-        if (Slot* slot = FindSlot(id)) {
-            slot->departing = false;
-            slot->leaving.clear();
-        }
-    }
+    EndDeparting();
     Deliver(began, reachBegins, true);
     FreeLeftSlots(leftBefore);
     goneSeen -= leftBefore;
@@ -544,6 +561,7 @@ void VolumeSystem::FlushRemoved() {
     // The reach volumes that held a volume that left hear it leave now; one that left itself hears
     // everything inside leave.
     reachEnds.clear();
+    departing.clear();
     const int now = pass & 1;
     const ReachIndex& in = *index[now];
     if (pass > 0) CatchUpGone();
@@ -553,6 +571,7 @@ void VolumeSystem::FlushRemoved() {
         if (pass == 0 || slot->seenPass[now] != pass || slot->reachRank[now] < 0) continue;
         slot->flushed = true;
         if (slot->inside.count > 0) EndsOfAll(in, slot->reachRank[now], id, false);
+        slot->inside = {};
     }
     for (const int id : left) {
         Slot* slot = FindSlot(id);
@@ -572,6 +591,7 @@ void VolumeSystem::FlushRemoved() {
         });
     }
     if (!closing.empty() || !reachEnds.empty()) Deliver(closing, reachEnds, false);
+    EndDeparting();
 }
 
 VolumeSystem::Slot* VolumeSystem::ReachSlot(const BoxVolume& reach, int& rank) {
@@ -632,10 +652,13 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
 
 int VolumeSystem::StillLeaving(const Slot& reach, const uint64_t* mark) {
     // What is yet to be heard leaving counts, unless it left the field before the mark.
-    int count = 0;
-    for (const int id : reach.leaving) {
+    const std::size_t next = reach.leavingNext;
+    int count = static_cast<int>(reach.leaving.size() - next);
+    const int firstUnheard = next < reach.leaving.size() ? reach.leaving[next] : 0;
+    for (const int id : reach.leavingOff) {
+        if (next >= reach.leaving.size() || id < firstUnheard) continue;  // heard already
         const Slot* slot = FindSlot(id);
-        if (OnField(id) || (mark && slot && slot->leftAt > *mark)) ++count;
+        if (!OnField(id) && (!mark || (slot && slot->leftAt <= *mark))) --count;
     }
     return count;
 }

@@ -108,8 +108,11 @@ class VolumeSystem {
             bool heard;  // its end was delivered and it is off the count
         };
         std::vector<Gone> gone;  // a reach volume: volumes inside at the pass that left since
-        // While a pass delivers a reach volume's ends (none stayed inside), the ones still to go.
+        // While a reach volume hears everything inside leave (none stayed, or it left itself):
+        // the ids in the order heard, the next one, and those off the system when it began.
         std::vector<int> leaving;
+        std::size_t leavingNext = 0;
+        std::vector<int> leavingOff;
         bool departing = false;
     };
     struct ReachEvent {
@@ -124,6 +127,7 @@ class VolumeSystem {
     void DeliverReach(const ReachEvent& event, bool begin);
     // One end per volume that was inside the reach volume at the last pass (less those heard).
     void EndsOfAll(const ReachIndex& index, int rank, int id, bool fromPass);
+    void EndDeparting();
     // Reach volumes whose contents changed in this pass.
     void FindReachChanges();
     bool WantsEveryArrival(int id);
