@@ -206,6 +206,7 @@ VolumeSystem::~VolumeSystem() = default;
 
 int VolumeSystem::Register(BoxVolume& volume) {
     const int id = nextId++;
+    live.push_back(&volume);
     Slot& slot = slots.emplace_back();
     slot.volume = volume.weak_from_this();
     slot.registered = &volume;
@@ -217,6 +218,7 @@ int VolumeSystem::Register(BoxVolume& volume) {
 void VolumeSystem::Unregister(int volumeId) {
     if (Slot* slot = FindSlot(volumeId); slot && slot->registered) {
         slot->registered = nullptr;
+        live[static_cast<std::size_t>(volumeId - firstId)] = nullptr;
         slot->leftAt = ++leaves;
         left.push_back(volumeId);
     }
@@ -273,24 +275,26 @@ void VolumeSystem::DeliverReach(const ReachEvent& event, bool begin) {
     if (!begin && slot) {
         // The volume that left comes off the count just before its end is heard.
         if (slot->departing) {
-            auto& leaving = slot->leaving;
-            if (slot->leavingNext < leaving.size() && leaving[slot->leavingNext] == event.other) {
-                ++slot->leavingNext;
+            ReachLists& l = ListsOf(*slot);
+            auto& leaving = l.leaving;
+            if (l.leavingNext < leaving.size() && leaving[l.leavingNext] == event.other) {
+                ++l.leavingNext;
             } else {
                 leaving.erase(
-                    std::remove(leaving.begin() + static_cast<std::ptrdiff_t>(slot->leavingNext),
+                    std::remove(leaving.begin() + static_cast<std::ptrdiff_t>(l.leavingNext),
                                 leaving.end(), event.other),
                     leaving.end());
             }
         } else if (slot->inside.count > 0) {
             --slot->inside.count;
             slot->inside.print -= ReachPrint(event.other);
-            auto it = std::find_if(slot->gone.begin(), slot->gone.end(),
-                                   [&](const Slot::Gone& g) { return g.id == event.other; });
-            if (it != slot->gone.end()) {
+            auto& gone = ListsOf(*slot).gone;
+            auto it = std::find_if(gone.begin(), gone.end(),
+                                   [&](const Gone& g) { return g.id == event.other; });
+            if (it != gone.end()) {
                 it->heard = true;
             } else {
-                slot->gone.push_back({event.other, true});
+                gone.push_back({event.other, true});
             }
         }
         other = VolumeOf(event.other);
@@ -317,33 +321,36 @@ void VolumeSystem::EndsOfAll(const ReachIndex& in, int rank, int id, bool fromPa
     Slot* slot = FindSlot(id);
     if (!slot) return;
     slot->departing = true;
-    slot->leaving.clear();
-    slot->leavingOff.clear();
-    slot->leavingNext = 0;
+    ReachLists& l = ListsOf(*slot);
+    l.leaving.clear();
+    l.leavingOff.clear();
+    l.leavingNext = 0;
     departing.push_back(id);
     in.ForEachInside(static_cast<std::size_t>(rank), [&](ReachPlace place) {
         const int other = in.IdAt(place);
         const Slot* volume = FindSlot(other);
         if (fromPass ? volume && volume->flushed  // heard at the end of a frame
-                     : std::any_of(slot->gone.begin(), slot->gone.end(),
-                                   [&](const Slot::Gone& g) { return g.id == other && g.heard; })) {
+                     : std::any_of(l.gone.begin(), l.gone.end(),
+                                   [&](const Gone& g) { return g.id == other && g.heard; })) {
             return true;
         }
         reachEnds.push_back({MakePairKey(id, other), id, other});
-        slot->leaving.push_back(other);
-        if (volume && !volume->registered) slot->leavingOff.push_back(other);
+        l.leaving.push_back(other);
+        if (volume && !volume->registered) l.leavingOff.push_back(other);
         return true;
     });
     // Heard in the order of their ids, the order of the pairs they stand for.
-    std::sort(slot->leaving.begin(), slot->leaving.end());
+    std::sort(l.leaving.begin(), l.leaving.end());
 }
 
 void VolumeSystem::EndDeparting() {
     for (const int id : departing) {
         if (Slot* slot = FindSlot(id)) {
             slot->departing = false;
-            slot->leaving.clear();
-            slot->leavingOff.clear();
+            if (slot->lists) {
+                slot->lists->leaving.clear();
+                slot->lists->leavingOff.clear();
+            }
         }
     }
     departing.clear();
@@ -470,6 +477,7 @@ void VolumeSystem::FreeLeftSlots(std::size_t count) {
     while (freed < slots.size() && !slots[freed].used) ++freed;
     if (freed >= 256 && freed * 2 >= slots.size()) {
         slots.erase(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(freed));
+        live.erase(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(freed));
         firstId += static_cast<int>(freed);
     }
 }
@@ -480,8 +488,8 @@ void VolumeSystem::Step() {
     const int now = pass & 1;
     scratch.clear();
     reachScratch.clear();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        BoxVolume* v = slots[i].registered;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        BoxVolume* v = live[i];
         if (!v || v->IsRemoved()) continue;
         GameObject& owner = v->Owner();
         if (owner.IsBeingRemoved() || !owner.ActiveInHierarchy()) continue;
@@ -503,7 +511,7 @@ void VolumeSystem::Step() {
         slot.seenPass[now] = pass;
         slot.place[now] = {};
         slot.reachRank[now] = static_cast<int>(rank);
-        slot.gone.clear();
+        if (slot.lists) slot.lists->gone.clear();
     }
     // What left before this pass is not in its snapshot.
     goneSeen = leftBefore;
@@ -623,7 +631,8 @@ void VolumeSystem::CatchUpGone() {
         const ReachPlace place = slot->place[now];
         in.ForEachReachAround(place, [&](std::size_t rank) {
             if (!in.Inside(rank, place)) return;
-            if (Slot* reach = FindSlot(in.Reaches()[rank].id)) reach->gone.push_back({id, false});
+            if (Slot* reach = FindSlot(in.Reaches()[rank].id))
+                ListsOf(*reach).gone.push_back({id, false});
         });
     }
 }
@@ -633,7 +642,8 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
     int count = 0;
     skip.clear();
     CatchUpGone();
-    for (const Slot::Gone& g : reach.gone) {
+    if (!reach.lists) return 0;
+    for (const Gone& g : reach.lists->gone) {
         const int id = g.id;
         const Slot* slot = FindSlot(id);
         if (!slot || slot->seenPass[now] != pass || slot->place[now].column < 0) continue;
@@ -652,11 +662,13 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
 
 int VolumeSystem::StillLeaving(const Slot& reach, const uint64_t* mark) {
     // What is yet to be heard leaving counts, unless it left the field before the mark.
-    const std::size_t next = reach.leavingNext;
-    int count = static_cast<int>(reach.leaving.size() - next);
-    const int firstUnheard = next < reach.leaving.size() ? reach.leaving[next] : 0;
-    for (const int id : reach.leavingOff) {
-        if (next >= reach.leaving.size() || id < firstUnheard) continue;  // heard already
+    if (!reach.lists) return 0;
+    const ReachLists& l = *reach.lists;
+    const std::size_t next = l.leavingNext;
+    int count = static_cast<int>(l.leaving.size() - next);
+    const int firstUnheard = next < l.leaving.size() ? l.leaving[next] : 0;
+    for (const int id : l.leavingOff) {
+        if (next >= l.leaving.size() || id < firstUnheard) continue;  // heard already
         const Slot* slot = FindSlot(id);
         if (!OnField(id) && (!mark || (slot && slot->leftAt <= *mark))) --count;
     }

@@ -92,6 +92,18 @@ class VolumeSystem {
     uint64_t LeaveMark() const { return leaves; }
 
   private:
+    struct Gone {
+        int id;
+        bool heard;  // its end was delivered and it is off the count
+    };
+    struct ReachLists {
+        std::vector<Gone> gone;  // volumes inside at the pass that left since
+        // While the reach volume hears everything inside leave (none stayed, or it left itself):
+        // the ids in the order heard, the next one, and those off the system when it began.
+        std::vector<int> leaving;
+        std::size_t leavingNext = 0;
+        std::vector<int> leavingOff;
+    };
     struct Slot {
         std::weak_ptr<Component> volume;
         BoxVolume* registered = nullptr;  // set while the volume is in the system (and alive)
@@ -103,18 +115,14 @@ class VolumeSystem {
         ReachPlace place[2];
         int reachRank[2] = {-1, -1};  // a reach volume's rank in that pass's index
         ReachSum inside;  // a reach volume: what was inside at its last pass, less what left since
-        struct Gone {
-            int id;
-            bool heard;  // its end was delivered and it is off the count
-        };
-        std::vector<Gone> gone;  // a reach volume: volumes inside at the pass that left since
-        // While a reach volume hears everything inside leave (none stayed, or it left itself):
-        // the ids in the order heard, the next one, and those off the system when it began.
-        std::vector<int> leaving;
-        std::size_t leavingNext = 0;
-        std::vector<int> leavingOff;
+        // A reach volume's lists, made when first needed: most volumes never have one.
+        std::unique_ptr<ReachLists> lists;
         bool departing = false;
     };
+    static ReachLists& ListsOf(Slot& slot) {
+        if (!slot.lists) slot.lists = std::make_unique<ReachLists>();
+        return *slot.lists;
+    }
     struct ReachEvent {
         PairKey key;    // where it is delivered among the pair events
         int id;         // the reach volume
@@ -147,6 +155,8 @@ class VolumeSystem {
     int nextId = 1;
     int firstId = 1;          // the id of slots[0]
     std::vector<Slot> slots;  // by id - firstId
+    std::vector<BoxVolume*>
+        live;  // slots' registered volumes, apart for the pass's sweep over them
     std::size_t liveSlots = 0;
     std::vector<int> left;  // ids that left since the last pass, their open pairs not yet ended
     std::vector<PairKey> current;
