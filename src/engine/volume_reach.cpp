@@ -208,31 +208,33 @@ bool ReachIndex::Inside(std::size_t reachRank, ReachPlace place) const {
     return c.Accepts(r) && InsideColumn(r, c, place.rank);
 }
 
-ReachSum ReachIndex::Sum(std::size_t reachRank) const {
-    const SweepEntry& r = reaches[reachRank];
-    ReachSum sum;
+void ReachIndex::SumAll(std::vector<ReachSum>& sums) const {
+    sums.assign(reaches.size(), ReachSum{});
     for (const Column& c : columns) {
-        if (!c.Accepts(r)) continue;
-        if (ByEdges(r, reachRank, c)) {
-            // Everything starting at or before the right edge, less what ends before the left.
-            const auto starts =
-                std::upper_bound(c.left.begin(), c.left.end(), r.box.maxX) - c.left.begin();
-            const auto ends =
-                std::lower_bound(c.right.begin(), c.right.end(), r.box.minX) - c.right.begin();
-            sum.count += static_cast<int>(starts - ends);
-            sum.print += c.printsByLeft[static_cast<std::size_t>(starts)] -
-                         c.printsByRight[static_cast<std::size_t>(ends)];
-            continue;
-        }
-        uint32_t from, to;
-        Candidates(r, c, from, to);
-        for (uint32_t i = from; i < to; ++i) {
-            if (!InsideColumn(r, c, i)) continue;
-            ++sum.count;
-            sum.print += ReachPrint(c.ids[i]);
+        const std::size_t n = c.left.size();
+        std::size_t starts = 0, ends = 0;
+        for (std::size_t rank = 0; rank < reaches.size(); ++rank) {
+            const SweepEntry& r = reaches[rank];
+            if (!c.Accepts(r)) continue;
+            ReachSum& sum = sums[rank];
+            if (!ByEdges(r, rank, c)) {
+                uint32_t from, to;
+                Candidates(r, c, from, to);
+                for (uint32_t i = from; i < to; ++i) {
+                    if (!InsideColumn(r, c, i)) continue;
+                    ++sum.count;
+                    sum.print += ReachPrint(c.ids[i]);
+                }
+                continue;
+            }
+            // Left edges only grow from rank to rank; right edges nearly so.
+            while (ends < n && c.right[ends] < r.box.minX) ++ends;
+            while (starts < n && c.left[starts] <= r.box.maxX) ++starts;
+            while (starts > 0 && c.left[starts - 1] > r.box.maxX) --starts;
+            sum.count += static_cast<int>(starts) - static_cast<int>(ends);
+            sum.print += c.printsByLeft[starts] - c.printsByRight[ends];
         }
     }
-    return sum;
 }
 
 ReachPlace ReachIndex::NthInside(std::size_t reachRank, int index,

@@ -421,11 +421,12 @@ void VolumeSystem::FindReachChanges() {
     const ReachIndex& in = *index[now];
     const ReachIndex& before = *index[was];
     const auto& reaches = in.Reaches();
+    in.SumAll(sums);
     for (std::size_t rank = 0; rank < reaches.size(); ++rank) {
         const int id = reaches[rank].id;
         Slot& slot = *FindSlot(id);
         const ReachSum had = slot.inside;
-        const ReachSum has = in.Sum(rank);
+        const ReachSum has = sums[rank];
         slot.inside = has;
         if (has == had) continue;
         const int r = static_cast<int>(rank);

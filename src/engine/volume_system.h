@@ -169,6 +169,7 @@ class VolumeSystem {
     uint64_t leaves = 0;
     std::vector<ReachEvent> reachEnds, reachBegins;
     std::vector<int> departing;  // reach volumes whose ends the pass is delivering
+    std::vector<ReachSum> sums;
     std::vector<ReachPlace> skip;
     std::size_t goneSeen = 0;  // the first ids of left already put on the reach volumes' lists
 };
