@@ -4,8 +4,13 @@
 level into docs/balance.md, with a chart in docs/balance.png.
 
 Usage: tools/balance.py [--runner build/nomansland] [--runs 8] [--jobs 8]
+                        [--levels 20-26] [--print]
+
+--levels plays only some levels and --print shows the table instead of writing the page, for
+quick rounds while tuning; the page is always written from all levels.
 """
 import argparse
+import itertools
 import json
 import os
 import statistics
@@ -17,11 +22,18 @@ import zlib
 LEVELS = range(1, 27)
 DIFFICULTIES = {1: "easy", 2: "medium", 3: "hard"}
 SKILLS = {"weak": 0.3, "strong": 0.9}
-# The specials with the level they arrive on, strongest in the bot's hands first (measured); the
-# bot takes the two strongest it has, as a player learns to.
-SPECIALS = [(20, "CreateTankOn"), (11, "CreateMortarOn"), (8, "CreateAssaultOn"),
-            (5, "CreateGrenadierOn"), (14, "AbilityArtilleryOn"), (17, "AbilityPlaneOn")]
+# The specials with the level they arrive on, strongest in the bot's hands first (measured on
+# levels 8 to 26 with every pair: the mortar team wins most, assault troops and grenadiers next,
+# the tank least, as it draws every fire on the field); the bot takes the two strongest it has,
+# as a player learns to.
+SPECIALS = [(11, "CreateMortarOn"), (8, "CreateAssaultOn"), (5, "CreateGrenadierOn"),
+            (17, "AbilityPlaneOn"), (14, "AbilityArtilleryOn"), (20, "CreateTankOn")]
 BANDS = [(1, 5), (6, 10), (11, 15), (16, 19), (20, 22), (23, 26)]
+# Upgrade points come after winning each even level up to 22; a player spends them as they come.
+# Only "Soldier" (every unit button recharges a second sooner) changes a battle, and it sits
+# behind "Health", so a player who wants it buys those two first.
+UPGRADES = ["Health", "Soldier", "Helmet", "Rifle", "Officer", "Machinegun", "Grenade", "Target",
+            "Marksman", "Artillery", "Tank"]
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
 
@@ -87,47 +99,37 @@ def chart(path, rates):
     write_png(path, w, h, px)
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.dirname(here)
-    p = argparse.ArgumentParser()
-    p.add_argument("--runner", default=os.path.join(root, "build", "nomansland"))
-    p.add_argument("--runs", type=int, default=8)
-    p.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    a = p.parse_args()
-    keys, scenarios = [], []
-    for skill_name, skill in SKILLS.items():
-        for d in DIFFICULTIES:
-            for level in LEVELS:
-                for run in range(a.runs):
-                    keys.append((skill_name, d, level))
-                    scenarios.append({"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
-                                      "campaignSpecials": [n for at, n in SPECIALS
-                                                           if at <= level][:2],
-                                      "player": "bot", "bot": {"skill": skill},
-                                      "prefs": {"CampaignDifficulty": d}})
-    reports = run_battles(a.runner, a.jobs, scenarios)
-    wins, lengths = {}, {}
-    for key, r in zip(keys, reports):
-        k = (key[0], key[1])
-        wins.setdefault(k, {}).setdefault(key[2], []).append(r.get("winner") == "player")
-        lengths.setdefault(k, {}).setdefault(key[2], []).append(r.get("time", UNTIL))
-    rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
-    chart(os.path.join(root, "docs", "balance.png"), rates)
-    lines = ["# Campaign balance", "",
-             "Regenerate with (from a release build, `scripts/build.sh release`):", "",
-             "    tools/balance.py --runs " + str(a.runs), "",
-             "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
-             "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
-             "(skill 0.3) and a strong (skill 0.9) hand, each taking the two strongest specials it "
-             "has into the level (tank, mortar, assault, grenadiers, artillery, strafing run). "
-             "Each cell: win rate / median battle length / shortest won battle, in seconds.", "",
-             "![win rate per level](balance.png)", "",
-             "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
-             "", "| Level | " + " | ".join(
-                 f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
-             + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
-    for level in LEVELS:
+def specials_for(skill_name, level, run):
+    """A strong player takes the two strongest specials he has; a weak one does not know them
+    apart and takes any two, so his runs go through every pair in turn."""
+    have = [name for at, name in SPECIALS if at <= level]
+    if skill_name == "strong" or len(have) <= 2:
+        return have[:2]
+    pairs = list(itertools.combinations(have, 2))
+    return list(pairs[run % len(pairs)])
+
+
+def upgrades_before(level):
+    """The upgrades a player owns on reaching the level."""
+    points = min(level - 1, 22) // 2
+    return {name: 1 for name in UPGRADES[:points]}
+
+
+def parse_levels(text):
+    levels = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        levels += range(int(first), int(last or first) + 1)
+    if not levels or any(l not in LEVELS for l in levels):
+        raise argparse.ArgumentTypeError("levels run from 1 to 26")
+    return sorted(set(levels))
+
+
+def table(runs, levels, rates, lengths, wins):
+    lines = ["| Level | " + " | ".join(
+        f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
+        + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+    for level in levels:
         cells = []
         for s in SKILLS:
             for d in DIFFICULTIES:
@@ -137,14 +139,73 @@ def main():
                 fastest = f"{min(won):.0f}" if won else "-"
                 cells.append(f"{rate:.0%} / {med:.0f} / {fastest}")
         lines.append(f"| {level} | " + " | ".join(cells) + " |")
-    lines += ["", "Win rate per band of levels:", "",
-              "| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in SKILLS
-                                        for d in DIFFICULTIES) + " |",
-              "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+    return lines
+
+
+def bands(levels, rates):
+    lines = ["| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in SKILLS
+                                       for d in DIFFICULTIES) + " |",
+             "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
     for first, last in BANDS:
-        cells = [statistics.mean(rates[(s, d)][l] for l in range(first, last + 1))
+        inside = [l for l in levels if first <= l <= last]
+        if not inside:
+            continue
+        cells = [statistics.mean(rates[(s, d)][l] for l in inside)
                  for s in SKILLS for d in DIFFICULTIES]
         lines.append(f"| {first}-{last} | " + " | ".join(f"{c:.0%}" for c in cells) + " |")
+    return lines
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    p = argparse.ArgumentParser()
+    p.add_argument("--runner", default=os.path.join(root, "build", "nomansland"))
+    p.add_argument("--runs", type=int, default=8)
+    p.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    p.add_argument("--levels", type=parse_levels, default=list(LEVELS),
+                   help="levels to play, such as 20-26 or 1,4,9 (only printed unless all)")
+    p.add_argument("--print", action="store_true", help="print the table, write nothing")
+    a = p.parse_args()
+    write = not a.print and a.levels == list(LEVELS)
+    keys, scenarios = [], []
+    for skill_name, skill in SKILLS.items():
+        for d in DIFFICULTIES:
+            for level in a.levels:
+                for run in range(a.runs):
+                    keys.append((skill_name, d, level))
+                    scenarios.append({"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
+                                      "campaignSpecials": specials_for(skill_name, level, run),
+                                      "player": "bot", "bot": {"skill": skill},
+                                      "prefs": {"CampaignDifficulty": d,
+                                                **upgrades_before(level)}})
+    reports = run_battles(a.runner, a.jobs, scenarios)
+    wins, lengths = {}, {}
+    for key, r in zip(keys, reports):
+        k = (key[0], key[1])
+        wins.setdefault(k, {}).setdefault(key[2], []).append(r.get("winner") == "player")
+        lengths.setdefault(k, {}).setdefault(key[2], []).append(r.get("time", UNTIL))
+    rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
+    rows = table(a.runs, a.levels, rates, lengths, wins)
+    band_rows = bands(a.levels, rates)
+    if not write:
+        print("\n".join(rows + [""] + band_rows))
+        return
+    chart(os.path.join(root, "docs", "balance.png"), rates)
+    lines = ["# Campaign balance", "",
+             "Regenerate with (from a release build, `scripts/build.sh release`):", "",
+             "    tools/balance.py --runs " + str(a.runs), "",
+             "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
+             "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
+             "(skill 0.3) and a strong (skill 0.9) hand. The strong bot takes the two strongest "
+             "specials it has into the level (mortar, assault, grenadiers, strafing run, "
+             "artillery, tank, as measured); the weak one goes through every pair of the specials "
+             "it has, one pair a run. Both own the upgrades a player has bought by then (a point after every even level up "
+             "to 22, \"Health\" and \"Soldier\" first). Each cell: win rate / median battle "
+             "length / shortest won battle, in seconds.", "",
+             "![win rate per level](balance.png)", "",
+             "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
+             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote docs/balance.md and docs/balance.png")
