@@ -34,6 +34,39 @@ BANDS = [(1, 5), (6, 10), (11, 15), (16, 19), (20, 22), (23, 26)]
 # behind "Health", so a player who wants it buys those two first.
 UPGRADES = ["Health", "Soldier", "Helmet", "Rifle", "Officer", "Machinegun", "Grenade", "Target",
             "Marksman", "Artillery", "Tank"]
+SHAPING = """## How the curve is shaped
+
+Measured while tuning (10 runs per setting), the mortar team decides most fights: the bot
+without one won at most four battles in ten against a computer with one, and the bot with a
+mortar and assault troops won every battle against a computer without one, however quick its
+recharges. The ordinary recharges (the level's additions plus the difficulty's 3 or 2 seconds)
+only tell once they are within a few seconds of the base waits, and the tank, which draws every gun and ability on the field, is the
+weakest special in the bot's hands. So the levels are shaped with these levers:
+
+- Levels 1 to 4 have no specials on either side; the computer's additions fall from 11 to 6
+  seconds as the player's unit buttons arrive one by one.
+- Levels 5 to 10 give the computer grenadiers, then assault troops, then both, a match for the
+  player's arrivals; its additions fall to 1 second.
+- From level 11, when the player's mortar arrives, the computer fields its own mortar (with
+  tanks on 11 to 13), then beside it the artillery strike from 14 and the strafing run from 17,
+  each on the level the player gets it; these abilities go for the player's mortar and crowded
+  trenches. Within each special mix the additions fall class by class (riflemen first) to 0 on
+  level 26; the second map (from 19) begins with riflemen a second slower than the first one
+  ended.
+- Widths and trench counts vary from level to level (3 to 7 trenches, 13 to 25 wide); the
+  fields are wide enough that no level is won in under a minute.
+
+Rain is random in every campaign battle, so the levels' rain only tells the story.
+
+What that gives, measured with 20 runs a cell: the weak bot wins about 95 % of levels 1 to 10,
+then falls level by level to about a third of levels 23 to 26 (5 % on level 26, hard), easy
+above hard in every band from 11 on. Most of its fall comes from the specials it takes: in runs
+without the mortar it loses to the computer's mortar or holds on until the cut, so from level
+15 on many of its battles run to the cut. The strong bot wins 90 to 100 % of every level until
+the last ones (80 % on level 26, hard) and never less than the weak one but on three early
+cells where both win 90 % or more; no won battle is shorter than a minute. The computer's rules
+give no heavier lever than those above against a player who holds a mortar and assault troops.
+"""
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
 
@@ -125,7 +158,7 @@ def parse_levels(text):
     return sorted(set(levels))
 
 
-def table(runs, levels, rates, lengths, wins):
+def table(levels, rates, lengths, wins):
     lines = ["| Level | " + " | ".join(
         f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
         + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
@@ -186,7 +219,7 @@ def main():
         wins.setdefault(k, {}).setdefault(key[2], []).append(r.get("winner") == "player")
         lengths.setdefault(k, {}).setdefault(key[2], []).append(r.get("time", UNTIL))
     rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
-    rows = table(a.runs, a.levels, rates, lengths, wins)
+    rows = table(a.levels, rates, lengths, wins)
     band_rows = bands(a.levels, rates)
     if not write:
         print("\n".join(rows + [""] + band_rows))
@@ -205,7 +238,7 @@ def main():
              "length / shortest won battle, in seconds.", "",
              "![win rate per level](balance.png)", "",
              "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
-             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows
+             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows + [""] + SHAPING.rstrip("\n").split("\n")
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote docs/balance.md and docs/balance.png")
