@@ -23,11 +23,11 @@ LEVELS = range(1, 27)
 DIFFICULTIES = {1: "easy", 2: "medium", 3: "hard"}
 SKILLS = {"weak": 0.3, "strong": 0.9}
 # The specials with the level they arrive on, strongest in the bot's hands first (measured on
-# levels 8 to 26 with every pair: the mortar team wins most, assault troops and grenadiers next,
-# the tank least, as it draws every fire on the field); the bot takes the two strongest it has,
-# as a player learns to.
-SPECIALS = [(11, "CreateMortarOn"), (8, "CreateAssaultOn"), (5, "CreateGrenadierOn"),
-            (17, "AbilityPlaneOn"), (14, "AbilityArtilleryOn"), (20, "CreateTankOn")]
+# levels 5 to 26 with every pair: the mortar team wins most, then assault troops, the strafing
+# run, the artillery strike and grenadiers; the tank least, as it draws every gun and ability on
+# the field); the bot takes the two strongest it has, as a player learns to.
+SPECIALS = [(11, "CreateMortarOn"), (8, "CreateAssaultOn"), (17, "AbilityPlaneOn"),
+            (14, "AbilityArtilleryOn"), (5, "CreateGrenadierOn"), (20, "CreateTankOn")]
 BANDS = [(1, 5), (6, 10), (11, 15), (16, 19), (20, 22), (23, 26)]
 # Upgrade points come after winning each even level up to 22; a player spends them as they come.
 # Only "Soldier" (every unit button recharges a second sooner) changes a battle, and it sits
@@ -36,12 +36,15 @@ UPGRADES = ["Health", "Soldier", "Helmet", "Rifle", "Officer", "Machinegun", "Gr
             "Marksman", "Artillery", "Tank"]
 SHAPING = """## How the curve is shaped
 
-Measured while tuning (10 runs per setting), the mortar team decides most fights: the bot
-without one won at most four battles in ten against a computer with one, and the bot with a
-mortar and assault troops won every battle against a computer without one, however quick its
-recharges. The ordinary recharges (the level's additions plus the difficulty's 3 or 2 seconds)
-only tell once they are within a few seconds of the base waits, and the tank, which draws every gun and ability on the field, is the
-weakest special in the bot's hands. So the levels are shaped with these levers:
+Measured while tuning (10 runs per setting), the mortar team decides most fights. Against a
+computer with a mortar, the bot without one won between none and seven battles in ten (level 9,
+assault troops and grenadiers in its hands); with a mortar and assault troops it won every
+battle against a computer without one, however quick its recharges, and at least nine in ten
+on any field we tried (up to 34 wide with 10 trenches, the computer's mortar beside its
+strafing run or artillery strike, additions 0). The ordinary recharges (the level's additions
+plus the difficulty's 3 or 2 seconds) only tell once they are within a few seconds of the base
+waits, and the tank, which draws every gun and ability on the field, is the weakest special in
+the bot's hands. So the levels are shaped with these levers:
 
 - Levels 1 to 4 have no specials on either side; the computer's additions fall from 11 to 6
   seconds as the player's unit buttons arrive one by one.
@@ -53,19 +56,22 @@ weakest special in the bot's hands. So the levels are shaped with these levers:
   trenches. Within each special mix the additions fall class by class (riflemen first) to 0 on
   level 26; the second map (from 19) begins with riflemen a second slower than the first one
   ended.
-- Widths and trench counts vary from level to level (3 to 7 trenches, 13 to 25 wide); the
+- Widths and trench counts vary from level to level (3 to 7 trenches, 15 to 25 wide); the
   fields are wide enough that no level is won in under a minute.
 
 Rain is random in every campaign battle, so the levels' rain only tells the story.
 
-What that gives, measured with 20 runs a cell: the weak bot wins about 95 % of levels 1 to 10,
-then falls level by level to about a third of levels 23 to 26 (5 % on level 26, hard), easy
-above hard in every band from 11 on. Most of its fall comes from the specials it takes: in runs
-without the mortar it loses to the computer's mortar or holds on until the cut, so from level
-15 on many of its battles run to the cut. The strong bot wins 90 to 100 % of every level until
-the last ones (80 % on level 26, hard) and never less than the weak one but on three early
-cells where both win 90 % or more; no won battle is shorter than a minute. The computer's rules
-give no heavier lever than those above against a player who holds a mortar and assault troops.
+What that gives, with 20 runs a cell: the weak bot wins about 97% of levels 1 to 10, 57 to 69%
+of levels 11 to 15, 37 to 57% of 16 to 22 and 32 to 45% of 23 to 26 (15% on level 26, hard),
+hard below easy in every band from 11 on. Its fall comes from the specials it takes and from the
+cut: in runs without the mortar it cannot break the computer's mortar and strikes in time, and
+from level 14 on half or more of its battles reach the 900 s cut in 21 of its 39 cells. With a
+limit of 30 minutes instead it won 55 to 95% of each of levels 14 to 18, 21 and 24 to 26, so the
+computer rarely beats it outright: the long battle teaches it (see the freeplay page). The
+strong bot wins 95 to 100% of every level on every difficulty, its median battle lasting one and
+a half to five minutes, above the weak bot everywhere but level 2, medium (95% against 100%).
+Its curve cannot fall much further by the level data alone; that would take a stronger computer
+opponent or a weaker mortar team.
 """
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
@@ -231,14 +237,17 @@ def main():
              "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
              "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
              "(skill 0.3) and a strong (skill 0.9) hand. The strong bot takes the two strongest "
-             "specials it has into the level (mortar, assault, grenadiers, strafing run, "
-             "artillery, tank, as measured); the weak one goes through every pair of the specials "
-             "it has, one pair a run. Both own the upgrades a player has bought by then (a point after every even level up "
-             "to 22, \"Health\" and \"Soldier\" first). Each cell: win rate / median battle "
-             "length / shortest won battle, in seconds.", "",
+             "specials it has into the level (mortar, assault, strafing run, artillery, "
+             "grenadiers, tank, as measured); the weak one goes through every pair of the specials "
+             "it has, one pair a run. Both own the upgrades a player has bought by then (a "
+             "point after every even level up to 22, \"Health\" and \"Soldier\" first). Each "
+             "cell: win rate / median battle length / shortest won battle, in seconds. "
+             "`--levels 20-26 --print` plays a few levels and prints their table while "
+             "tuning.", "",
              "![win rate per level](balance.png)", "",
              "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
-             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows + [""] + SHAPING.rstrip("\n").split("\n")
+             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows
+    lines += [""] + SHAPING.rstrip("\n").split("\n")
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote docs/balance.md and docs/balance.png")
