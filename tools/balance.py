@@ -102,39 +102,73 @@ def write_png(path, width, height, pixels):
         f.write(chunk(b"IEND", b""))
 
 
-def chart(path, rates):
-    """Win rate per level, one line per skill and difficulty."""
-    w, h, margin = 780, 300, 30
+# A 3 by 5 pixel font for the chart's labels.
+GLYPHS = {"0": "111101101101111", "1": "010110010010111", "2": "111001111100111",
+          "3": "111001111001111", "4": "101101111001001", "5": "111100111001111",
+          "6": "111100111101111", "7": "111001001001001", "8": "111101111101111",
+          "9": "111101111001111", "%": "101001010100101", "s": "000011010001110",
+          " ": "000000000000000"}
+COLORS = {("weak", 1): (120, 180, 120), ("weak", 2): (200, 170, 80), ("weak", 3): (200, 90, 80),
+          ("strong", 1): (40, 120, 40), ("strong", 2): (150, 110, 20),
+          ("strong", 3): (150, 30, 20)}
+
+
+def chart(path, rates, lengths):
+    """Two panels over the levels, one line per skill and difficulty: the win rate above and
+    the median battle length (up to the cut) below."""
+    w, panel, left, right, gap = 780, 240, 44, 16, 30
+    h = 2 * panel + 2 * gap + 14
     px = [[(250, 248, 240)] * w for _ in range(h)]
-    def plot(x, y, color, r=1):
+
+    def dot(x, y, color, r=0):
         for dy in range(-r, r + 1):
             for dx in range(-r, r + 1):
                 if 0 <= x + dx < w and 0 <= y + dy < h:
                     px[y + dy][x + dx] = color
-    for level in range(0, 27):  # grid
-        x = margin + int((level - 1) * (w - 2 * margin) / 25)
-        for y in range(margin, h - margin):
-            if y % 4 == 0 and 1 <= level <= 26:
-                px[y][x] = (220, 215, 205)
-    for q in range(0, 5):
-        y = h - margin - int(q / 4 * (h - 2 * margin))
-        for x in range(margin, w - margin):
-            px[y][x] = (200, 195, 185) if q else (90, 90, 90)
-    colors = {("weak", 1): (120, 180, 120), ("weak", 2): (200, 170, 80), ("weak", 3): (200, 90, 80),
-              ("strong", 1): (40, 120, 40), ("strong", 2): (150, 110, 20),
-              ("strong", 3): (150, 30, 20)}
-    for key, color in colors.items():
-        prev = None
+
+    def text(x, y, label, color=(70, 70, 70)):
+        for ch in label:
+            bits = GLYPHS[ch]
+            for k, bit in enumerate(bits):
+                if bit == "1":
+                    for sy in range(2):
+                        for sx in range(2):
+                            dot(x + 2 * (k % 3) + sx, y + 2 * (k // 3) + sy, color)
+            x += 8
+
+    def level_x(level):
+        return left + int((level - 1) * (w - left - right) / 25)
+
+    def draw(top, values, top_value, labels):
+        bottom = top + panel
         for level in LEVELS:
-            x = margin + int((level - 1) * (w - 2 * margin) / 25)
-            y = h - margin - int(rates[key][level] * (h - 2 * margin))
-            if prev:
-                steps = max(abs(x - prev[0]), abs(y - prev[1]), 1)
-                for s in range(steps + 1):
-                    plot(prev[0] + (x - prev[0]) * s // steps, prev[1] + (y - prev[1]) * s // steps,
-                         color, 0 if key[0] == "weak" else 1)
-            plot(x, y, color, 2)
-            prev = (x, y)
+            for y in range(top, bottom, 4):
+                px[y][level_x(level)] = (222, 217, 207)
+        for q, label in enumerate(labels):
+            y = bottom - int(q / (len(labels) - 1) * panel)
+            for x in range(left, w - right + 1):
+                px[y][x] = (200, 195, 185) if q else (90, 90, 90)
+            text(left - 8 * len(label) - 4, y - 5, label)
+        for key, color in COLORS.items():
+            prev = None
+            for level in LEVELS:
+                x = level_x(level)
+                y = bottom - int(min(values[key][level], top_value) / top_value * panel)
+                if prev:
+                    steps = max(abs(x - prev[0]), abs(y - prev[1]), 1)
+                    for st in range(steps + 1):
+                        dot(prev[0] + (x - prev[0]) * st // steps,
+                            prev[1] + (y - prev[1]) * st // steps, color,
+                            0 if key[0] == "weak" else 1)
+                dot(x, y, color, 2)
+                prev = (x, y)
+
+    draw(gap, rates, 1.0, ["0%", "50%", "100%"])
+    medians = {k: {l: statistics.median(v) for l, v in per.items()} for k, per in lengths.items()}
+    draw(2 * gap + panel, medians, UNTIL, ["0s", f"{UNTIL // 2}s", f"{UNTIL}s"])
+    for level in (1, 5, 10, 15, 20, 26):
+        label = str(level)
+        text(level_x(level) - 4 * len(label) + 1, h - 14, label)
     write_png(path, w, h, px)
 
 
@@ -230,7 +264,7 @@ def main():
     if not write:
         print("\n".join(rows + [""] + band_rows))
         return
-    chart(os.path.join(root, "docs", "balance.png"), rates)
+    chart(os.path.join(root, "docs", "balance.png"), rates, lengths)
     lines = ["# Campaign balance", "",
              "Regenerate with (from a release build, `scripts/build.sh release`):", "",
              "    tools/balance.py --runs " + str(a.runs), "",
@@ -244,8 +278,10 @@ def main():
              "cell: win rate / median battle length / shortest won battle, in seconds. "
              "`--levels 20-26 --print` plays a few levels and prints their table while "
              "tuning.", "",
-             "![win rate per level](balance.png)", "",
-             "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
+             "![win rate and median battle length per level](balance.png)", "",
+             "Above: the win rate per level; below: the median battle length (the cut at the "
+             "top). Light lines: the weak bot; dark: the strong one; green easy, amber medium, "
+             "red hard.",
              ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows
     lines += [""] + SHAPING.rstrip("\n").split("\n")
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
