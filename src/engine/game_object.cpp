@@ -83,17 +83,29 @@ GameObject* GameObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
+void GameObject::ToParent(Vec3& p) const {
+    if (localMirrored) {
+        p.x = -p.x;
+        p.z = -p.z;
+    }
+    const Vec2 r = Rotate({p.x, p.y}, localRotation);
+    p = Vec3{r.x, r.y, p.z} + localPosition;
+}
+
 Vec3 GameObject::TransformPoint(Vec3 local) const {
     Vec3 p = local;
-    for (const GameObject* o = this; o; o = o->parent) {
-        if (o->localMirrored) {
-            p.x = -p.x;
-            p.z = -p.z;
-        }
-        const Vec2 r = Rotate({p.x, p.y}, o->localRotation);
-        p = Vec3{r.x, r.y, p.z} + o->localPosition;
-    }
+    for (const GameObject* o = this; o; o = o->parent) o->ToParent(p);
     return p;
+}
+
+const GameObject* GameObject::TransformPointIfActive(Vec3& point) const {
+    const GameObject* root = this;
+    for (const GameObject* o = this; o; o = o->parent) {
+        if (!o->activeSelf) return nullptr;
+        o->ToParent(point);
+        root = o;
+    }
+    return root;
 }
 
 Vec3 GameObject::Position() const {
