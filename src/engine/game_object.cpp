@@ -38,6 +38,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    if (value) scene->WakeStarts();
     PropagateActive(wasActive);
 }
 
@@ -72,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
+    scene->WakeStarts();  // an inactive parent left behind may free components to start
     if (parent) parent->children.push_back(this);
     if (keepWorld) SetPosition(world);
 }
