@@ -36,7 +36,7 @@ UPGRADES = ["Health", "Soldier", "Helmet", "Rifle", "Officer", "Machinegun", "Gr
             "Marksman", "Artillery", "Tank"]
 SHAPING = """## How the curve is shaped
 
-Measured while tuning (8 to 32 runs per setting), the mortar team decides most fights: with a
+Measured while tuning (8 to 32 runs per setting; the table above is the final measure), the mortar team decides most fights: with a
 mortar and assault troops the bot beat a computer without one everywhere, and a strong bot won
 nine battles in ten or more against the computer's mortar beside its strafing run or artillery
 strike on any field we tried while the computer's recharges stayed at or above the base waits.
@@ -68,17 +68,21 @@ from -1 to -7 s and the other classes' from -3 to -9 s, restarting a notch easie
 artillery strike takes the tank's place (14) and on the second map (19). Rain is random in every campaign battle, so the levels' rain only
 tells the story.
 
-What that gives, with 20 runs a cell: the strong bot wins 99 to 100% of levels 1 to 15, falling
-to 90 to 99% on 16 to 19, 68 to 100% on 20 to 22 and 56 to 90% on 23 to 26 (hard 40% on level
-25, its lowest cell); easy is at or above hard in every band, and at or above medium in every
-band but 16 to 19 (94% against 99%). The weak bot wins about 97% of levels 1 to 10, 50 to 60% of 11 to 15
-and 5 to 24% from 16 on, below the strong bot everywhere but level 2, medium (100% against 95%);
-it never wins level 21 on hard nor level 25 on medium or hard. No battle is won in under a minute.
+What that gives, with 20 runs a cell: the strong bot wins 97 to 100% of levels 1 to 15 (band
+averages), falling to 89 to 100% on 16 to 19, 78 to 100% on 20 to 22 and 57 to 90% on 23 to 26
+(hard 25% on level 26, its lowest cell); from level 6 on every band has easy at or above medium
+at or above hard (on 1 to 5: 99, 100 and 98%). The weak bot wins 92 to 99% of levels 1 to 10, 48
+to 61% of 11 to 15 and 4 to 20% from 16 on, below the strong bot everywhere but level 4, easy
+(100% against 95%) and level 7, hard (90% against 85%), neither changed by this tuning; it never
+wins level 17 on easy or hard, nor levels 18, 25 and 26 on hard. No battle is won in under a
+minute.
 
-The cut is where the strong bot's losses come from: over levels 14 to 26 it won 87% of its
-battles, 12% reached the cut and 1% were lost outright (before the faster recharges: 100, 0 and
-0%). The weak bot won 15%, reached the cut in 49% and lost 35% (before: 45, 46 and 9%), so the
-computer now beats it outright more often, but its share of stalemates did not fall.
+The cut is where the strong bot's losses come from: over levels 14 to 26 it won 89% of its
+battles, 10% reached the cut and under 1% were lost outright (before the faster recharges: 100,
+0 and 0%). The weak bot won 16%, reached the cut in 52% and lost 33% (before: 42, 47 and 11%), so
+the computer now beats it outright more often, but its share of stalemates did not fall. What
+would narrow the gap between easy and hard, or end the stalemates, lies outside the level data:
+the difficulty's fixed 2 or 3 seconds and the computer's attack rules.
 """
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
