@@ -121,6 +121,42 @@ struct Ui {
     }
 };
 
+// A notice over a screen answers first: while one is up the controls of the layers beneath take
+// no clicks (a click on the notice's panel would press what lies under it), and once it closes
+// they are as they were.
+class ModalNotices : public engine::Component {
+  public:
+    std::vector<engine::Handle<engine::Canvas>> notices;
+    std::vector<engine::Handle<engine::Canvas>> beneath;
+
+    void Update() override {
+        bool up = false;
+        for (const auto& n : notices) {
+            if (const engine::Canvas* c = n.Get(); c && c->IsShown()) up = true;
+        }
+        if (!up) {
+            for (const auto& h : held) {
+                if (engine::UiButton* b = h.Get()) b->interactable = true;
+            }
+            held.clear();
+            return;
+        }
+        for (const auto& layer : beneath) {
+            engine::Canvas* c = layer.Get();
+            if (!c) continue;
+            for (GameObject* o : engine::DrawOrder(c->Owner())) {
+                auto* b = o->GetComponent<engine::UiButton>();
+                if (!b || !b->interactable) continue;
+                b->interactable = false;
+                held.push_back(b->HandleAs<engine::UiButton>());
+            }
+        }
+    }
+
+  private:
+    std::vector<engine::Handle<engine::UiButton>> held;
+};
+
 SceneTransitions& Transition(engine::Scene& s, const std::string& target) {
     GameObject& o = s.CreateObject("To " + target);
     auto& t = o.AddComponent<SceneTransitions>();
@@ -287,6 +323,11 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     ui.Button(pp, "Decline", "Decline", {150, 110}, answer(0));
     auto& startup = s.CreateObject("StartupMainMenu").AddComponent<StartupMainMenu>();
     startup.policy = policyCanvas->HandleAs<engine::Canvas>();
+    auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
+    modal.notices = {policyCanvas->HandleAs<engine::Canvas>(),
+                     tutorialCanvas->HandleAs<engine::Canvas>()};
+    modal.beneath = {main.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>(),
+                     campaign.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>()};
 }
 
 // ---- Campaign map, upgrades and specials ----
