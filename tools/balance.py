@@ -4,8 +4,13 @@
 level into docs/balance.md, with a chart in docs/balance.png.
 
 Usage: tools/balance.py [--runner build/nomansland] [--runs 8] [--jobs 8]
+                        [--levels 20-26] [--print]
+
+--levels plays only some levels and --print shows the table instead of writing the page, for
+quick rounds while tuning; the page is always written from all levels.
 """
 import argparse
+import itertools
 import json
 import os
 import statistics
@@ -17,11 +22,57 @@ import zlib
 LEVELS = range(1, 27)
 DIFFICULTIES = {1: "easy", 2: "medium", 3: "hard"}
 SKILLS = {"weak": 0.3, "strong": 0.9}
-# The specials with the level they arrive on, strongest in the bot's hands first (measured); the
-# bot takes the two strongest it has, as a player learns to.
-SPECIALS = [(20, "CreateTankOn"), (11, "CreateMortarOn"), (8, "CreateAssaultOn"),
-            (5, "CreateGrenadierOn"), (14, "AbilityArtilleryOn"), (17, "AbilityPlaneOn")]
+# The specials with the level they arrive on, strongest in the bot's hands first (measured on
+# levels 5 to 26 with every pair: the mortar team wins most, then assault troops, the strafing
+# run, the artillery strike and grenadiers; the tank least, as it draws every gun and ability on
+# the field); the bot takes the two strongest it has, as a player learns to.
+SPECIALS = [(11, "CreateMortarOn"), (8, "CreateAssaultOn"), (17, "AbilityPlaneOn"),
+            (14, "AbilityArtilleryOn"), (5, "CreateGrenadierOn"), (20, "CreateTankOn")]
 BANDS = [(1, 5), (6, 10), (11, 15), (16, 19), (20, 22), (23, 26)]
+# Upgrade points come after winning each even level up to 22; a player spends them as they come.
+# Only "Soldier" (every unit button recharges a second sooner) changes a battle, and it sits
+# behind "Health", so a player who wants it buys those two first.
+UPGRADES = ["Health", "Soldier", "Helmet", "Rifle", "Officer", "Machinegun", "Grenade", "Target",
+            "Marksman", "Artillery", "Tank"]
+SHAPING = """## How the curve is shaped
+
+Measured while tuning (10 runs per setting), the mortar team decides most fights. Against a
+computer with a mortar, the bot without one won between none and seven battles in ten (level 9,
+assault troops and grenadiers in its hands); with a mortar and assault troops it won every
+battle against a computer without one, however quick its recharges, and at least nine in ten
+on any field we tried (up to 34 wide with 10 trenches, the computer's mortar beside its
+strafing run or artillery strike, additions 0). The ordinary recharges (the level's additions
+plus the difficulty's 3 or 2 seconds) only tell once they are within a few seconds of the base
+waits, and the tank, which draws every gun and ability on the field, is the weakest special in
+the bot's hands. So the levels are shaped with these levers:
+
+- Levels 1 to 4 have no specials on either side; the computer's additions fall from 11 to 6
+  seconds as the player's unit buttons arrive one by one.
+- Levels 5 to 10 give the computer grenadiers, then assault troops, then both, a match for the
+  player's arrivals; its additions fall to 1 second.
+- From level 11, when the player's mortar arrives, the computer fields its own mortar (with
+  tanks on 11 to 13), then beside it the artillery strike from 14 and the strafing run from 17,
+  each on the level the player gets it; these abilities go for the player's mortar and crowded
+  trenches. Within each special mix the additions fall class by class (riflemen first) to 0 on
+  level 26; the second map (from 19) begins with riflemen a second slower than the first one
+  ended.
+- Widths and trench counts vary from level to level (3 to 7 trenches, 15 to 25 wide); the
+  fields are wide enough that no level is won in under a minute.
+
+Rain is random in every campaign battle, so the levels' rain only tells the story.
+
+What that gives, with 20 runs a cell: the weak bot wins about 97% of levels 1 to 10, 57 to 69%
+of levels 11 to 15, 37 to 57% of 16 to 22 and 32 to 45% of 23 to 26 (15% on level 26, hard),
+hard below easy in every band from 11 on. Its fall comes from the specials it takes and from the
+cut: in runs without the mortar it cannot break the computer's mortar and strikes in time, and
+from level 14 on half or more of its battles reach the 900 s cut in 21 of its 39 cells. With a
+limit of 30 minutes instead it won 55 to 95% of each of levels 14 to 18, 21 and 24 to 26, so the
+computer rarely beats it outright: the long battle teaches it (see the freeplay page). The
+strong bot wins 95 to 100% of every level on every difficulty, its median battle lasting one and
+a half to five minutes, above the weak bot everywhere but level 2, medium (95% against 100%).
+Its curve cannot fall much further by the level data alone; that would take a stronger computer
+opponent or a weaker mortar team.
+"""
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 
 
@@ -51,83 +102,107 @@ def write_png(path, width, height, pixels):
         f.write(chunk(b"IEND", b""))
 
 
-def chart(path, rates):
-    """Win rate per level, one line per skill and difficulty."""
-    w, h, margin = 780, 300, 30
+# A 3 by 5 pixel font for the chart's labels.
+GLYPHS = {"0": "111101101101111", "1": "010110010010111", "2": "111001111100111",
+          "3": "111001111001111", "4": "101101111001001", "5": "111100111001111",
+          "6": "111100111101111", "7": "111001001001001", "8": "111101111101111",
+          "9": "111101111001111", "%": "101001010100101", "s": "000011010001110",
+          " ": "000000000000000"}
+COLORS = {("weak", 1): (120, 180, 120), ("weak", 2): (200, 170, 80), ("weak", 3): (200, 90, 80),
+          ("strong", 1): (40, 120, 40), ("strong", 2): (150, 110, 20),
+          ("strong", 3): (150, 30, 20)}
+
+
+def chart(path, rates, lengths):
+    """Two panels over the levels, one line per skill and difficulty: the win rate above and
+    the median battle length (up to the cut) below."""
+    w, panel, left, right, gap = 780, 240, 44, 16, 30
+    h = 2 * panel + 2 * gap + 14
     px = [[(250, 248, 240)] * w for _ in range(h)]
-    def plot(x, y, color, r=1):
+
+    def dot(x, y, color, r=0):
         for dy in range(-r, r + 1):
             for dx in range(-r, r + 1):
                 if 0 <= x + dx < w and 0 <= y + dy < h:
                     px[y + dy][x + dx] = color
-    for level in range(0, 27):  # grid
-        x = margin + int((level - 1) * (w - 2 * margin) / 25)
-        for y in range(margin, h - margin):
-            if y % 4 == 0 and 1 <= level <= 26:
-                px[y][x] = (220, 215, 205)
-    for q in range(0, 5):
-        y = h - margin - int(q / 4 * (h - 2 * margin))
-        for x in range(margin, w - margin):
-            px[y][x] = (200, 195, 185) if q else (90, 90, 90)
-    colors = {("weak", 1): (120, 180, 120), ("weak", 2): (200, 170, 80), ("weak", 3): (200, 90, 80),
-              ("strong", 1): (40, 120, 40), ("strong", 2): (150, 110, 20),
-              ("strong", 3): (150, 30, 20)}
-    for key, color in colors.items():
-        prev = None
+
+    def text(x, y, label, color=(70, 70, 70)):
+        for ch in label:
+            bits = GLYPHS[ch]
+            for k, bit in enumerate(bits):
+                if bit == "1":
+                    for sy in range(2):
+                        for sx in range(2):
+                            dot(x + 2 * (k % 3) + sx, y + 2 * (k // 3) + sy, color)
+            x += 8
+
+    def level_x(level):
+        return left + int((level - 1) * (w - left - right) / 25)
+
+    def draw(top, values, top_value, labels):
+        bottom = top + panel
         for level in LEVELS:
-            x = margin + int((level - 1) * (w - 2 * margin) / 25)
-            y = h - margin - int(rates[key][level] * (h - 2 * margin))
-            if prev:
-                steps = max(abs(x - prev[0]), abs(y - prev[1]), 1)
-                for s in range(steps + 1):
-                    plot(prev[0] + (x - prev[0]) * s // steps, prev[1] + (y - prev[1]) * s // steps,
-                         color, 0 if key[0] == "weak" else 1)
-            plot(x, y, color, 2)
-            prev = (x, y)
+            for y in range(top, bottom, 4):
+                px[y][level_x(level)] = (222, 217, 207)
+        for q, label in enumerate(labels):
+            y = bottom - int(q / (len(labels) - 1) * panel)
+            for x in range(left, w - right + 1):
+                px[y][x] = (200, 195, 185) if q else (90, 90, 90)
+            text(left - 8 * len(label) - 4, y - 5, label)
+        for key, color in COLORS.items():
+            prev = None
+            for level in LEVELS:
+                x = level_x(level)
+                y = bottom - int(min(values[key][level], top_value) / top_value * panel)
+                if prev:
+                    steps = max(abs(x - prev[0]), abs(y - prev[1]), 1)
+                    for st in range(steps + 1):
+                        dot(prev[0] + (x - prev[0]) * st // steps,
+                            prev[1] + (y - prev[1]) * st // steps, color,
+                            0 if key[0] == "weak" else 1)
+                dot(x, y, color, 2)
+                prev = (x, y)
+
+    draw(gap, rates, 1.0, ["0%", "50%", "100%"])
+    medians = {k: {l: statistics.median(v) for l, v in per.items()} for k, per in lengths.items()}
+    draw(2 * gap + panel, medians, UNTIL, ["0s", f"{UNTIL // 2}s", f"{UNTIL}s"])
+    for level in (1, 5, 10, 15, 20, 26):
+        label = str(level)
+        text(level_x(level) - 4 * len(label) + 1, h - 14, label)
     write_png(path, w, h, px)
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = os.path.dirname(here)
-    p = argparse.ArgumentParser()
-    p.add_argument("--runner", default=os.path.join(root, "build", "nomansland"))
-    p.add_argument("--runs", type=int, default=8)
-    p.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    a = p.parse_args()
-    keys, scenarios = [], []
-    for skill_name, skill in SKILLS.items():
-        for d in DIFFICULTIES:
-            for level in LEVELS:
-                for run in range(a.runs):
-                    keys.append((skill_name, d, level))
-                    scenarios.append({"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
-                                      "campaignSpecials": [n for at, n in SPECIALS
-                                                           if at <= level][:2],
-                                      "player": "bot", "bot": {"skill": skill},
-                                      "prefs": {"CampaignDifficulty": d}})
-    reports = run_battles(a.runner, a.jobs, scenarios)
-    wins, lengths = {}, {}
-    for key, r in zip(keys, reports):
-        k = (key[0], key[1])
-        wins.setdefault(k, {}).setdefault(key[2], []).append(r.get("winner") == "player")
-        lengths.setdefault(k, {}).setdefault(key[2], []).append(r.get("time", UNTIL))
-    rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
-    chart(os.path.join(root, "docs", "balance.png"), rates)
-    lines = ["# Campaign balance", "",
-             "Regenerate with (from a release build, `scripts/build.sh release`):", "",
-             "    tools/balance.py --runs " + str(a.runs), "",
-             "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
-             "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
-             "(skill 0.3) and a strong (skill 0.9) hand, each taking the two strongest specials it "
-             "has into the level (tank, mortar, assault, grenadiers, artillery, strafing run). "
-             "Each cell: win rate / median battle length / shortest won battle, in seconds.", "",
-             "![win rate per level](balance.png)", "",
-             "Light lines: the weak bot; dark: the strong one; green easy, amber medium, red hard.",
-             "", "| Level | " + " | ".join(
-                 f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
-             + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
-    for level in LEVELS:
+def specials_for(skill_name, level, run):
+    """A strong player takes the two strongest specials he has; a weak one does not know them
+    apart and takes any two, so his runs go through every pair in turn."""
+    have = [name for at, name in SPECIALS if at <= level]
+    if skill_name == "strong" or len(have) <= 2:
+        return have[:2]
+    pairs = list(itertools.combinations(have, 2))
+    return list(pairs[run % len(pairs)])
+
+
+def upgrades_before(level):
+    """The upgrades a player owns on reaching the level."""
+    points = min(level - 1, 22) // 2
+    return {name: 1 for name in UPGRADES[:points]}
+
+
+def parse_levels(text):
+    levels = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        levels += range(int(first), int(last or first) + 1)
+    if not levels or any(l not in LEVELS for l in levels):
+        raise argparse.ArgumentTypeError("levels run from 1 to 26")
+    return sorted(set(levels))
+
+
+def table(levels, rates, lengths, wins):
+    lines = ["| Level | " + " | ".join(
+        f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
+        + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+    for level in levels:
         cells = []
         for s in SKILLS:
             for d in DIFFICULTIES:
@@ -137,14 +212,78 @@ def main():
                 fastest = f"{min(won):.0f}" if won else "-"
                 cells.append(f"{rate:.0%} / {med:.0f} / {fastest}")
         lines.append(f"| {level} | " + " | ".join(cells) + " |")
-    lines += ["", "Win rate per band of levels:", "",
-              "| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in SKILLS
-                                        for d in DIFFICULTIES) + " |",
-              "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+    return lines
+
+
+def bands(levels, rates):
+    lines = ["| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in SKILLS
+                                       for d in DIFFICULTIES) + " |",
+             "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
     for first, last in BANDS:
-        cells = [statistics.mean(rates[(s, d)][l] for l in range(first, last + 1))
+        inside = [l for l in levels if first <= l <= last]
+        if not inside:
+            continue
+        cells = [statistics.mean(rates[(s, d)][l] for l in inside)
                  for s in SKILLS for d in DIFFICULTIES]
         lines.append(f"| {first}-{last} | " + " | ".join(f"{c:.0%}" for c in cells) + " |")
+    return lines
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    p = argparse.ArgumentParser()
+    p.add_argument("--runner", default=os.path.join(root, "build", "nomansland"))
+    p.add_argument("--runs", type=int, default=8)
+    p.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    p.add_argument("--levels", type=parse_levels, default=list(LEVELS),
+                   help="levels to play, such as 20-26 or 1,4,9 (only printed unless all)")
+    p.add_argument("--print", action="store_true", help="print the table, write nothing")
+    a = p.parse_args()
+    write = not a.print and a.levels == list(LEVELS)
+    keys, scenarios = [], []
+    for skill_name, skill in SKILLS.items():
+        for d in DIFFICULTIES:
+            for level in a.levels:
+                for run in range(a.runs):
+                    keys.append((skill_name, d, level))
+                    scenarios.append({"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
+                                      "campaignSpecials": specials_for(skill_name, level, run),
+                                      "player": "bot", "bot": {"skill": skill},
+                                      "prefs": {"CampaignDifficulty": d,
+                                                **upgrades_before(level)}})
+    reports = run_battles(a.runner, a.jobs, scenarios)
+    wins, lengths = {}, {}
+    for key, r in zip(keys, reports):
+        k = (key[0], key[1])
+        wins.setdefault(k, {}).setdefault(key[2], []).append(r.get("winner") == "player")
+        lengths.setdefault(k, {}).setdefault(key[2], []).append(r.get("time", UNTIL))
+    rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
+    rows = table(a.levels, rates, lengths, wins)
+    band_rows = bands(a.levels, rates)
+    if not write:
+        print("\n".join(rows + [""] + band_rows))
+        return
+    chart(os.path.join(root, "docs", "balance.png"), rates, lengths)
+    lines = ["# Campaign balance", "",
+             "Regenerate with (from a release build, `scripts/build.sh release`):", "",
+             "    tools/balance.py --runs " + str(a.runs), "",
+             "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
+             "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
+             "(skill 0.3) and a strong (skill 0.9) hand. The strong bot takes the two strongest "
+             "specials it has into the level (mortar, assault, strafing run, artillery, "
+             "grenadiers, tank, as measured); the weak one goes through every pair of the specials "
+             "it has, one pair a run. Both own the upgrades a player has bought by then (a "
+             "point after every even level up to 22, \"Health\" and \"Soldier\" first). Each "
+             "cell: win rate / median battle length / shortest won battle, in seconds. "
+             "`--levels 20-26 --print` plays a few levels and prints their table while "
+             "tuning.", "",
+             "![win rate and median battle length per level](balance.png)", "",
+             "Above: the win rate per level; below: the median battle length (the cut at the "
+             "top). Light lines: the weak bot; dark: the strong one; green easy, amber medium, "
+             "red hard.",
+             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows
+    lines += [""] + SHAPING.rstrip("\n").split("\n")
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("wrote docs/balance.md and docs/balance.png")

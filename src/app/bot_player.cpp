@@ -39,6 +39,10 @@ constexpr double kLearning = 120;
 // Men in the trench that blocks the advance worth a strike, and in any other trench.
 constexpr int kWorthAStrike = 2;
 constexpr int kCrowded = 6;
+// Men in a trench that draw the enemy's shells and strikes, and the skill a player starts with
+// from which he knows it and takes an empty trench ahead with fewer.
+constexpr int kDrawsFire = 5;
+constexpr double kKnowsCrowdsDrawFire = 0.6;
 
 float Lerp(float a, float b, double t) {
     return a + (b - a) * static_cast<float>(t);
@@ -258,7 +262,16 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
         const int margin = static_cast<int>(std::lround(1 + 2 * skill)) - patience;
         advance = f.count >= next->count + margin || f.count >= kTrenchLimit;
     } else {
-        advance = f.count >= 3 + static_cast<int>(std::lround(2 * skill));
+        // A careful player gathers men before moving up, but a practised one knows a crowd
+        // draws fire: unless the enemy beyond is crowded itself, a few men take the trench.
+        const SeenTrench* beyond = nullptr;
+        for (std::size_t i = front + 1; i < trenches.size() && !beyond; ++i) {
+            if (trenches[i].theirs) beyond = &trenches[i];
+        }
+        int gather = 3 + static_cast<int>(std::lround(2 * skill));
+        if (startSkill >= kKnowsCrowdsDrawFire && (!beyond || beyond->count < kDrawsFire))
+            gather = std::min(gather, kDrawsFire - 1);
+        advance = f.count >= gather;
     }
     // An impatient player sends men too early now and then; late in a long battle every player
     // throws in all he has.

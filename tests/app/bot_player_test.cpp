@@ -76,6 +76,48 @@ TEST(BotPlayerTest, AStrongPlayerWinsMoreOftenThanAWeakOne) {
     EXPECT_GT(strong, weak);
 }
 
+// Four men reach the player's first trench by six seconds, an empty trench lies ahead and three
+// of the enemy's hold the one beyond: a practised player does not wait for a fifth man, the crowd
+// the enemy's shells and strikes go for, before taking the empty trench.
+TEST(BotPlayerTest, APractisedPlayerTakesAnEmptyTrenchWithFourMen) {
+    for (int seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const json s = {{"seed", seed},
+                        {"until", 8},
+                        {"level",
+                         {{"Id", 100},
+                          {"LevelWidth", 24},
+                          {"TrenchPositionsX", {-18, -6, 6, 18}},
+                          {"PlayerUnitsNormal", {0, 0, 0, 0}},
+                          {"AiUnitsNormal", {0, 0, 0, 0}},
+                          {"AiUnitsNormalTimerAdditions", {0, 0, 0, 0}},
+                          {"AiUnitsNormalProbabilityModifier", {0.1, 0.8, 0.3, 0.7}},
+                          {"AiUnitsNormalMaxProbability", {0.9, 0.8, 0.6, 0.5}},
+                          {"AiUnitsSpecial", {0, 0, 0, 0, 0, 0}},
+                          {"IsRaining", false}}},
+                        {"opponent", false},
+                        {"units",
+                         {{{"class", "Riflemen"}, {"side", "player"}, {"x", -23}, {"count", 4}},
+                          {{"class", "Riflemen"},
+                           {"side", "ai"},
+                           {"x", 6},
+                           {"count", 3},
+                           {"invincible", true}}}},
+                        {"player", "bot"},
+                        {"bot", {{"skill", 0.9}}}};
+        std::vector<json> events;
+        RunScenario(runner_test::Parse(s.dump()), &events);
+        int in = 0, out = 0;
+        for (const json& e : events) {
+            if (e.value("trench", -1) != 0) continue;
+            in += e["type"] == "enterTrench";
+            out += e["type"] == "leaveTrench";
+        }
+        EXPECT_EQ(in, 4);
+        EXPECT_EQ(out, 4);
+    }
+}
+
 TEST(BotPlayerTest, ALongBackAndForthOnTheLargeFieldEndsBeforeTwentyMinutes) {
     // A weak player and the computer took the large field's middle trenches from each other past
     // twenty minutes in these battles until the player learned from a long battle.

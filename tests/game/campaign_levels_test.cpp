@@ -88,18 +88,23 @@ TEST(CampaignLevels, TheOpponentRampsUpWithinEachPart) {
             const LevelClass::Level& before = *FindLevel(Campaign(), id - 1);
             const LevelClass::Level& now = *FindLevel(Campaign(), id);
             EXPECT_GE(Specials(now), Specials(before));
-            // Level 4 eases the pace the first three set: from there the computer only hardens.
-            if (id != 4 && now.AiUnitsSpecial == before.AiUnitsSpecial) {
+            if (now.AiUnitsSpecial == before.AiUnitsSpecial) {
                 EXPECT_LE(TimerTotal(now), TimerTotal(before));
             }
         }
     }
-    // Only the last four levels give the computer an ability (strafing run, then artillery).
-    const auto ability = [](int id) {
+    EXPECT_GT(TimerTotal(*FindLevel(Campaign(), 19)), TimerTotal(*FindLevel(Campaign(), 18)));
+    // The computer brings its mortar on level 11 and each ability on the level the player gets
+    // it (the artillery strike on 14, the strafing run on 17), one at a time beside the mortar;
+    // it has no special before the player's first on level 5.
+    for (int id = 1; id <= 26; ++id) {
+        SCOPED_TRACE(id);
         const LevelClass::Level& l = *FindLevel(Campaign(), id);
-        return l.AiUnitsSpecial[3] + l.AiUnitsSpecial[4];
-    };
-    for (int id = 1; id <= 26; ++id) EXPECT_EQ(ability(id), id >= 23 ? 1 : 0) << id;
+        EXPECT_EQ(l.AiUnitsSpecial[3] + l.AiUnitsSpecial[4], id >= 14 ? 1 : 0);
+        EXPECT_EQ(l.AiUnitsSpecial[3], id >= 14 && id < 17 ? 1 : 0);
+        EXPECT_EQ(l.AiUnitsSpecial[2], id >= 11 ? 1 : 0);
+        EXPECT_EQ(Specials(l) > 0, id >= 5);
+    }
 }
 
 TEST(CampaignLevels, EveryLevelStartsABattle) {
