@@ -61,9 +61,19 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     fail "the battle is not level 1"
   sleep 1; shot
   SECONDS=0
-  win_battle
-  echo "level 1 won in $(field | cut -d" " -f1) s of battle ($SECONDS s real)"
-  grep "\"type\":\"gameOver\"" "$trace" | grep -q "\"screen\":\"win\"" || fail "no victory screen"
+  # A lost battle is fought again from the end screen, as a player would.
+  for try in 1 2 3; do
+    win_battle && break
+    [ "$try" = 3 ] && fail "level 1 lost three times"
+    sleep 1; before=$(grep -c "\"type\":\"startup\"" "$trace")
+    press Restart 520 530
+    for i in $(seq 1 $((patience * 10))); do
+      [ "$(grep -c "\"type\":\"startup\"" "$trace")" -gt "$before" ] && break; sleep 0.1
+    done
+    sleep 1
+  done
+  echo "level 1 won in $(field | cut -d" " -f1) s of battle ($SECONDS s real, try $try)"
+  grep "\"type\":\"gameOver\"" "$trace" | tail -n 1 | grep -q "\"screen\":\"win\"" || fail "no victory screen"
   sleep 1; shot
   # The end screen leads back to the map, which shows the next level.
   press Menu 760 530

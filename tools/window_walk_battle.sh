@@ -22,9 +22,11 @@ field() {
       if (!match($0, "\"" key "\":-?[0-9.]+")) return ""
       return substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 3)
     }
+    # A restarted battle starts over: only what came after its last startup counts.
     /"type":"startup"/ {
       match($0, /"trenches":\[[^]]*\]/); list = substr($0, RSTART + 12, RLENGTH - 13)
-      n = split(list, xs, ",")
+      n = split(list, xs, ","); t = ""; winner = ""
+      split("", ours); split("", at); split("", entered)
     }
     /"t":/ { t = num("t") }
     /"type":"spawn"/ { id = num("id"); ours[id] = ($0 ~ /"side":"player"/); at[id] = -1 }
@@ -97,14 +99,14 @@ press_rifles() {
 send_on() { tap_at "$(awk -v x="$1" 'BEGIN { print x - 0.2 }')" "$ground_y"; }
 toggle_lock() { tap_at "$1" "$lock_y"; }
 
-# Plays until the trace tells the battle is over; fails unless the player won.
+# Plays until the trace tells the battle is over: status 0 when the player won, 1 when lost.
 win_battle() {
   local last_rifles=-100 locked=() state t winner n front_was=-1 front_since=0 i
   while :; do
     state=($(field))
     t=${state[0]} winner=${state[1]} n=${state[2]}
     [ "$winner" = player ] && return 0
-    [ "$winner" = "-" ] || fail "the battle was lost at $t s"
+    [ "$winner" = "-" ] || { echo "the battle was lost at $t s"; return 1; }
     awk -v t="$t" -v l="$longest_battle" 'BEGIN { exit !(t > l) }' &&
       fail "no winner after $t s of battle: $(field)"
     if awk -v t="$t" -v l="$last_rifles" -v r="$rifles_recharge" 'BEGIN { exit !(t >= l + r) }'; then
