@@ -143,7 +143,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   done
   grep -q "\"class\":\"Grenadier\".*\"side\":\"player\".*\"type\":\"spawn\"" "$trace" ||
     fail "no grenadiers came of the button"
-  sleep 2; shot
+  # Long enough for them to walk in from the edge.
+  sleep 4; shot
   quit
 ' bash "$bin" "$work" "$shots" "$tools"
 echo "campaign walk passed"
