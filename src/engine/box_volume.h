@@ -36,6 +36,9 @@ class BoxVolume : public Component {
     // Layers keep volumes that never care about each other (two range volumes) from pairing.
     uint32_t layer = 1;
     uint32_t mask = 0xFFFFFFFFu;
+    // A reach volume pairs with nothing; the volume system counts what it accepts inside it (see
+    // VolumeSystem), for a range that holds hundreds of bodies at once.
+    bool reach = false;
 
     void Awake() override;
     void OnEnable() override;

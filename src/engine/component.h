@@ -52,6 +52,14 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnOverlapEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {
         idleHooks |= kIdleOverlapEnd;
     }
+    // self is a reach volume of this object: the first volume it accepts came inside (or another,
+    // while WantsEveryArrival); other left it, and maybe left it empty (VolumeSystem).
+    virtual void OnReachBegin(BoxVolume& /*self*/) { idleHooks |= kIdleReachBegin; }
+    virtual void OnReachEnd(BoxVolume& /*self*/, BoxVolume& /*other*/) {
+        idleHooks |= kIdleReachEnd;
+    }
+    // Whether a volume coming into reach while others are inside matters now.
+    virtual bool WantsEveryArrival(const BoxVolume& /*self*/) const { return false; }
     virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {
         idleHooks |= kIdleAnimationEvent;
     }
@@ -72,6 +80,7 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class Animator;
     static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
     static constexpr uint8_t kIdleOverlapBegin = 8, kIdleOverlapEnd = 16, kIdleAnimationEvent = 32;
+    static constexpr uint8_t kIdleReachBegin = 64, kIdleReachEnd = 128;
     GameObject* owner = nullptr;
     uint64_t attachOrder = 0;  // attachments in the scene so far when this one was attached
     uint8_t idleHooks = 0;

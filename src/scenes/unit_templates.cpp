@@ -57,7 +57,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     auto& rangeBox =
         range.AddComponent<engine::BoxVolume>(engine::Vec2{kSoldierTemplate.initialRange, 20},
                                               engine::Vec2{kSoldierTemplate.initialRange / 2, 0});
-    MakeEnemySensor(rangeBox, o.Tag());
+    MakeEnemyReach(rangeBox, o.Tag());
     soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
     auto& encounter = range.AddComponent<Encounter>();
     encounter.Tracer = TracerTemplate();

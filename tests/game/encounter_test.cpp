@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -270,6 +271,52 @@ TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
     }
 }
 
+TEST_F(EncounterTest, AFightLastsWhileAnyEnemyIsInReachAndEveryOneOfThemIsShotAt) {
+    Soldier& shooter = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -3);
+    shooter.canMove = false;
+    shooter.invincible = true;
+    std::vector<Soldier*> targets;
+    for (const float x : {-0.5f, 0.0f, 0.5f}) {
+        Soldier& t = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x);
+        t.canMove = false;
+        t.invincible = true;  // every shot misses, so the three stay
+        targets.push_back(&t);
+    }
+    Encounter& enc = EncounterOf(shooter);
+    std::vector<nlohmann::json> shots;
+    for (int frame = 0; frame < 60 * 200 && shots.size() < 40; ++frame) {
+        Frame();
+        shots = EventsOf(shooter, "shot");
+    }
+    ASSERT_GE(shots.size(), 40u);
+    EXPECT_EQ(enc.EnemyCount(), 3);
+    for (Soldier* t : targets) {
+        const auto aimedAt = std::count_if(shots.begin(), shots.end(), [&](const auto& e) {
+            return e["targetId"] == t->Owner().Id();
+        });
+        EXPECT_GE(aimedAt, 5) << "each enemy in reach is a target, not only the first to come";
+    }
+    auto fightEnds = [&] {
+        return std::count_if(events.begin(), events.end(), [&](const auto& e) {
+            return e["type"] == "fightEnd" && e["id"] == shooter.Owner().Id();
+        });
+    };
+    for (Soldier* t : {targets[0], targets[2]}) {
+        t->invincible = false;
+        ASSERT_TRUE(Soldier::Kill(*t));
+    }
+    Run(3);
+    EXPECT_EQ(enc.EnemyCount(), 1);
+    EXPECT_TRUE(shooter.isAttacking) << "one enemy is still in reach";
+    EXPECT_EQ(fightEnds(), 0);
+    targets[1]->invincible = false;
+    ASSERT_TRUE(Soldier::Kill(*targets[1]));
+    Frame();
+    EXPECT_EQ(enc.EnemyCount(), 0);
+    Run(3);
+    EXPECT_EQ(fightEnds(), 1) << "the last one gone, the soldier leaves the fight";
+}
+
 TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops) {
     struct Case {
         SoldierClassEnum c;
@@ -343,7 +390,7 @@ TEST_F(EncounterTest, ATargetRemovedBetweenTwoStepsIsLetGoWithoutAShotAtIt) {
         for (const auto& e : EventsOf(shooter, "shot", mark)) {
             EXPECT_NE(e["targetId"], goneId) << name;
         }
-        EXPECT_TRUE(enc.enemys.empty()) << name;
+        EXPECT_EQ(enc.EnemyCount(), 0) << name;
         EXPECT_FALSE(enc.isInShootingLoop) << name << ": a burst runs out its count";
         Scene().Destroy(shooter.Owner());
         Run(0.5);

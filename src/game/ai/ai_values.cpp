@@ -107,15 +107,20 @@ void AIValues::Assess() {
 }
 
 void AIValues::CountSoldiers() {
+    // Nobody came, went or died since the last count: it stands.
+    const uint64_t changes = populationChanges.load(std::memory_order_relaxed);
+    if (changes == countedAt) return;
+    countedAt = changes;
     engine::Scene& scene = GetScene();
     const std::vector<engine::GameObject*> german = scene.FindAllWithTag(tags::kGermanSoldier);
     const std::vector<engine::GameObject*> british = scene.FindAllWithTag(tags::kBritishSoldier);
     playerAliveSoldiers = 0;
     aiAliveSoldiers = 0;
-    playerSoldiers.clear();
     // One visit per soldier: in a battle of thousands this runs every frame. The player's units
     // always carry the German tag in a battle against the computer; its tanks follow its soldiers.
-    playerTanks.clear();
+    thread_local std::vector<engine::GameObject*> soldiers, tanks;
+    soldiers.clear();
+    tanks.clear();
     for (const auto* list : {&german, &british}) {
         const bool isGerman = list == &german;
         for (engine::GameObject* o : *list) {
@@ -123,7 +128,7 @@ void AIValues::CountSoldiers() {
             if (IsTankPart(*o)) {
                 if (!isGerman) continue;
                 const Tank* t = o->Parent() ? o->Parent()->GetComponent<Tank>() : nullptr;
-                if (t && !t->isDead) playerTanks.push_back(o->GetHandle());
+                if (t && !t->isDead) tanks.push_back(o);
                 continue;
             }
             const Soldier* s = o->GetComponent<Soldier>();
@@ -132,11 +137,24 @@ void AIValues::CountSoldiers() {
                 aiAliveSoldiers += 1;
             } else {
                 playerAliveSoldiers += 1;
-                if (isGerman) playerSoldiers.push_back(o->GetHandle());
+                if (isGerman) soldiers.push_back(o);
             }
         }
     }
-    playerSoldiers.insert(playerSoldiers.end(), playerTanks.begin(), playerTanks.end());
+    soldiers.insert(soldiers.end(), tanks.begin(), tanks.end());
+    // Most frames nobody came or went: the list of handles stays (ids are never reused).
+    const bool same =
+        soldiers.size() == playerSoldierIds.size() &&
+        std::equal(soldiers.begin(), soldiers.end(), playerSoldierIds.begin(),
+                   [](const engine::GameObject* o, uint64_t id) { return o->Id() == id; });
+    if (!same) {
+        playerSoldiers.clear();
+        playerSoldierIds.clear();
+        for (engine::GameObject* o : soldiers) {
+            playerSoldiers.push_back(o->GetHandle());
+            playerSoldierIds.push_back(o->Id());
+        }
+    }
     EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
 }
 

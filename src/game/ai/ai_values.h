@@ -4,6 +4,8 @@
 // most forward trench, the player soldiers out attacking and the trenches the computer holds. The
 // battle startup hands it what the computer may use, the trench list and the mortar areas.
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ class AIValues : public engine::Component {
     };
 
     static inline engine::CurrentPointer<AIValues> current;
+    // Soldiers and tanks call this whenever they may change the count: made, started, turned on
+    // or off (which removal does), dead. The count is only taken again after a call; one for
+    // another battle only costs a needless count.
+    static void PopulationChanged() { populationChanges.fetch_add(1, std::memory_order_relaxed); }
 
     // Handed over by the battle startup.
     std::vector<Soldiers> aiAvailableSoldiers;
@@ -56,6 +62,9 @@ class AIValues : public engine::Component {
     bool hasBattledRecently = false;
     std::vector<engine::ObjectHandle> aiSoldiers;
     std::vector<engine::ObjectHandle> playerSoldiers;
+    std::vector<uint64_t> playerSoldierIds;  // the objects of playerSoldiers, to keep it
+    static inline std::atomic<uint64_t> populationChanges{0};
+    uint64_t countedAt = ~uint64_t{0};  // populationChanges when the count was taken
     std::vector<engine::ObjectHandle> attackingPlayerSoldiers;
     std::vector<engine::ObjectHandle> aITrenches;
     engine::ObjectHandle mostForwardTrenchAI;
@@ -87,7 +96,6 @@ class AIValues : public engine::Component {
     void CountSoldiers();
     void FindFrontTrenches();
     void UpdateAITrenches();
-    std::vector<engine::ObjectHandle> playerTanks;  // the frame's count, kept to reuse its memory
     engine::Handle<AIEvents> events;
     int deathListener = 0;
     int leaveListener = 0;

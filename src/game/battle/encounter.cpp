@@ -39,14 +39,28 @@ struct WeaponNumbers {
 
 }  // namespace
 
-int Encounter::EnemyCount() const {
-    engine::VolumeSystem& volumes = GetScene().Volumes();
-    return static_cast<int>(std::count_if(enemys.begin(), enemys.end(),
-                                          [&](int id) { return Exists(volumes.VolumeOf(id)); }));
+engine::BoxVolume* Encounter::RangeVolume() const {
+    // Held by handle: while the soldier is being removed its range is no longer found among its
+    // object's components, yet it still hears its enemies leave.
+    if (engine::BoxVolume* held = range.Get()) return held;
+    engine::BoxVolume* found = Owner().GetComponent<engine::BoxVolume>();
+    if (found) range = found->HandleAs<engine::BoxVolume>();
+    return found;
 }
 
-engine::BoxVolume* Encounter::EnemyVolume(int id) {
-    return GetScene().Volumes().VolumeOf(id);
+int Encounter::EnemyCount() const {
+    const engine::BoxVolume* range = RangeVolume();
+    return range ? GetScene().Volumes().InReach(*range) : 0;
+}
+
+engine::BoxVolume* Encounter::EnemyAt(int index) const {
+    const engine::BoxVolume* range = RangeVolume();
+    return range ? GetScene().Volumes().InReachAt(*range, index) : nullptr;
+}
+
+bool Encounter::NoEnemyListed() const {
+    const engine::BoxVolume* range = RangeVolume();
+    return !range || GetScene().Volumes().InReachAsOf(*range, cleanedAt) == 0;
 }
 
 float Encounter::ShotAccuracy(int baseAccuracy, bool shooterBoosted, const ShotTarget& target,
@@ -78,6 +92,7 @@ void Encounter::Awake() {
 }
 
 void Encounter::Start() {
+    RangeVolume();
     isOnline = IsNetworkedScene(GetScene().Name());
     // Networked battles take the spawner on the object named "Spawner" here; it makes puffs and
     // tracers on both devices (see MakeSmokePuff and DrawTracer).
@@ -126,37 +141,50 @@ void Encounter::DrawAimTime() {
     }
 }
 
-void Encounter::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
+void Encounter::OnReachBegin(engine::BoxVolume&) {
     Soldier* s = soldier.Get();
     if (!s) return;
-    const std::string& tag = other.Owner().Tag();
-    if (tag == s->Owner().Tag() || !IsSoldierTag(tag)) return;
-    enemys.push_back(other.VolumeId());
+    // Only enemy bodies reach the range (its layers), and every one of them counts.
+    ReportReach(true);
     if (!s->isAttacking) StartFight(*s);
 }
 
-void Encounter::OnOverlapEnd(engine::BoxVolume&, engine::BoxVolume& other) {
+bool Encounter::WantsEveryArrival(const engine::BoxVolume&) const {
+    // A newcomer starts the fight again only for a soldier not fighting.
+    const Soldier* s = soldier.Get();
+    return s && !s->isAttacking;
+}
+
+void Encounter::OnReachEnd(engine::BoxVolume&, engine::BoxVolume&) {
     Soldier* s = soldier.Get();
     if (!s) return;
-    const std::string& tag = other.Owner().Tag();
-    // Trenches and mortar boxes are no enemies; neither are the range volumes themselves.
-    if (tag == s->Owner().Tag() || tag == Owner().Tag() || tag == tags::kTrench ||
-        tag == tags::kMortar) {
-        return;
+    // An enemy has left the reach; it may have been the last one listed.
+    if (!NoEnemyListed()) return;
+    ReportReach(false);
+    if (s->isAttacking && !isShooting && s->canStandUp) StartSequence(Leave());
+}
+
+void Encounter::ReportReach(bool enemyCame) {
+    if (enemyCame == enemyInReach) return;
+    enemyInReach = enemyCame;
+    if (!BattleRecord::Listening()) return;
+    if (Soldier* s = soldier.Get()) {
+        BattleRecord::Report(enemyCame ? "reachBegin" : "reachEnd",
+                             {{"unit", s->Owner().Name()}, {"id", s->Owner().Id()}});
     }
-    // An enemy is listed at most once, from its one begin; its entry becomes a hole that the
-    // frame's clean drops, so nothing behind it is moved now.
-    const int id = other.LastVolumeId();
-    for (int& e : enemys) {
-        if (e != id) continue;
-        e = 0;
-        ++enemyHoles;
-        break;
-    }
-    if (s->isAttacking && NoEnemyListed() && !isShooting && s->canStandUp) StartSequence(Leave());
+}
+
+void Encounter::ReportFight(const char* type, bool fighting) {
+    if (fighting == inFight) return;
+    inFight = fighting;
+    if (!BattleRecord::Listening()) return;
+    Soldier* s = soldier.Get();
+    if (!s) return;
+    BattleRecord::Report(type, {{"unit", s->Owner().Name()}, {"id", s->Owner().Id()}});
 }
 
 void Encounter::StartFight(Soldier& s) {
+    if (!s.isAttacking) ReportFight("fightBegin", true);
     s.isAttacking = true;
     s.isMoving = false;
     s.StopMovement();
@@ -226,15 +254,14 @@ engine::Sequence Encounter::Leave() {
     co_await engine::Wait(Random::Range(0.3f, 1.0f));
     if (NoEnemyListed()) {
         timePassed = 0;
+        ReportFight("fightEnd", false);
         SwitchPosture(false);
     }
 }
 
 void Encounter::CleanEnemies() {
-    // Holes hold no volume, so they go with the enemies no longer on the field.
-    engine::VolumeSystem& volumes = GetScene().Volumes();
-    std::erase_if(enemys, [&](int id) { return !Exists(volumes.VolumeOf(id)); });
-    enemyHoles = 0;
+    // Enemies that left the field by now no longer count.
+    cleanedAt = GetScene().Volumes().LeaveMark();
 }
 
 void Encounter::Update() {
@@ -250,18 +277,16 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
         StartSequence(Leave());
     }
     CleanEnemies();
+    const int enemies = EnemyCount();
     // Walked into range of enemies already known.
-    if (!enemys.empty() && a.GetBool("IsWalking")) StartFight(s);
-    if (enemys.empty() || !a.GetBool("CanAttack") || a.GetBool("IsWalking")) return false;
+    if (enemies > 0 && a.GetBool("IsWalking")) StartFight(s);
+    if (enemies == 0 || !a.GetBool("CanAttack") || a.GetBool("IsWalking")) return false;
 
-    randomSoldier = Random::Range(0, static_cast<int>(enemys.size()));
-    engine::BoxVolume* target = EnemyVolume(enemys[static_cast<std::size_t>(randomSoldier)]);
+    randomSoldier = Random::Range(0, enemies);
+    engine::BoxVolume* target = EnemyAt(randomSoldier);
     enemySoldier =
         target ? target->HandleAs<engine::BoxVolume>() : engine::Handle<engine::BoxVolume>{};
-    if (!Exists(target)) {
-        enemys.erase(enemys.begin() + randomSoldier);
-        return false;
-    }
+    if (!Exists(target)) return false;
     const engine::Vec3 position = target->Owner().Position();
     s.enemyGrenadeThrowPosition = position;
     s.SetOnlineGrenadePosition(position);
@@ -361,15 +386,15 @@ void Encounter::BurstShot(bool assault) {
     if (!s || !a) return;
     // A target killed since the last shot is gone at once.
     CleanEnemies();
+    const int enemies = EnemyCount();
     engine::BoxVolume* target = nullptr;
-    if (enemys.empty()) {
+    if (enemies == 0) {
         engine::Log::Warning("Trying to shoot at dead soldier!");
         target = enemySoldier.Get();
     } else {
-        const int i = Random::Range(0, static_cast<int>(enemys.size()));
-        target = EnemyVolume(enemys[static_cast<std::size_t>(i)]);
+        target = EnemyAt(Random::Range(0, enemies));
     }
-    if (!a->GetBool("IsDead") && !enemys.empty()) {
+    if (!a->GetBool("IsDead") && enemies > 0 && target) {
         lastEnemyPosition = target->Owner().Position();
         ResolveShot(*target, ShotWeapon::Burst);
         return;

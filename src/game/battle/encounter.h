@@ -1,6 +1,7 @@
 #pragma once
-// A soldier's combat, on its child "Range": collects the enemies inside the range volume, puts the
-// soldier into a firing posture, aims, fires by class and ends the fight when no enemy is left.
+// A soldier's combat, on its child "Range": the enemies inside the range volume (a reach volume:
+// the volume system counts them and picks the n-th), puts the soldier into a firing posture when
+// the first comes, aims, fires by class and ends the fight when the last has left.
 #include <vector>
 
 #include "engine/box_volume.h"
@@ -40,9 +41,6 @@ class Encounter : public engine::Component {
 
     engine::Handle<Soldier> soldier;
     engine::Handle<engine::Animator> anim;
-    // The enemies' volume ids (a quarter of a handle's memory; a melee lists millions), in the
-    // order they came into reach; an enemy that left is a hole (0) until the frame's clean.
-    std::vector<int> enemys;
     int randomAttack = 0;
     float timePassed = 0;
     float aimTime = 0;
@@ -72,9 +70,11 @@ class Encounter : public engine::Component {
     engine::Template Marker;
     bool isOnline = false;
 
-    // Enemy volumes still in the list (removed ones dropped).
+    // Enemies in reach still on the field.
     int EnemyCount() const;
     bool HasEnemies() const { return EnemyCount() > 0; }
+    // The index-th of them (below EnemyCount()).
+    engine::BoxVolume* EnemyAt(int index) const;
 
     // The accuracy of a shot from a weapon of this base accuracy: better for a boosted shooter,
     // worse against a target in cover or boosted. A boosted marksman keeps its boost only against
@@ -98,14 +98,23 @@ class Encounter : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
-    void OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
+    void OnReachBegin(engine::BoxVolume& self) override;
+    void OnReachEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
+    bool WantsEveryArrival(const engine::BoxVolume& self) const override;
 
   private:
-    // No enemy left in the list (entries of enemies that left are holes until the next clean).
-    bool NoEnemyListed() const { return enemys.size() == enemyHoles; }
-    std::size_t enemyHoles = 0;
-    engine::BoxVolume* EnemyVolume(int id);
+    // No enemy listed: none in reach, as of the last clean of the list (an enemy that left the
+    // field since still counts until the next).
+    bool NoEnemyListed() const;
+    // The leave mark of the volume system at the last clean.
+    uint64_t cleanedAt = 0;
+    engine::BoxVolume* RangeVolume() const;
+    mutable engine::Handle<engine::BoxVolume> range;
+    // For the battle record: an enemy is in reach; a fight has begun and not yet been left.
+    bool enemyInReach = false;
+    bool inFight = false;
+    void ReportReach(bool enemyCame);
+    void ReportFight(const char* type, bool fighting);
     bool StepFrame(Soldier& s, engine::Animator& a);
     void StartFight(Soldier& s);
     void ChoosePosture(Soldier& s);

@@ -66,7 +66,20 @@ bool Soldier::Kill(Soldier& victim) {
     return true;
 }
 
+void Soldier::Awake() {
+    AIValues::PopulationChanged();
+}
+
+void Soldier::OnEnable() {
+    AIValues::PopulationChanged();
+}
+
+void Soldier::OnDisable() {
+    AIValues::PopulationChanged();
+}
+
 void Soldier::Start() {
+    AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
     doEverything = true;
     if (auto* a = Owner().GetComponentInChildren<Audio>()) audios = a->HandleAs<Audio>();
@@ -127,7 +140,7 @@ void Soldier::Start() {
             Owner().SetTag(std::string(tags::kBritishSoldier));
             // Its volumes now belong to the other side.
             if (engine::BoxVolume* b = box.Get()) MakeBody(*b, Owner().Tag());
-            if (engine::BoxVolume* r = rangeBox.Get()) MakeEnemySensor(*r, Owner().Tag());
+            if (engine::BoxVolume* r = rangeBox.Get()) MakeEnemyReach(*r, Owner().Tag());
             if (engine::BoxVolume* a = officerBoostArea.Get()) MakeFriendSensor(*a, Owner().Tag());
             Owner().SetName("British " + std::string(SoldierClassName(soldierClass)));
         }
@@ -346,6 +359,7 @@ void Soldier::deleteDetectionCollider() {
     if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
     store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
     isDead = true;
+    AIValues::PopulationChanged();
     if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
     if (BattleRecord::Listening()) {
         const engine::Vec3 p = Owner().Position();

@@ -135,6 +135,10 @@ class Soldier : public engine::Component {
 
     void Start() override;
     void Update() override;
+    // The opponent's count changes with these.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
     void OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
     void OnAnimationEvent(const engine::AnimationEvent& event) override;

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/ai/ai.h"
+#include "game/ai/ai_values.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
@@ -54,7 +55,20 @@ void Tank::SetAnimTrigger(std::string_view name) {
     if (engine::Animator* a = anim.Get()) a->SetTrigger(name);
 }
 
+void Tank::Awake() {
+    AIValues::PopulationChanged();
+}
+
+void Tank::OnEnable() {
+    AIValues::PopulationChanged();
+}
+
+void Tank::OnDisable() {
+    AIValues::PopulationChanged();
+}
+
 void Tank::Start() {
+    AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
     if (engine::GameObject* selection = scene.FindWithTag(tags::kButtonSelection)) {
         selectedButtons = selection->GetComponent<SelectedButtons>();
@@ -251,6 +265,7 @@ void Tank::RemoveHealth(float amount) {
 void Tank::Die() {
     if (isDead) return;
     isDead = true;
+    AIValues::PopulationChanged();
     if (TankEngineSound* e = tankEngineSound.Get()) e->StopPlayingEngine();
     if (Audio* a = audio.Get()) {
         a->PlaySound(Random::Range(0, 2) == 0 ? "tankExplosion" : "tankExplosion1");

@@ -28,6 +28,11 @@ void MakeEnemySensor(engine::BoxVolume& sensor, std::string_view tag) {
     sensor.mask = EnemyBodyLayerOf(tag);
 }
 
+void MakeEnemyReach(engine::BoxVolume& range, std::string_view tag) {
+    MakeEnemySensor(range, tag);
+    range.reach = true;
+}
+
 void MakeFriendSensor(engine::BoxVolume& sensor, std::string_view tag) {
     sensor.layer = kSensorLayer;
     sensor.mask = BodyLayerOf(tag);

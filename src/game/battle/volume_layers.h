@@ -26,6 +26,9 @@ uint32_t EnemyBodyLayerOf(std::string_view tag);
 void MakeBody(engine::BoxVolume& body, std::string_view tag);
 // A sensor that looks for the bodies of the side's enemies (a range volume).
 void MakeEnemySensor(engine::BoxVolume& sensor, std::string_view tag);
+// A soldier's range: an enemy sensor that counts the enemies inside it instead of pairing with each
+// one (a melee puts hundreds in reach).
+void MakeEnemyReach(engine::BoxVolume& range, std::string_view tag);
 // A sensor that looks for the bodies of the side's own units (an officer's boost area).
 void MakeFriendSensor(engine::BoxVolume& sensor, std::string_view tag);
 
