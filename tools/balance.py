@@ -36,42 +36,53 @@ UPGRADES = ["Health", "Soldier", "Helmet", "Rifle", "Officer", "Machinegun", "Gr
             "Marksman", "Artillery", "Tank"]
 SHAPING = """## How the curve is shaped
 
-Measured while tuning (10 runs per setting), the mortar team decides most fights. Against a
-computer with a mortar, the bot without one won between none and seven battles in ten (level 9,
-assault troops and grenadiers in its hands); with a mortar and assault troops it won every
-battle against a computer without one, however quick its recharges, and at least nine in ten
-on any field we tried (up to 34 wide with 10 trenches, the computer's mortar beside its
-strafing run or artillery strike, additions 0). The ordinary recharges (the level's additions
-plus the difficulty's 3 or 2 seconds) only tell once they are within a few seconds of the base
-waits, and the tank, which draws every gun and ability on the field, is the weakest special in
-the bot's hands. So the levels are shaped with these levers:
+Measured while tuning (8 to 32 runs per setting; the table above is the final measure), the mortar team decides most fights: with a
+mortar and assault troops the bot beat a computer without one everywhere, and a strong bot won
+nine battles in ten or more against the computer's mortar beside its strafing run or artillery
+strike on any field we tried while the computer's recharges stayed at or above the base waits.
+What breaks a strong player is a computer that recharges faster than the base waits, so from
+level 11 the levels' additions go below 0 (the level file refuses anything below -9 s, so
+riflemen never wait less than a second):
 
-- Levels 1 to 4 have no specials on either side; the computer's additions fall from 11 to 6
-  seconds as the player's unit buttons arrive one by one.
-- Levels 5 to 10 give the computer grenadiers, then assault troops, then both, a match for the
-  player's arrivals; its additions fall to 1 second.
-- From level 11, when the player's mortar arrives, the computer fields its own mortar (with
-  tanks on 11 to 13), then beside it the artillery strike from 14 and the strafing run from 17,
-  each on the level the player gets it; these abilities go for the player's mortar and crowded
-  trenches. Within each special mix the additions fall class by class (riflemen first) to 0 on
-  level 26; the second map (from 19) begins with riflemen a second slower than the first one
-  ended.
-- Widths and trench counts vary from level to level (3 to 7 trenches, 15 to 25 wide); the
-  fields are wide enough that no level is won in under a minute.
+- Riflemen's recharge is the sharpest lever. On level 26 with the other classes at 0, riflemen
+  at -6 s left the strong bot 100/94/84% (easy/medium/hard), at -7 s 84/94/47%, at -9 s 62/28/3%
+  (all four classes). Because the difficulty's 3 or 2 seconds weigh against a recharge of only a
+  few seconds, riflemen alone open a wide gap between easy and hard.
+- Machine gunners', marksmen's and officers' recharges (15 to 21 s base) barely tell alone (0/-9
+  s: 100/100/83%), but beside fast riflemen they narrow that gap: riflemen -6 s with the others
+  at -9 s gave 92/75/58%, and on hard 42% of the strong bot's battles reached the cut against
+  83% with riflemen at -8 s and the others at -5 s (24 runs).
+- The computer's specials: with riflemen at -6 s and the others at -3 s, its mortar beside the
+  strafing run won most (100/97/73%), beside the artillery strike about as much; any mix without
+  the mortar, or mortar with assault troops or a tank, let the strong bot win nearly every battle.
+  The levels keep the mortar from 11, then the artillery strike from 14 and the strafing run from
+  17, each on the level the player gets it.
+- Fields: dense trenches (9 or 10 on a field 22 to 24 wide) made every difficulty harder and
+  closed the gap between them, but most battles of both bots then ran to the cut, so the fields
+  stay at 3 to 7 trenches, 15 to 25 wide; level 14 is 24 wide so that no battle is won in under a
+  minute.
 
-Rain is random in every campaign battle, so the levels' rain only tells the story.
+So levels 1 to 10 keep their shape (no specials on 1 to 4, then grenadiers and assault troops;
+the additions fall from 11 s to 0 s on level 10); from level 11 the riflemen's addition falls
+from -1 to -7 s and the other classes' from -3 to -9 s, restarting a notch easier when the
+artillery strike takes the tank's place (14) and on the second map (19). Rain is random in every campaign battle, so the levels' rain only
+tells the story.
 
-What that gives, with 20 runs a cell: the weak bot wins about 97% of levels 1 to 10, 57 to 69%
-of levels 11 to 15, 37 to 57% of 16 to 22 and 32 to 45% of 23 to 26 (15% on level 26, hard),
-hard below easy in every band from 11 on. Its fall comes from the specials it takes and from the
-cut: in runs without the mortar it cannot break the computer's mortar and strikes in time, and
-from level 14 on half or more of its battles reach the 900 s cut in 21 of its 39 cells. With a
-limit of 30 minutes instead it won 55 to 95% of each of levels 14 to 18, 21 and 24 to 26, so the
-computer rarely beats it outright: the long battle teaches it (see the freeplay page). The
-strong bot wins 95 to 100% of every level on every difficulty, its median battle lasting one and
-a half to five minutes, above the weak bot everywhere but level 2, medium (95% against 100%).
-Its curve cannot fall much further by the level data alone; that would take a stronger computer
-opponent or a weaker mortar team.
+What that gives, with 20 runs a cell: the strong bot wins 97 to 100% of levels 1 to 15 (band
+averages), falling to 89 to 100% on 16 to 19, 78 to 100% on 20 to 22 and 57 to 90% on 23 to 26
+(hard 25% on level 26, its lowest cell); from level 6 on every band has easy at or above medium
+at or above hard (on 1 to 5: 99, 100 and 98%). The weak bot wins 92 to 99% of levels 1 to 10, 48
+to 61% of 11 to 15 and 4 to 20% from 16 on, below the strong bot everywhere but level 4, easy
+(100% against 95%) and level 7, hard (90% against 85%), neither changed by this tuning; it never
+wins level 17 on easy or hard, nor levels 18, 25 and 26 on hard. No battle is won in under a
+minute.
+
+The cut is where the strong bot's losses come from: over levels 14 to 26 it won 89% of its
+battles, 10% reached the cut and under 1% were lost outright (before the faster recharges: 100,
+0 and 0%). The weak bot won 16%, reached the cut in 52% and lost 33% (before: 42, 47 and 11%), so
+the computer now beats it outright more often, but its share of stalemates did not fall. What
+would narrow the gap between easy and hard, or end the stalemates, lies outside the level data:
+the difficulty's fixed 2 or 3 seconds and the computer's attack rules.
 """
 UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Walks the game's screens under a virtual X server with xdotool, as a player's mouse would: from
 # a fresh store through the privacy screen and a new campaign (British, medium) into the first
-# battle and back through its pause menu, and through every freeplay page into a battle, checking the game's own trace at every
-# step. With a second argument the screens are saved there as PNGs (F12).
+# battle and back through its pause menu, and through every freeplay page into a battle, checking
+# the game's own trace at every step. With a second argument the screens are saved there as PNGs
+# (F12). tools/campaign_walk_check.sh plays the campaign on from there.
 # Usage: menu_walk_check.sh path/to/nomansland [shots-folder]   (exit 77: skipped)
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/window_check_setup.sh"
@@ -12,48 +13,9 @@ shots=${2:-}
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
   bin=$1; work=$2; shots=$3
-  trace="$work/trace.jsonl"
-  args=(play --size 1280x720 --trace-input "$trace" --quit-after 170)
-  run=0
-  start() {  # starts the game, its shots (if any) in a folder per run
-    run=$((run + 1))
-    local a=("${args[@]}")
-    [ -n "$shots" ] && mkdir -p "$shots/run$run" && a+=(--shots "$shots/run$run")
-    : > "$trace"
-    "$bin" "${a[@]}" >> "$work/out.txt" 2>&1 &
-    game=$!
-    window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
-    for i in $(seq 1 600); do grep -q ready "$trace" 2>/dev/null && break; sleep 0.1; done
-  }
+  source "$4/window_walk_steps.sh"
   start
-  fail() { echo "FAIL: $*"; cat "$trace"; kill "$game" 2>/dev/null || true; exit 1; }
-  # Waits until the trace names the scene (the panel takes half a second, a battle a while).
-  scene() {
-    for i in $(seq 1 300); do
-      [ "$(grep "\"scene\"" "$trace" | tail -n 1)" = "$(grep "\"scene\":\"$1\"" "$trace" | tail -n 1)" ] &&
-        grep -q "\"scene\":\"$1\"" "$trace" && { sleep 0.8; return 0; }
-      sleep 0.1
-    done
-    fail "the scene \"$1\" never opened"
-  }
-  # Clicks a button at reference pixels (the window is the reference size) and checks that the
-  # game pressed the button of that name.
-  press() {
-    local before; before=$(grep -c "\"type\":\"press\"" "$trace" || true)
-    xdotool mousemove --window "$window" "$2" "$3" click 1
-    for i in $(seq 1 50); do
-      [ "$(grep -c "\"type\":\"press\"" "$trace" || true)" -gt "$before" ] && break; sleep 0.05
-    done
-    grep "\"type\":\"press\"" "$trace" | tail -n 1 | grep -q "\"button\":\"$1\"" ||
-      fail "the click at $2,$3 did not press $1"
-    sleep 0.3
-  }
-  shot() { [ -n "$shots" ] && { xdotool keydown --window "$window" F12; sleep 0.15; xdotool keyup --window "$window" F12; sleep 0.3; }; return 0; }
-
-  scene "Main Menu"; shot
-  press Accept 490 470
-  shot
-  press GotIt 490 460
+  first_start
   press CampaignButton 640 230
   press BritishButton 780 230
   press MediumButton 760 330
@@ -71,8 +33,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   shot
   press PauseLeave 640 510
   scene "Campaign Map"
-  xdotool key --window "$window" ctrl+q
-  wait "$game" || true
+  quit
 
   # A second run: the store remembers the campaign; through every freeplay page into a battle.
   start
@@ -109,8 +70,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   press PauseButton 1236 44
   press PauseLeave 640 510
   scene "Main Menu"
-  xdotool key --window "$window" ctrl+q
-  wait "$game" || true
+  quit
 
   # Settings and statistics.
   start
@@ -123,9 +83,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Statistics"; shot
   press NationButton 640 660
   shot
-  xdotool key --window "$window" ctrl+q
-  wait "$game" || true
-' bash "$bin" "$work" "$shots"
+  quit
+' bash "$bin" "$work" "$shots" "$(dirname "$(realpath "$0")")"
 
 out="$work/out.txt"
 grep -q "Cannot select more buttons!" "$out" || { echo "FAIL: a third special was taken"; cat "$out"; exit 1; }

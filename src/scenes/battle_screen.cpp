@@ -196,6 +196,21 @@ class FieldEdges : public engine::Component {
     }
 };
 
+// The pause menu takes the battle buttons' presses away; while it is up they wear the greyed look
+// a disabled control has, so nothing behind the menu looks pressable, and their own look after.
+class PausedButtonsLook : public engine::Component {
+  public:
+    engine::Handle<engine::Canvas> pauseMenu;
+    std::vector<engine::Handle<engine::UiButton>> buttons;
+    void Update() override {
+        const engine::Canvas* menu = pauseMenu.Get();
+        const bool paused = menu && menu->IsShown();
+        for (const auto& h : buttons) {
+            if (engine::UiButton* b = h.Get()) b->greyWhenDisabled = paused;
+        }
+    }
+};
+
 }  // namespace
 
 void FollowFieldEdges(engine::Scene& scene,
@@ -388,6 +403,9 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     ButtonHandler* p = &pause;
     pauseObject.AddComponent<engine::UiButton>(WithClick(audio, [p] { p->ShowPauseMenu(); }));
     screen.pauseButton = &pause;
+    auto& pausedLook = hud.AddComponent<PausedButtonsLook>();
+    pausedLook.pauseMenu = screen.pauseMenu->HandleAs<engine::Canvas>();
+    pausedLook.buttons = pause.buttons;
 
     engine::GameObject& panel = scene.CreateObject("Panel", &pauseMenu);
     panel.AddComponent<engine::RectTransform>(engine::Vec2{0.5f, 0.5f}, engine::Vec2{0, 0},

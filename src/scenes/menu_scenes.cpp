@@ -121,6 +121,42 @@ struct Ui {
     }
 };
 
+// A notice over a screen answers first: while one is up the controls of the layers beneath take
+// no clicks (a click on the notice's panel would press what lies under it), and once it closes
+// they are as they were.
+class ModalNotices : public engine::Component {
+  public:
+    std::vector<engine::Handle<engine::Canvas>> notices;
+    std::vector<engine::Handle<engine::Canvas>> beneath;
+
+    void Update() override {
+        bool up = false;
+        for (const auto& n : notices) {
+            if (const engine::Canvas* c = n.Get(); c && c->IsShown()) up = true;
+        }
+        if (!up) {
+            for (const auto& h : held) {
+                if (engine::UiButton* b = h.Get()) b->interactable = true;
+            }
+            held.clear();
+            return;
+        }
+        for (const auto& layer : beneath) {
+            engine::Canvas* c = layer.Get();
+            if (!c) continue;
+            for (GameObject* o : engine::DrawOrder(c->Owner())) {
+                auto* b = o->GetComponent<engine::UiButton>();
+                if (!b || !b->interactable) continue;
+                b->interactable = false;
+                held.push_back(b->HandleAs<engine::UiButton>());
+            }
+        }
+    }
+
+  private:
+    std::vector<engine::Handle<engine::UiButton>> held;
+};
+
 SceneTransitions& Transition(engine::Scene& s, const std::string& target) {
     GameObject& o = s.CreateObject("To " + target);
     auto& t = o.AddComponent<SceneTransitions>();
@@ -159,6 +195,18 @@ GameObject& Screen(engine::Scene& s, const std::string& title) {
 
 SelectedButtons* Record(engine::Scene& s) {
     return FindSelectedButtons(s);
+}
+
+// The units' pictures on the menus show the army the player leads: the campaign's stored side, or
+// in freeplay the flag chosen on the first page.
+std::string ArmyIcon(engine::Scene& s, bool campaign, std::string icon) {
+    const SelectedButtons* r = campaign ? nullptr : Record(s);
+    const bool british = campaign ? Store().GetInt(P::Side) != 0
+                                  : r && r->selectedFlag.find("British") != std::string::npos;
+    const std::string german = "/German/";
+    if (const auto at = icon.find(german); british && at != std::string::npos)
+        icon.replace(at, german.size(), "/British/");
+    return icon;
 }
 
 // A notice layer with a text, an optional picture and an OK button that hides it.
@@ -287,6 +335,11 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     ui.Button(pp, "Decline", "Decline", {150, 110}, answer(0));
     auto& startup = s.CreateObject("StartupMainMenu").AddComponent<StartupMainMenu>();
     startup.policy = policyCanvas->HandleAs<engine::Canvas>();
+    auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
+    modal.notices = {policyCanvas->HandleAs<engine::Canvas>(),
+                     tutorialCanvas->HandleAs<engine::Canvas>()};
+    modal.beneath = {main.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>(),
+                     campaign.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>()};
 }
 
 // ---- Campaign map, upgrades and specials ----
@@ -341,8 +394,11 @@ void BuildCampaignMap(engine::Scene& s) {
     auto& arrival = s.CreateObject("NewUnitOrAbility").AddComponent<NewUnitOrAbility>();
     arrival.canvas = unit.HandleAs<engine::Canvas>();
     arrival.specialImage = picture->HandleAs<engine::UiImage>();
-    arrival.buttonsImages = {"Icon/German/Grenadier", "Icon/German/Assault", "Icon/German/Mortar",
-                             "Icon/ArtilleryStrike",  "Icon/StrafingRun",    "Icon/German/Tank"};
+    const std::array<const char*, 6> arrivals = {"Icon/German/Grenadier", "Icon/German/Assault",
+                                                 "Icon/German/Mortar",    "Icon/ArtilleryStrike",
+                                                 "Icon/StrafingRun",      "Icon/German/Tank"};
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+        arrival.buttonsImages[i] = ArmyIcon(s, true, arrivals[i]);
 }
 
 struct UpgradeLabel {
@@ -429,9 +485,10 @@ ButtonSelectorHandler& SpecialGroup(engine::Scene& s, GameObject& layer, bool ca
                  : nullptr;
     for (std::size_t i = 0; i < kSpecials.size(); ++i) {
         const Vec2 at{-425 + 170.0f * static_cast<float>(i), -40};
-        GameObject& o = ui.Toggle(layer, kSpecials[i].onName, kSpecials[i].offName,
-                                  kSpecials[i].tag, kSpecials[i].label, kSpecials[i].icon, at,
-                                  [g](GameObject& b) { g->ButtonClick(b); });
+        GameObject& o =
+            ui.Toggle(layer, kSpecials[i].onName, kSpecials[i].offName, kSpecials[i].tag,
+                      kSpecials[i].label, ArmyIcon(s, campaign, kSpecials[i].icon), at,
+                      [g](GameObject& b) { g->ButtonClick(b); });
         group.buttonsOn.push_back(o.GetHandle());
         if (!availability) continue;
         GameObject& locked = ui.Rect(layer, std::string(kSpecials[i].label) + "Locked",
@@ -567,10 +624,10 @@ void BuildFreeplayUnits(engine::Scene& s) {
         {"CreateOfficerOn", "CreateOfficerOff", "NormalButton", "Officers", "Icon/German/Officer"},
     }};
     for (std::size_t i = 0; i < normal.size(); ++i) {
-        GameObject& o =
-            ui.Toggle(layer, normal[i].onName, normal[i].offName, normal[i].tag, normal[i].label,
-                      normal[i].icon, {-255 + 170.0f * static_cast<float>(i), -10},
-                      [g](GameObject& b) { g->ButtonClick(b); });
+        GameObject& o = ui.Toggle(layer, normal[i].onName, normal[i].offName, normal[i].tag,
+                                  normal[i].label, ArmyIcon(s, false, normal[i].icon),
+                                  {-255 + 170.0f * static_cast<float>(i), -10},
+                                  [g](GameObject& b) { g->ButtonClick(b); });
         group.buttonsOn.push_back(o.GetHandle());
     }
     ui.Text(layer, "Hint", "Choose at least one unit type", {0, 120}, 26).color = kDim;

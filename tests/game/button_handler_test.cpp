@@ -125,6 +125,9 @@ TEST_F(ButtonHandlerTest, PauseFreezesTheGameAndRestoresExactlyThePressableState
     Run(2);
     EXPECT_EQ(engine::Time::GameTime(), time) << "the clock stands still";
     EXPECT_EQ(Handler("CreateRiflemenOn").loadingBar->fillAmount, fill);
+    // Nothing behind the menu looks pressable: the lit buttons wear the greyed look.
+    for (ButtonHandler* b : screen.buttons)
+        EXPECT_TRUE(b->Button()->greyWhenDisabled) << b->Owner().Name();
 
     ASSERT_TRUE(Press("Resume").accepted);
     EXPECT_EQ(engine::Time::Speed(), 1);
@@ -132,6 +135,9 @@ TEST_F(ButtonHandlerTest, PauseFreezesTheGameAndRestoresExactlyThePressableState
     for (std::size_t i = 0; i < screen.buttons.size(); ++i)
         EXPECT_EQ(screen.buttons[i]->Button()->interactable, before[i].second) << before[i].first;
     EXPECT_TRUE(ButtonHandler::buttonsInteractable->empty());
+    Run(0.05);
+    for (ButtonHandler* b : screen.buttons)
+        EXPECT_FALSE(b->Button()->greyWhenDisabled) << "its own recharge look again";
 }
 
 TEST_F(ButtonHandlerTest, PressesAfterTheEndOfTheBattleAreIgnored) {

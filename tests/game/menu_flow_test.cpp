@@ -79,7 +79,13 @@ TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBa
     Open(kMainMenuScene);
     EXPECT_TRUE(Shown("Policy"));
     EXPECT_TRUE(Shown("FirstTimePlaying"));
+    // The notices answer first: a click on their panel presses nothing of the menu beneath.
+    const engine::Vec2 campaignAt =
+        Find("CampaignButton")->GetComponent<engine::RectTransform>()->Rect().Center();
+    EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), campaignAt), nullptr);
     Press("Accept");
+    EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), campaignAt), nullptr)
+        << "the recommendation is still up";
     EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
     Press("GotIt");
     Press("CampaignButton");
@@ -149,6 +155,23 @@ TEST_F(MenuFlowTest, LevelFiveAnnouncesTheGrenadiersAndOpensTheirSelection) {
               std::vector<std::string>{"CreateGrenadierOn"});
 }
 
+// The units' pictures on the campaign's menus are those of the side the campaign is fought for.
+TEST_F(MenuFlowTest, TheGrenadiersArriveInTheCampaignsOwnUniform) {
+    for (const auto& [side, nation] : {std::pair{0, "German"}, std::pair{1, "British"}}) {
+        store.SetInt(P::HasStartedCampaign, 1);
+        store.SetInt(P::CurrentLevelID, 5);
+        store.SetInt(P::Side, side);
+        Open(kCampaignMapScene);
+        const std::string grenadier = std::string("Icon/") + nation + "/Grenadier";
+        EXPECT_EQ(runtime.ActiveScene()->FindComponent<NewUnitOrAbility>()->specialImage->picture,
+                  grenadier);
+        Press("AttackButton");
+        AwaitScene(kCampaignSpecialsScene);
+        engine::GameObject* icon = Find("CreateGrenadierOff")->Children().front();
+        EXPECT_EQ(icon->GetComponent<engine::UiImage>()->picture, grenadier);
+    }
+}
+
 TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
     Open(kMainMenuScene);
     Press("Accept");
@@ -167,12 +190,17 @@ TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
     EXPECT_FALSE(Find("SizeSmallOff")->GetComponent<engine::UiButton>()->lit);
     Press("NextButton");
     AwaitScene(kFreeplayUnitsScene);
+    const auto icon = [this](const char* option) {
+        return Find(option)->Children().front()->GetComponent<engine::UiImage>()->picture;
+    };
+    EXPECT_EQ(icon("CreateRiflemenOff"), "Icon/British/Riflemen") << "the army of the flag chosen";
     EXPECT_FALSE(Find("NextButton")->GetComponent<engine::UiButton>()->IsPressable());
     Press("DifficultyHardOff");
     Press("CreateRiflemenOn");
     EXPECT_TRUE(Find("NextButton")->GetComponent<engine::UiButton>()->IsPressable());
     Press("NextButton");
     AwaitScene(kFreeplaySpecialsScene);
+    EXPECT_EQ(icon("CreateTankOff"), "Icon/British/Tank");
     Press("CreateTankOn");
     Press("AbilityArtilleryOn");
     Press("NextButton");

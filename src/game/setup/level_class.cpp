@@ -87,6 +87,14 @@ void ReadLevel(const json& j, LevelClass::Level& l, const std::string& name) {
     l.PlayerUnitsNormal = r.List<int>("PlayerUnitsNormal", n);
     l.AiUnitsNormal = r.List<int>("AiUnitsNormal", n);
     l.AiUnitsNormalTimerAdditions = r.List<int>("AiUnitsNormalTimerAdditions", n);
+    for (std::size_t i = 0; i < l.AiUnitsNormalTimerAdditions.size(); ++i) {
+        if (l.AiUnitsNormalTimerAdditions[i] < LevelClass::kLowestTimerAddition) {
+            r.Refuse("AiUnitsNormalTimerAdditions",
+                     "entry " + std::to_string(i) + " takes more than " +
+                         std::to_string(-LevelClass::kLowestTimerAddition) +
+                         " s off the unit's waiting time");
+        }
+    }
     l.AiUnitsNormalProbabilityModifier = r.List<double>("AiUnitsNormalProbabilityModifier", n);
     l.AiUnitsNormalMaxProbability = r.List<double>("AiUnitsNormalMaxProbability", n);
     l.AiUnitsSpecial = r.List<int>("AiUnitsSpecial", LevelClass::kSpecialClasses);

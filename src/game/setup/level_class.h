@@ -10,6 +10,9 @@ namespace game {
 struct LevelClass {
     static constexpr std::size_t kNormalClasses = 4;
     static constexpr std::size_t kSpecialClasses = 6;
+    // The quickest unit button (riflemen) waits 10 s; a level may take at most 9 s off any class
+    // so that no recharge, whatever the difficulty, comes to 0 s and spawns a group every frame.
+    static constexpr int kLowestTimerAddition = -9;
 
     struct Level {
         int Id = 0;
@@ -30,8 +33,8 @@ struct LevelClass {
 };
 
 // Fields are mapped by name. Reading refuses (with an exception naming the level and the field) a
-// missing field, a field of the wrong type, and a list shorter than its class order, so a battle
-// never starts from half a level.
+// missing field, a field of the wrong type, a list shorter than its class order and a timer
+// addition below kLowestTimerAddition, so a battle never starts from half a level.
 void to_json(nlohmann::json& j, const LevelClass::Level& level);
 void from_json(const nlohmann::json& j, LevelClass::Level& level);
 void to_json(nlohmann::json& j, const LevelClass::LevelModel& model);
