@@ -77,6 +77,7 @@ bool Soldier::Kill(Soldier& victim) {
 }
 
 void Soldier::Awake() {
+    rosterPlace.Join(*this);
     AIValues::PopulationChanged();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/unit_roster.h"
 #include "game/battle/unit_stats.h"
 
 namespace game {
@@ -144,6 +145,7 @@ class Soldier : public engine::Component {
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
 
   private:
+    UnitRoster<Soldier>::Place rosterPlace;
     void ChooseWalkSelector();
     void Walk(float dt);
     void ReachEnemyEdge();

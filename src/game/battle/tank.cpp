@@ -56,6 +56,7 @@ void Tank::SetAnimTrigger(std::string_view name) {
 }
 
 void Tank::Awake() {
+    rosterPlace.Join(*this);
     AIValues::PopulationChanged();
 }
 

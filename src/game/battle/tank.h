@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/unit_roster.h"
 
 namespace game {
 
@@ -96,6 +97,7 @@ class Tank : public engine::Component {
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
 
   private:
+    UnitRoster<Tank>::Place rosterPlace;
     void ApplyLookingDirection();
     void RecordCreation();
     void Drive(float dt);

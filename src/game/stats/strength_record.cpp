@@ -28,23 +28,29 @@ void StrengthRecord::Update() {
     }
 }
 
-void StrengthRecord::Sample() {
-    int g = 0, b = 0;
-    for (engine::GameObject* o : GetScene().Objects()) {
-        if (o->IsBeingRemoved()) continue;
-        std::string_view side;
-        if (const auto* tank = o->GetComponent<Tank>()) {
-            if (tank->isDead) continue;
-            side = tank->tag;
-        } else if (const auto* soldier = o->GetComponent<Soldier>()) {
-            if (soldier->isDead) continue;
-            side = o->Tag();
-        } else {
-            continue;
-        }
-        if (side == tags::kGermanSoldier) ++g;
-        if (side == tags::kBritishSoldier) ++b;
+namespace {
+
+// Adds the live units of the roster that stand in scene to their sides' counts.
+template <class Unit, class Side>
+void CountUnits(const engine::Scene& scene, int& german, int& british, Side side) {
+    for (const auto* place : UnitRoster<Unit>::All()) {
+        const Unit& unit = *place->Member();
+        if (unit.IsRemoved() || unit.isDead || &unit.GetScene() != &scene) continue;
+        if (unit.Owner().IsBeingRemoved()) continue;
+        const std::string_view s = side(unit);
+        if (s == tags::kGermanSoldier) ++german;
+        if (s == tags::kBritishSoldier) ++british;
     }
+}
+
+}  // namespace
+
+void StrengthRecord::Sample() {
+    // A soldier's side is its object's tag, a tank's its own (its object is the whole machine).
+    int g = 0, b = 0;
+    CountUnits<Tank>(GetScene(), g, b, [](const Tank& t) -> std::string_view { return t.tag; });
+    CountUnits<Soldier>(GetScene(), g, b,
+                        [](const Soldier& s) -> std::string_view { return s.Owner().Tag(); });
     german.push_back(g);
     british.push_back(b);
 }
