@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "game/ai/ai_values.h"
+#include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/soldier.h"
@@ -31,7 +32,8 @@ bool Settled(const engine::GameObject& o) {
     // it has not settled yet.
     if (!s || !s->isInTrench || !s->canLeaveTrench) return false;
     const engine::Animator* a = s->Anim();
-    return a && a->GetBool("IsInTrench") && a->GetBool("CanBeAttacked") && !a->GetBool("IsDead");
+    return a && a->GetBool(anim::kIsInTrench) && a->GetBool(anim::kCanBeAttacked) &&
+           !a->GetBool(anim::kIsDead);
 }
 
 nlohmann::json MemberNames(const std::vector<engine::ObjectHandle>& members) {
