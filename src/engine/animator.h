@@ -25,6 +25,10 @@ class Animator : public Component {
     int GetInteger(std::string_view name) const { return machine.GetInteger(name); }
     bool SetTrigger(std::string_view name) { return machine.SetTrigger(name); }
     bool ResetTrigger(std::string_view name) { return machine.ResetTrigger(name); }
+    bool SetBool(ParameterId id, bool value) { return machine.SetBool(id, value); }
+    bool GetBool(ParameterId id) const { return machine.GetBool(id); }
+    bool SetInteger(ParameterId id, int value) { return machine.SetInteger(id, value); }
+    int GetInteger(ParameterId id) const { return machine.GetInteger(id); }
 
     const std::string& CurrentStateName(int layer = 0) const {
         return machine.CurrentStateName(layer);

@@ -36,6 +36,19 @@ const std::shared_ptr<const AnimatorController>& EmptyController() {
 
 }  // namespace
 
+ParameterId ParameterId::Of(std::string_view name) {
+    // Ids are handed out in the order names are first seen; nothing the game does depends on
+    // their values, only on two names never sharing one.
+    static std::mutex guard;
+    static std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+    const std::lock_guard lock(guard);
+    auto found = ids.find(name);
+    if (found == ids.end()) {
+        found = ids.emplace(std::string(name), static_cast<int>(ids.size())).first;
+    }
+    return ParameterId(found->second);
+}
+
 // The controller with every name resolved to an index, built once per controller a machine plays.
 // A name that does not resolve becomes -1 and its transition or condition never holds.
 struct AnimatorMachine::Plan {
@@ -69,6 +82,7 @@ struct AnimatorMachine::Plan {
     std::vector<std::string> names;
     std::vector<ParameterType> types;
     std::vector<int> defaults;
+    std::vector<int> slotById;  // by ParameterId index, -1 for a name this controller lacks
     std::vector<Layer> layers;
 
     explicit Plan(const AnimatorController& controller) {
@@ -82,6 +96,9 @@ struct AnimatorMachine::Plan {
                 while (table[cell] != 0) cell = (cell + 1) & (cells - 1);
                 table[cell] = slot + 1;
             }
+            const int id = ParameterId::Of(parameter.name).Index();
+            if (static_cast<std::size_t>(id) >= slotById.size()) slotById.resize(id + 1, -1);
+            if (slotById[id] < 0) slotById[id] = slot;
             names.push_back(parameter.name);
             types.push_back(parameter.type);
             defaults.push_back(parameter.type == ParameterType::Int ? parameter.defaultValue
@@ -252,6 +269,37 @@ void AnimatorMachine::Enter(int layer, int state) {
 int AnimatorMachine::Slot(std::string_view name, ParameterType type) const {
     const int slot = plan->Find(name);
     return slot >= 0 && plan->types[slot] == type ? slot : -1;
+}
+
+int AnimatorMachine::Slot(ParameterId id, ParameterType type) const {
+    const auto index = static_cast<std::size_t>(id.Index());
+    if (index >= plan->slotById.size()) return -1;  // also the id of no name (-1)
+    const int slot = plan->slotById[index];
+    return slot >= 0 && plan->types[slot] == type ? slot : -1;
+}
+
+bool AnimatorMachine::SetBool(ParameterId id, bool value) {
+    const int slot = Slot(id, ParameterType::Bool);
+    if (slot < 0) return false;
+    values[slot] = value ? 1 : 0;
+    return true;
+}
+
+bool AnimatorMachine::GetBool(ParameterId id) const {
+    const int slot = Slot(id, ParameterType::Bool);
+    return slot >= 0 && values[slot] != 0;
+}
+
+bool AnimatorMachine::SetInteger(ParameterId id, int value) {
+    const int slot = Slot(id, ParameterType::Int);
+    if (slot < 0) return false;
+    values[slot] = value;
+    return true;
+}
+
+int AnimatorMachine::GetInteger(ParameterId id) const {
+    const int slot = Slot(id, ParameterType::Int);
+    return slot >= 0 ? values[slot] : 0;
 }
 
 bool AnimatorMachine::HasParameter(std::string_view name, ParameterType type) const {

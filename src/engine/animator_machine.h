@@ -26,6 +26,20 @@
 
 namespace engine {
 
+// A parameter name turned into a small number once, so a caller that gets or sets it every frame
+// neither hashes nor compares the name. The same name always gives the same id in one process;
+// every controller's plan maps the ids of its own names to its slots when it is built.
+class ParameterId {
+  public:
+    ParameterId() = default;
+    static ParameterId Of(std::string_view name);
+    int Index() const { return index; }
+
+  private:
+    explicit ParameterId(int index) : index(index) {}
+    int index = -1;  // -1: no name
+};
+
 class AnimatorMachine {
   public:
     using EventHandler = std::function<void(const AnimationEvent&)>;
@@ -49,6 +63,11 @@ class AnimatorMachine {
     bool SetTrigger(std::string_view name);
     bool ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
+    // The same by id, for the callers that get or set a parameter every frame.
+    bool SetBool(ParameterId id, bool value);
+    bool GetBool(ParameterId id) const;
+    bool SetInteger(ParameterId id, int value);
+    int GetInteger(ParameterId id) const;
 
     void Advance(float dt, const EventHandler& onEvent);
 
@@ -70,6 +89,7 @@ class AnimatorMachine {
     static std::shared_ptr<const Plan> SharedPlan(
         const std::shared_ptr<const AnimatorController>& controller);
     int Slot(std::string_view name, ParameterType type) const;
+    int Slot(ParameterId id, ParameterType type) const;
     void Start();
     void Enter(int layer, int state);
     // False when the handler swapped the controller and the Advance must stop.

@@ -7,11 +7,24 @@
 
 namespace engine {
 
-Box BoxVolume::WorldBox() const {
-    const GameObject& o = Owner();
-    const Vec3 centre = o.TransformPoint({offset.x, offset.y, 0});
+namespace {
+Box Around(Vec3 centre, Vec2 size) {
     const float hw = std::fabs(size.x) * 0.5f, hh = std::fabs(size.y) * 0.5f;
     return {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh};
+}
+}  // namespace
+
+Box BoxVolume::WorldBox() const {
+    return Around(Owner().TransformPoint({offset.x, offset.y, 0}), size);
+}
+
+bool BoxVolume::WorldBoxIfActive(Box& box, uint64_t& rootId) const {
+    Vec3 centre{offset.x, offset.y, 0};
+    const GameObject* root = Owner().TransformPointIfActive(centre);
+    if (!root) return false;
+    box = Around(centre, size);
+    rootId = root->Id();
+    return true;
 }
 
 void BoxVolume::Awake() {}

@@ -27,6 +27,9 @@ class BoxVolume : public Component {
     Vec2 Offset() const { return offset; }
     void SetOffset(Vec2 value) { offset = value; }
     Box WorldBox() const;
+    // The world box and the root's id in one walk up the parents; false when the volume's object is
+    // not active in the hierarchy (the box is then left as it was).
+    bool WorldBoxIfActive(Box& box, uint64_t& rootId) const;
     bool ContainsPoint(Vec2 world) const { return WorldBox().Contains(world); }
 
     int VolumeId() const { return volumeId; }

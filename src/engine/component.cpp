@@ -15,7 +15,10 @@ void Component::SetEnabled(bool value) {
     enabled = value;
     const bool running = IsActiveAndEnabled();
     if (wasRunning && !running) OnDisable();
-    if (!wasRunning && running) OnEnable();
+    if (!wasRunning && running) {
+        if (!started) GetScene().WakeStarts();
+        OnEnable();
+    }
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -38,6 +38,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    if (value) scene->WakeStarts();
     PropagateActive(wasActive);
 }
 
@@ -72,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
+    scene->WakeStarts();  // an inactive parent left behind may free components to start
     if (parent) parent->children.push_back(this);
     if (keepWorld) SetPosition(world);
 }
@@ -83,17 +85,29 @@ GameObject* GameObject::FindChild(std::string_view childName) const {
     return nullptr;
 }
 
+void GameObject::ToParent(Vec3& p) const {
+    if (localMirrored) {
+        p.x = -p.x;
+        p.z = -p.z;
+    }
+    const Vec2 r = Rotate({p.x, p.y}, localRotation);
+    p = Vec3{r.x, r.y, p.z} + localPosition;
+}
+
 Vec3 GameObject::TransformPoint(Vec3 local) const {
     Vec3 p = local;
-    for (const GameObject* o = this; o; o = o->parent) {
-        if (o->localMirrored) {
-            p.x = -p.x;
-            p.z = -p.z;
-        }
-        const Vec2 r = Rotate({p.x, p.y}, o->localRotation);
-        p = Vec3{r.x, r.y, p.z} + o->localPosition;
-    }
+    for (const GameObject* o = this; o; o = o->parent) o->ToParent(p);
     return p;
+}
+
+const GameObject* GameObject::TransformPointIfActive(Vec3& point) const {
+    const GameObject* root = this;
+    for (const GameObject* o = this; o; o = o->parent) {
+        if (!o->activeSelf) return nullptr;
+        o->ToParent(point);
+        root = o;
+    }
+    return root;
 }
 
 Vec3 GameObject::Position() const {

@@ -69,6 +69,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool Mirrored() const;
     // A point in this object's local frame taken to world coordinates.
     Vec3 TransformPoint(Vec3 local) const;
+    // TransformPoint, ActiveInHierarchy and Root in one walk up the parents: the root, or null
+    // (and the point half taken) when an object on the way is inactive.
+    const GameObject* TransformPointIfActive(Vec3& point) const;
 
     // Components.
     template <class T, class... Args>
@@ -129,6 +132,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     friend class Scene;
     void Attach(std::shared_ptr<Component> component);
     void PropagateActive(bool wasActive);
+    // A point in this object's frame taken to its parent's.
+    void ToParent(Vec3& p) const;
 
     Scene* scene;
     uint64_t id;

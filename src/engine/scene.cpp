@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+// How many entries of a hook list ahead the walk fetches; a hook call takes about as long as a
+// load from memory, so a handful is enough.
+constexpr std::size_t kFetchAhead = 6;
+}  // namespace
+
 Scene::Scene(std::string name) : name(std::move(name)) {}
 
 Scene::~Scene() {
@@ -211,7 +217,14 @@ void Scene::RunStarts() {
     // Starting a component may create objects whose components queue themselves: take the list.
     std::vector<PendingStart> batch;
     batch.swap(pendingStarts);
-    for (PendingStart& pending : batch) {
+    // Nothing turned on since the last look: those still waiting then are still off, and none of
+    // them can start before the first new one has (only a Start may turn them on).
+    const std::size_t unchanged = startsMayWake ? 0 : std::min(waitingStarts, batch.size());
+    startsMayWake = false;
+    waiting.insert(waiting.end(), std::make_move_iterator(batch.begin()),
+                   std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(unchanged)));
+    for (std::size_t i = unchanged; i < batch.size(); ++i) {
+        PendingStart& pending = batch[i];
         if (pending.weak.expired()) continue;
         Component* c = pending.component;
         if (c->removed || c->started) continue;
@@ -223,12 +236,13 @@ void Scene::RunStarts() {
         AddRunning(*c);
         c->Start();
     }
+    waitingStarts = waiting.size();
     waiting.insert(waiting.end(), pendingStarts.begin(), pendingStarts.end());
     pendingStarts.swap(waiting);
 }
 
 void Scene::AddRunning(Component& component) {
-    const Running entry{component.owner->id, component.attachOrder, &component};
+    const Running entry{component.owner->id, component.attachOrder, &component, component.owner};
     for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
         // Usually the newest object: the end of the list.
         if (list->empty() || list->back().Before(entry)) {
@@ -260,6 +274,12 @@ void Scene::ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hoo
     std::size_t kept = 0;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // The components and objects of a big battle lie all over the heap: asking for those a few
+        // entries ahead lets their loads overlap instead of waiting for each in turn.
+        if (i + kFetchAhead < count) {
+            __builtin_prefetch(list[i + kFetchAhead].component);
+            __builtin_prefetch(list[i + kFetchAhead].object);
+        }
         const Running entry = list[i];
         Component* c = entry.component;
         const GameObject* object = c->owner;

@@ -72,6 +72,9 @@ class Scene {
     void CancelInvoke(const Component& owner, std::string_view invokeName);
     bool IsInvoking(const Component& owner, std::string_view invokeName) const;
     void QueueStart(Component& component);
+    // Something may have turned a waiting component on (an object activated or moved, a component
+    // enabled): the next frame looks at every waiting start again.
+    void WakeStarts() { startsMayWake = true; }
     void IndexTag(GameObject& object, const std::string& oldTag);
     void IndexName(GameObject& object, const std::string& oldName);
 
@@ -82,6 +85,7 @@ class Scene {
         uint64_t objectId;
         uint64_t attachOrder;
         Component* component;
+        const GameObject* object;  // its owner, fetched ahead of the walk
         bool Before(const Running& o) const {
             return objectId != o.objectId ? objectId < o.objectId : attachOrder < o.attachOrder;
         }
@@ -141,6 +145,10 @@ class Scene {
         Component* component;
     };
     std::vector<PendingStart> pendingStarts;
+    // The first waitingStarts of pendingStarts were off at the last look; unless something woke
+    // them since, they are still off and are not looked at again (a big battle keeps thousands).
+    std::size_t waitingStarts = 0;
+    bool startsMayWake = true;
     std::vector<SequenceEntry> sequences;
     std::vector<InvokeEntry> invokes;
     std::vector<DelayedRemoval> delayedRemovals;

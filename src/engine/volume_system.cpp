@@ -492,11 +492,12 @@ void VolumeSystem::Step() {
     for (std::size_t i = 0; i < live.size(); ++i) {
         BoxVolume* v = live[i];
         if (!v || v->IsRemoved()) continue;
-        GameObject& owner = v->Owner();
-        if (owner.IsBeingRemoved() || !owner.ActiveInHierarchy()) continue;
+        if (v->Owner().IsBeingRemoved()) continue;
+        Box box;
+        uint64_t root = 0;
+        if (!v->WorldBoxIfActive(box, root)) continue;
         (v->reach ? reachScratch : scratch)
-            .push_back({firstId + static_cast<int>(i), owner.Root().Id(), v->WorldBox(), v->layer,
-                        v->mask});
+            .push_back({firstId + static_cast<int>(i), root, box, v->layer, v->mask});
     }
     SweepAndPrunePairs(scratch, found);
     ReachIndex& in = *index[now];

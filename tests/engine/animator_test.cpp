@@ -120,6 +120,54 @@ TEST(AnimatorMachine, EveryParameterOfALargeControllerIsFoundByItsName) {
     EXPECT_FALSE(m.HasParameter("", ParameterType::Int));
 }
 
+// An id is taken before any controller knows its name and held across a swap to a look whose
+// parameters lie in another order: it reads and writes the same value as the name would.
+TEST(AnimatorMachine, AParameterByIdIsTheParameterOfThatName) {
+    const ParameterId early = ParameterId::Of("BornBeforeItsController");
+    const ParameterId dead = ParameterId::Of("IsDead");
+    const ParameterId walk = ParameterId::Of("WalkSelector");
+    EXPECT_EQ(ParameterId::Of("IsDead").Index(), dead.Index());
+    EXPECT_NE(dead.Index(), walk.Index());
+    const auto first = Share(ControllerBuilder("First")
+                                 .Bool("IsDead")
+                                 .Int("WalkSelector", 2)
+                                 .Bool("IsDead", true)  // defined twice: the first one counts
+                                 .Bool("BornBeforeItsController")
+                                 .State("Default"));
+    const auto second = Share(ControllerBuilder("Second")
+                                  .Int("Other", 9)
+                                  .Int("WalkSelector", 4)
+                                  .Bool("IsDead")
+                                  .State("Default"));
+    AnimatorMachine m(first);
+    EXPECT_FALSE(m.GetBool(dead));
+    EXPECT_EQ(m.GetInteger(walk), 2);
+    EXPECT_TRUE(m.SetBool(early, true));
+    EXPECT_TRUE(m.GetBool("BornBeforeItsController"));
+    EXPECT_TRUE(m.SetBool(dead, true));
+    EXPECT_TRUE(m.GetBool("IsDead"));
+    EXPECT_TRUE(m.SetInteger("WalkSelector", 3));
+    EXPECT_EQ(m.GetInteger(walk), 3);
+    // The wrong type, a name the controller lacks and an id of no name are refused like names.
+    EXPECT_FALSE(m.SetInteger(dead, 1));
+    EXPECT_FALSE(m.SetBool(walk, true));
+    EXPECT_EQ(m.GetInteger(dead), 0);
+    const ParameterId missing = ParameterId::Of("NoControllerHasThis");
+    EXPECT_FALSE(m.SetBool(missing, true));
+    EXPECT_FALSE(m.GetBool(missing));
+    EXPECT_FALSE(m.SetBool(ParameterId(), true));
+    EXPECT_EQ(m.GetInteger(ParameterId()), 0);
+
+    m.SetController(second);  // values of the same name and type carry over
+    EXPECT_TRUE(m.GetBool(dead));
+    EXPECT_EQ(m.GetInteger(walk), 3);
+    EXPECT_FALSE(m.GetBool(early));
+    EXPECT_FALSE(m.SetBool(early, true));
+    EXPECT_TRUE(m.SetInteger(walk, 7));
+    EXPECT_EQ(m.GetInteger("WalkSelector"), 7);
+    EXPECT_EQ(m.GetInteger("Other"), 9);
+}
+
 struct ConditionCase {
     ConditionMode mode;
     ParameterType type;

@@ -2,7 +2,9 @@
 // object and component would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.h"
@@ -124,6 +126,71 @@ TEST_F(FrameListsTest, LookupsFindTheFirstLiveComponentOfTheType) {
     EXPECT_EQ(o.GetComponent<Named>(), nullptr);
     auto& c = o.AddComponent<Named>(&log, "c");
     EXPECT_EQ(o.GetComponent<Named>(), &c);
+}
+
+// Writes "start NAME" when started; a second one may turn an object on from its own start.
+struct Starter : Component {
+    Log* log;
+    std::string name;
+    GameObject* wakes = nullptr;
+    Starter(Log* log, std::string name, GameObject* wakes = nullptr)
+        : log(log), name(std::move(name)), wakes(wakes) {}
+    void Start() override {
+        log->lines.push_back("start " + name);
+        if (wakes) wakes->SetActive(true);
+    }
+};
+
+using StartCase = std::pair<const char*, std::function<void(GameObject& off, Component& c)>>;
+
+// Components waiting on an object that is off are not looked at while nothing turns on; each way
+// of turning one on still starts it on the next frame, ahead of a component added after it.
+TEST_F(FrameListsTest, AWaitingComponentStartsOnTheFrameAfterAnythingTurnsItOn) {
+    const StartCase cases[] = {
+        {"activated", [](GameObject& off, Component&) { off.SetActive(true); }},
+        {"enabled",
+         [](GameObject& off, Component& c) {
+             c.SetEnabled(false);
+             off.SetActive(true);
+             c.SetEnabled(true);
+         }},
+        {"moved out of an inactive parent",
+         [](GameObject& off, Component&) { off.Children().front()->SetParent(nullptr); }},
+    };
+    for (const auto& [how, turnOn] : cases) {
+        SCOPED_TRACE(how);
+        Scene fresh{"Starts"};
+        Log starts;
+        GameObject& off = fresh.CreateObject("Off");
+        off.SetActive(false);
+        GameObject& child = fresh.CreateObject("Child", &off);
+        GameObject& holder = std::string(how) == "moved out of an inactive parent" ? child : off;
+        Component& waiting = holder.AddComponent<Starter>(&starts, "waiting");
+        for (int i = 0; i < 3; ++i) {
+            Time::BeginFrame();
+            fresh.Step();
+        }
+        EXPECT_TRUE(starts.lines.empty());
+        turnOn(off, waiting);
+        fresh.CreateObject("Later").AddComponent<Starter>(&starts, "later");
+        Time::BeginFrame();
+        fresh.Step();
+        EXPECT_EQ(starts.lines, (std::vector<std::string>{"start waiting", "start later"}));
+    }
+}
+
+// A start that turns on an object whose component waits ahead of it in the queue: that one starts
+// on the next frame, as when every waiting component was looked at each frame.
+TEST_F(FrameListsTest, AComponentTurnedOnByAnotherStartStartsTheNextFrame) {
+    GameObject& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    off.AddComponent<Starter>(&log, "waiting");
+    Frame();
+    scene.CreateObject("Waker").AddComponent<Starter>(&log, "waker", &off);
+    Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start waker"}));
+    Frame();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start waker", "start waiting"}));
 }
 
 }  // namespace

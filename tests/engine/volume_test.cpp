@@ -125,6 +125,38 @@ TEST_F(VolumeTest, MirroringMovesTheOffsetToTheOtherSide) {
     EXPECT_FLOAT_EQ(box.WorldBox().maxX, 0);
 }
 
+// The pass takes a volume's box and root in one walk up the parents: the same box as WorldBox
+// under mirrored, turned and moved parents, the top object as root, and nothing for a volume under
+// an inactive object.
+TEST_F(VolumeTest, TheBoxAndRootOfOneWalkAreThoseOfWorldBoxAndRoot) {
+    GameObject& top = scene.CreateObject("Top");
+    GameObject& middle = scene.CreateObject("Middle", &top);
+    GameObject& low = scene.CreateObject("Low", &middle);
+    top.SetLocalPosition({3, -1, 0});
+    top.SetLocalMirrored(true);
+    middle.SetLocalPosition({1.5f, 2, 0});
+    middle.SetLocalRotation(30);
+    low.SetLocalPosition({-0.5f, 0.25f, 0});
+    auto& box = low.AddComponent<BoxVolume>(Vec2{2, 1}, Vec2{0.75f, -0.5f});
+    engine::Box walked{};
+    uint64_t root = 0;
+    ASSERT_TRUE(box.WorldBoxIfActive(walked, root));
+    const engine::Box plain = box.WorldBox();
+    EXPECT_EQ(walked.minX, plain.minX);
+    EXPECT_EQ(walked.minY, plain.minY);
+    EXPECT_EQ(walked.maxX, plain.maxX);
+    EXPECT_EQ(walked.maxY, plain.maxY);
+    EXPECT_EQ(root, low.Root().Id());
+    EXPECT_EQ(root, top.Id());
+    middle.SetActive(false);
+    root = 0;
+    EXPECT_FALSE(box.WorldBoxIfActive(walked, root));
+    EXPECT_EQ(root, 0u);
+    middle.SetActive(true);
+    top.SetActive(false);
+    EXPECT_FALSE(box.WorldBoxIfActive(walked, root));
+}
+
 TEST(SweepAndPruneTest, FindsExactlyTheBruteForcePairs) {
     Random::Seed(99);
     for (int round = 0; round < 20; ++round) {

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/volume_system.h"
+#include "game/battle/animation_parameters.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
@@ -218,18 +219,18 @@ void Encounter::SwitchPosture(bool on) {
     engine::Animator* a = anim.Get();
     if (!s || !a) return;
     // In a trench the soldier fights from its trench position.
-    if (a->GetBool("IsInTrench") || a->GetBool("IsDead")) return;
+    if (a->GetBool(anim::kIsInTrench) || a->GetBool(anim::kIsDead)) return;
     if (on) {
         // A soldier that meets a new enemy while still getting up from the last fight may draw
         // another posture: it takes that one only, or the old one would never be turned off and
         // the soldier would stay down for the rest of the battle.
-        a->SetBool("AttackStand", false);
-        a->SetBool("AttackCrouch", false);
-        a->SetBool("AttackLay", false);
+        a->SetBool(anim::kAttackStand, false);
+        a->SetBool(anim::kAttackCrouch, false);
+        a->SetBool(anim::kAttackLay, false);
     }
     switch (randomAttack) {
         case 3:
-            a->SetBool("AttackLay", on);
+            a->SetBool(anim::kAttackLay, on);
             // Lying down, the soldier offers a lower target; it keeps it when it stands up.
             if (on) {
                 if (engine::BoxVolume* box = s->OwnBox())
@@ -237,10 +238,10 @@ void Encounter::SwitchPosture(bool on) {
             }
             break;
         case 1:
-            a->SetBool("AttackStand", on);
+            a->SetBool(anim::kAttackStand, on);
             break;
         case 2:
-            a->SetBool("AttackCrouch", on);
+            a->SetBool(anim::kAttackCrouch, on);
             break;
         default:
             break;
@@ -279,8 +280,8 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
     CleanEnemies();
     const int enemies = EnemyCount();
     // Walked into range of enemies already known.
-    if (enemies > 0 && a.GetBool("IsWalking")) StartFight(s);
-    if (enemies == 0 || !a.GetBool("CanAttack") || a.GetBool("IsWalking")) return false;
+    if (enemies > 0 && a.GetBool(anim::kIsWalking)) StartFight(s);
+    if (enemies == 0 || !a.GetBool(anim::kCanAttack) || a.GetBool(anim::kIsWalking)) return false;
 
     randomSoldier = Random::Range(0, enemies);
     engine::BoxVolume* target = EnemyAt(randomSoldier);
@@ -292,8 +293,8 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
     s.SetOnlineGrenadePosition(position);
 
     const auto* targetAnim = target->Owner().GetComponentInParent<engine::Animator>();
-    if (targetAnim && targetAnim->GetBool("IsDead") && !a.GetBool("IsDead")) return false;
-    if (a.GetBool("CanAttack")) timePassed += engine::Time::DeltaTime();
+    if (targetAnim && targetAnim->GetBool(anim::kIsDead) && !a.GetBool(anim::kIsDead)) return false;
+    if (a.GetBool(anim::kCanAttack)) timePassed += engine::Time::DeltaTime();
 
     marker.Reset();
     switch (s.soldierClass) {
@@ -320,7 +321,7 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
 }
 
 void Encounter::RifleShot(Soldier&, engine::Animator& a, ShotWeapon weapon) {
-    if (timePassed < aimTime || a.GetBool("IsDead") || a.GetBool("IsReloading")) return;
+    if (timePassed < aimTime || a.GetBool(anim::kIsDead) || a.GetBool("IsReloading")) return;
     engine::BoxVolume* target = enemySoldier.Get();
     if (!a.GetBool("AttackTrench2")) {
         if (target) ResolveShot(*target, weapon);
@@ -332,19 +333,19 @@ void Encounter::RifleShot(Soldier&, engine::Animator& a, ShotWeapon weapon) {
 engine::Sequence Encounter::CrouchedShot(engine::Handle<engine::BoxVolume> target) {
     // Rise over the parapet before the shot.
     isCrouchedShot = true;
-    if (engine::Animator* a = anim.Get()) a->SetBool("Shoot", true);
+    if (engine::Animator* a = anim.Get()) a->SetBool(anim::kShoot, true);
     co_await engine::Wait(kCrouchedShotSeconds);
     isCrouchedShot = false;
     if (engine::BoxVolume* t = target.Get()) ResolveShot(*t, ShotWeapon::Rifle, true);
 }
 
 void Encounter::MarksmanShot(Soldier&, engine::Animator& a) {
-    if (timePassed < aimTime || a.GetBool("IsDead")) return;
+    if (timePassed < aimTime || a.GetBool(anim::kIsDead)) return;
     if (engine::BoxVolume* target = enemySoldier.Get()) ResolveShot(*target, ShotWeapon::Marksman);
 }
 
 void Encounter::GrenadierShot(Soldier& s, engine::Animator& a) {
-    if (timePassed < aimTime || a.GetBool("IsDead") || a.GetBool("IsReloading")) return;
+    if (timePassed < aimTime || a.GetBool(anim::kIsDead) || a.GetBool("IsReloading")) return;
     const bool inTrenchPosition = a.GetBool("AttackTrench") || a.GetBool("AttackTrench2");
     // Out of a trench, one attempt in four throws a grenade instead; the aim is kept, so the
     // chance comes again next frame until a shot is fired.
@@ -370,7 +371,7 @@ engine::Sequence Encounter::Burst(int shots, bool assault) {
     for (int i = 0; i < shots; ++i) {
         Soldier* s = soldier.Get();
         engine::Animator* a = anim.Get();
-        if (s && a && !a->GetBool("IsDead") && !s->isDead) {
+        if (s && a && !a->GetBool(anim::kIsDead) && !s->isDead) {
             isShooting = true;
             BurstShot(assault);
         }
@@ -394,20 +395,20 @@ void Encounter::BurstShot(bool assault) {
     } else {
         target = EnemyAt(Random::Range(0, enemies));
     }
-    if (!a->GetBool("IsDead") && enemies > 0 && target) {
+    if (!a->GetBool(anim::kIsDead) && enemies > 0 && target) {
         lastEnemyPosition = target->Owner().Position();
         ResolveShot(*target, ShotWeapon::Burst);
         return;
     }
     // The machine gunner sweeps the spot where its last target stood until the burst ends; an
     // assault soldier stops firing.
-    if (assault || a->GetBool("IsDead") || s->isDead) return;
+    if (assault || a->GetBool(anim::kIsDead) || s->isDead) return;
     timePassed = 0;
-    a->SetBool("Shoot", true);
+    a->SetBool(anim::kShoot, true);
     marker.Reset();
     const engine::Vec3 aimedAt = Exists(target) ? target->Owner().Position() : lastEnemyPosition;
     if (!MakeSmokePuff(aimedAt)) engine::Log::Warning("A burst shot left no smoke puff.");
-    if (!a->GetBool("IsDead")) DrawTracer(aimedAt);
+    if (!a->GetBool(anim::kIsDead)) DrawTracer(aimedAt);
     DrawAimTime();
 }
 
@@ -427,7 +428,7 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
 
     timePassed = 0;
     marker.Reset();
-    a->SetBool("Shoot", true);
+    a->SetBool(anim::kShoot, true);
     if (s->isInTrench && !s->isTrenchPositionStanding) s->waitForStandUp = true;
 
     WeaponNumbers numbers{riflemenStats.Accuracy(), &riflemenAccuracy, 1};
@@ -466,9 +467,9 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
         tank->RemoveHealth(numbers.tankDamage);
         hit = true;
         DrawAimTime();
-    } else if (ShotKills(accuracy, draw) && !a->GetBool("IsDead") && !targetSoldier->invincible &&
-               targetAnim && targetAnim->GetBool("CanBeAttacked") &&
-               Soldier::Kill(*targetSoldier)) {
+    } else if (ShotKills(accuracy, draw) && !a->GetBool(anim::kIsDead) &&
+               !targetSoldier->invincible && targetAnim &&
+               targetAnim->GetBool(anim::kCanBeAttacked) && Soldier::Kill(*targetSoldier)) {
         // A shot at a soldier already down goes past him like a miss.
         struck = &targetSoldier->Owner();
         hit = true;
@@ -488,7 +489,7 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
                                       {"x", BattleRecord::Coord(position.x)},
                                       {"y", BattleRecord::Coord(position.y)}});
     }
-    if (!a->GetBool("IsDead")) DrawTracer(position);
+    if (!a->GetBool(anim::kIsDead)) DrawTracer(position);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
+#include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
@@ -57,10 +58,19 @@ void Soldier::SetAnimBool(std::string_view name, bool value) {
     if (engine::Animator* a = anim.Get()) a->SetBool(name, value);
 }
 
+bool Soldier::AnimBool(engine::ParameterId id) const {
+    engine::Animator* a = anim.Get();
+    return a && a->GetBool(id);
+}
+
+void Soldier::SetAnimBool(engine::ParameterId id, bool value) {
+    if (engine::Animator* a = anim.Get()) a->SetBool(id, value);
+}
+
 bool Soldier::Kill(Soldier& victim) {
     // Several blasts or a late shot may reach the same body; only the first records the death.
-    if (victim.invincible || victim.isDead || victim.AnimBool("IsDead")) return false;
-    victim.SetAnimBool("IsDead", true);
+    if (victim.invincible || victim.isDead || victim.AnimBool(anim::kIsDead)) return false;
+    victim.SetAnimBool(anim::kIsDead, true);
     victim.StopMovement();
     victim.deleteDetectionCollider();
     return true;
@@ -189,7 +199,7 @@ void Soldier::ChooseWalkSelector() {
     } else {
         style = Random::Range(1, 3);
     }
-    a->SetInteger("WalkSelector", style);
+    a->SetInteger(anim::kWalkSelector, style);
 }
 
 void Soldier::Update() {
@@ -201,15 +211,15 @@ void Soldier::Update() {
     if (!doEverything) return;
 
     if (deadButton) {
-        SetAnimBool("IsDead", true);
+        SetAnimBool(anim::kIsDead, true);
         IsDead();
         deadButton = false;
     }
     if (MovesLeft()) Owner().SetLocalMirrored(true);
     isBoosted = officersInRange > 0;
 
-    if (isMoving && !isAttacking && !isInTrench && AnimBool("CanBeAttacked") && !waitForStandUp &&
-        canMove) {
+    if (isMoving && !isAttacking && !isInTrench && AnimBool(anim::kCanBeAttacked) &&
+        !waitForStandUp && canMove) {
         Walk(dt);
     }
 
@@ -223,13 +233,13 @@ void Soldier::Update() {
         }
     }
 
-    if (anim && anim->GetInteger("WalkSelector") == 0) ChooseWalkSelector();
+    if (anim && anim->GetInteger(anim::kWalkSelector) == 0) ChooseWalkSelector();
 
     if (enterAndLeaveTrenchCounter) {
         counterLeaveTrench += dt;
-        if (counterLeaveTrench >= kPassThroughSeconds && !AnimBool("IsDead")) {
+        if (counterLeaveTrench >= kPassThroughSeconds && !AnimBool(anim::kIsDead)) {
             LeaveTrench();
-            SetAnimBool("CanAttack", true);
+            SetAnimBool(anim::kCanAttack, true);
             counterLeaveTrench = 0;
             enterAndLeaveTrenchCounter = false;
         }
@@ -244,14 +254,14 @@ void Soldier::Walk(float dt) {
     isMoving = true;
     engine::Animator* a = anim.Get();
     if (!a) return;
-    a->SetBool("Shoot", false);
-    a->SetBool("IsWalking", true);
-    if (!a->GetBool("PlayUpAnimation")) {
+    a->SetBool(anim::kShoot, false);
+    a->SetBool(anim::kIsWalking, true);
+    if (!a->GetBool(anim::kPlayUpAnimation)) {
         const float step = riflemenStats.Speed() * dt;
         Owner().Translate({MovesLeft() ? -step : step, 0, 0});
     }
-    const bool ok = a->SetBool("AttackLay", false) & a->SetBool("AttackCrouch", false) &
-                    a->SetBool("AttackStand", false);
+    const bool ok = a->SetBool(anim::kAttackLay, false) & a->SetBool(anim::kAttackCrouch, false) &
+                    a->SetBool(anim::kAttackStand, false);
     if (!ok) engine::Log::Warning("A walking soldier's animation has no attack postures.");
 }
 
@@ -295,7 +305,7 @@ void Soldier::ApplyNormalRange() {
 
 void Soldier::StopMovement() {
     isMoving = false;
-    SetAnimBool("IsWalking", false);
+    SetAnimBool(anim::kIsWalking, false);
 }
 
 void Soldier::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) {

@@ -149,6 +149,8 @@ class Soldier : public engine::Component {
     void ReachEnemyEdge();
     bool AnimBool(std::string_view name) const;
     void SetAnimBool(std::string_view name, bool value);
+    bool AnimBool(engine::ParameterId id) const;
+    void SetAnimBool(engine::ParameterId id, bool value);
     void RecordCreation();
     engine::Sequence DeployMortarAfter(float seconds);
     engine::Sequence FadeAfter(float seconds);

@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/encounter.h"
@@ -68,7 +69,7 @@ void Soldier::EnterTrenchVolume(engine::GameObject& trenchObject) {
 }
 
 void Soldier::TakePosition() {
-    SetAnimBool("IsInTrench", true);
+    SetAnimBool(anim::kIsInTrench, true);
     SetAnimBool("AttackTrenchInitial", true);
     const bool mayCrouch = soldierClass == SoldierClassEnum::Riflemen ||
                            soldierClass == SoldierClassEnum::Officer ||
@@ -88,7 +89,7 @@ void Soldier::TakePosition() {
 }
 
 void Soldier::PassThrough() {
-    SetAnimBool("IsInTrench", true);
+    SetAnimBool(anim::kIsInTrench, true);
     SetAnimBool("AttackTrenchInitial", true);
     SetAnimBool("AttackTrench", true);
     isTrenchPositionStanding = true;
@@ -126,7 +127,7 @@ void Soldier::LeaveTrench() {
         SetAnimBool("AttackTrench2", false);
         waitForStandUp = true;
     }
-    SetAnimBool("Shoot", false);
+    SetAnimBool(anim::kShoot, false);
     isInTrench = false;
     isMoving = true;
     if (!(isOnline && playerAffiliation != 0)) {
@@ -141,8 +142,8 @@ void Soldier::OnPlayerClickLeft(engine::BoxVolume& click) {
     (void)click;
     if (!doEverything || isOnline) return;
     const bool noEnemies = !encounter || !encounter->HasEnemies();
-    if (noEnemies && AnimBool("IsInTrench") && playerControlled && AnimBool("CanBeAttacked") &&
-        !AnimBool("IsDead")) {
+    if (noEnemies && AnimBool(anim::kIsInTrench) && playerControlled &&
+        AnimBool(anim::kCanBeAttacked) && !AnimBool(anim::kIsDead)) {
         if (canLeaveTrench) {
             LeaveTrench();
         } else if (!isGoingToLeaveTrench) {
@@ -162,8 +163,8 @@ void Soldier::OnPlayerClickLeft(engine::BoxVolume& click) {
 engine::Sequence Soldier::TimedLeave() {
     co_await engine::Wait(kTouchLeaveWaitSeconds);
     const bool noEnemies = !encounter || !encounter->HasEnemies();
-    if (noEnemies && AnimBool("IsInTrench") && playerControlled && AnimBool("CanBeAttacked") &&
-        !AnimBool("IsDead") && canLeaveTrench) {
+    if (noEnemies && AnimBool(anim::kIsInTrench) && playerControlled &&
+        AnimBool(anim::kCanBeAttacked) && !AnimBool(anim::kIsDead) && canLeaveTrench) {
         LeaveTrench();
         isGoingToLeaveTrench = false;
     }
