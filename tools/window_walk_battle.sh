@@ -50,19 +50,30 @@ screen_x() {
   awk -v x="$1" -v c="$(camera)" -v p="$ppu" \
     'BEGIN { s = 640 + (x - c) * p; if (s >= 60 && s <= 1220) printf "%d\n", s }'
 }
-# Scrolls with the arrow keys until the world x is in view (the camera's moves are traced).
+# Scrolls with the arrow keys until the world x is in view (the camera's moves are traced). On a
+# loaded machine a poll of the trace can take long enough for the camera to run past the point,
+# so it tries again from where the camera stopped, turning back if it overshot.
 look_at() {
-  [ -n "$(screen_x "$1")" ] && return 0
-  local key=Right i
-  awk -v x="$1" -v c="$(camera)" 'BEGIN { exit !(x < c) }' && key=Left
-  xdotool keydown --window "$window" "$key"
-  for i in $(seq 1 $((patience * 20))); do
-    awk -v x="$1" -v c="$(camera)" -v p="$ppu" 'BEGIN { exit !((x - c) * p > -400 && (x - c) * p < 400) }' &&
-      break
-    sleep 0.05
+  local key i attempt
+  for attempt in 1 2 3 4 5 6; do
+    [ -n "$(screen_x "$1")" ] && return 0
+    key=Right
+    awk -v x="$1" -v c="$(camera)" 'BEGIN { exit !(x < c) }' && key=Left
+    xdotool keydown --window "$window" "$key"
+    local last="" now stalled=0
+    for i in $(seq 1 $((patience * 20))); do
+      now=$(camera)
+      awk -v x="$1" -v c="$now" -v p="$ppu" \
+        'BEGIN { exit !((x - c) * p > -400 && (x - c) * p < 400) }' && break
+      # The camera stops at the field's ends: what is not near the middle by then never will be.
+      if [ "$now" = "$last" ]; then stalled=$((stalled + 1)); else stalled=0; fi
+      [ "$stalled" -ge 20 ] && break
+      last=$now
+      sleep 0.05
+    done
+    xdotool keyup --window "$window" "$key"
+    sleep 0.2
   done
-  xdotool keyup --window "$window" "$key"
-  sleep 0.2
   [ -n "$(screen_x "$1")" ] || fail "the camera never brought x $1 into view"
 }
 # Clicks the field at a world x and a screen y, and checks the game took it as a tap there.
