@@ -31,8 +31,8 @@ class ReachIndex {
     const std::vector<ReachPlace>& PlacesOfEntries() const { return places; }
 
     // Reach volumes are named by their rank in Reaches().
-    // What is inside every reach volume, by rank: the reach volumes run by left edge, so the edges they
-    // count are found by walking forward, not searched for one by one.
+    // What is inside every reach volume, by rank: the reach volumes run by left edge, so the edges
+    // they count are found by walking forward, not searched for one by one.
     void SumAll(std::vector<ReachSum>& sums) const;
     // Whether the volume at this place lies inside the reach volume.
     bool Inside(std::size_t reachRank, ReachPlace place) const;
