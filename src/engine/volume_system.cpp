@@ -90,6 +90,12 @@ void PairAcross(const std::vector<SweepEntry>& entries, const std::vector<uint32
     scan(second, first, true);
 }
 
+// Always inlined: the compiler sees no effect in a function that only fetches and drops its calls.
+[[gnu::always_inline]] inline void FetchLines(const void* at, std::size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b);
+}
+
 }  // namespace
 
 void SortByLeftEdge(std::vector<SweepEntry>& entries) {
@@ -483,13 +489,36 @@ void VolumeSystem::FreeLeftSlots(std::size_t count) {
     }
 }
 
+inline void VolumeSystem::FetchAhead(std::size_t i) const {
+    // A big battle's volumes and their objects lie all over the heap, and each needs the one
+    // before it: the volume's line names its object, the object's its parent. So the volume is
+    // asked for furthest ahead, its object once it has come, the parent once that has.
+    constexpr std::size_t kVolumeAhead = 24, kObjectAhead = 12, kParentAhead = 6;
+    const std::size_t count = live.size();
+    if (i + kVolumeAhead < count) {
+        if (const BoxVolume* v = live[i + kVolumeAhead]) FetchLines(v, sizeof(BoxVolume));
+    }
+    if (i + kObjectAhead < count) {
+        if (const BoxVolume* v = live[i + kObjectAhead])
+            FetchLines(&v->Owner(), sizeof(GameObject));
+    }
+    if (i + kParentAhead < count) {
+        if (const BoxVolume* v = live[i + kParentAhead]) {
+            if (const GameObject* parent = v->Owner().Parent())
+                FetchLines(parent, sizeof(GameObject));
+        }
+    }
+}
+
 void VolumeSystem::Step() {
     const std::size_t leftBefore = left.size();
     ++pass;
     const int now = pass & 1;
     scratch.clear();
     reachScratch.clear();
-    for (std::size_t i = 0; i < live.size(); ++i) {
+    const std::size_t count = live.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        FetchAhead(i);
         BoxVolume* v = live[i];
         if (!v || v->IsRemoved()) continue;
         if (v->Owner().IsBeingRemoved()) continue;

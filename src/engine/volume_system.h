@@ -151,6 +151,8 @@ class VolumeSystem {
     int MinIdInside(const ReachIndex& index, int rank, bool onlyArrivals);
     int MaxIdInside(const ReachIndex& index, int rank);
     void FreeLeftSlots(std::size_t count);  // the first count of left
+    // Asks for what the snapshot reads of the volumes some places after live[i].
+    [[gnu::always_inline]] inline void FetchAhead(std::size_t i) const;
 
     int nextId = 1;
     int firstId = 1;          // the id of slots[0]
