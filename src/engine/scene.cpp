@@ -277,12 +277,17 @@ void Scene::ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hoo
         // The components and objects of a big battle lie all over the heap: asking for those a few
         // entries ahead lets their loads overlap instead of waiting for each in turn.
         if (i + kFetchAhead < count) {
-            __builtin_prefetch(list[i + kFetchAhead].component);
-            __builtin_prefetch(list[i + kFetchAhead].object);
+            // The component's first line holds its table pointer; its flags may sit on the
+            // next. The object's flags lead it.
+            const Running& ahead = list[i + kFetchAhead];
+            __builtin_prefetch(ahead.component);
+            __builtin_prefetch(&ahead.component->removed);
+            __builtin_prefetch(&ahead.object->activeSelf);
         }
         const Running entry = list[i];
         Component* c = entry.component;
-        const GameObject* object = c->owner;
+        // The entry's copy of the owner: its flags load alongside the component's.
+        const GameObject* object = entry.object;
         if (!c->removed && c->enabled && !object->beingRemoved && object->ActiveInHierarchy()) {
             hook(*c);
             if (c->idleHooks & idleBit) continue;
