@@ -156,6 +156,7 @@ class Soldier : public engine::Component {
   private:
     UnitRoster<Soldier>::Place rosterPlace;
     void ChooseWalkSelector();
+    void OfficersInRangeChange(int change);
     void Walk(float dt);
     void ReachEnemyEdge();
     bool AnimBool(std::string_view name) const;
