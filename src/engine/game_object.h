@@ -136,15 +136,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void ToParent(Vec3& p) const;
 
     // What the frame's loops read of every object comes first, on the cache line the object
-    // starts on: its flags and the walk up its parents with their local transforms.
+    // starts on: its flags, its scene and the walk up its parents with their local transforms.
     bool activeSelf = true;
     bool beingRemoved = false;
     bool keptAcrossLoads = false;
     bool localMirrored = false;
     float localRotation = 0;
     GameObject* parent = nullptr;
-    Vec3 localPosition;
     Scene* scene;
+    Vec3 localPosition;
     uint64_t id;
     std::string name;
     std::string tag = "Untagged";
