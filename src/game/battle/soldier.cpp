@@ -305,10 +305,13 @@ void Soldier::ApplyNormalRange() {
     }
 }
 
+void Soldier::WakeOnOfficerChange(BoostStar& star) {
+    if (restingStar.Get() != &star) restingStar = star.HandleAs<BoostStar>();
+}
+
 void Soldier::OfficersInRangeChange(int change) {
     officersInRange += change;
-    // The boost star rests while no officer is near.
-    if (auto* star = Owner().GetComponent<BoostStar>()) star->WakeUpdate();
+    if (BoostStar* star = restingStar.Get()) star->WakeUpdate();
 }
 
 void Soldier::StopMovement() {

@@ -23,6 +23,7 @@ class GameVariables;
 class SelectedButtons;
 class Audio;
 class MortarFire;
+class BoostStar;
 
 class Soldier : public engine::Component {
   public:
@@ -139,6 +140,8 @@ class Soldier : public engine::Component {
     float WalkingRangeWidth() const;
     // The range box at a width, reaching that far ahead of the soldier.
     void SetRangeWidth(float width);
+    // The star to wake when the count of officers in range changes (it rests while none is near).
+    void WakeOnOfficerChange(BoostStar& star);
     // Kills the soldier the way every damage source does (unless invincible). A soldier dies once:
     // a kill of one already dead does nothing and returns false.
     static bool Kill(Soldier& victim);
@@ -180,6 +183,7 @@ class Soldier : public engine::Component {
     engine::Handle<engine::SpriteRenderer> sprite;
     engine::Handle<GameVariables> gv;
     SelectedButtons* selectedButtons = nullptr;
+    engine::Handle<BoostStar> restingStar;
 };
 
 }  // namespace game

@@ -28,9 +28,11 @@ void BoostStar::Start() {
 
 void BoostStar::Update() {
     Soldier* s = soldier.Get();
+    if (!s) return;
     // No officer near and the star faded out: nothing to show until the soldier's count of
     // officers changes, and then the soldier wakes it.
-    if (!s || (s->officersInRange <= 0 && alpha <= 0)) {
+    if (s->officersInRange <= 0 && alpha <= 0) {
+        s->WakeOnOfficerChange(*this);
         RestUpdate();
         return;
     }
