@@ -309,7 +309,7 @@ void Scene::ForEachRunning(HookList& hook, uint8_t idleBit, Hook call) {
         // entries ahead lets their loads overlap instead of waiting for each in turn.
         if (i + kFetchAhead < count) {
             // The component's first line holds its table pointer; its flags may sit on the
-            // next. The object's flags come after its names.
+            // next. The object keeps its flags on its first line.
             const Running& ahead = list[i + kFetchAhead];
             __builtin_prefetch(ahead.component);
             __builtin_prefetch(&ahead.component->removed);
