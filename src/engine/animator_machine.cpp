@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -20,6 +21,8 @@ constexpr double kTimeSlack = 1e-6;
 // A looping state shorter than a frame would otherwise fire its events without bound in a long
 // frame; at most this many wraps of one state fire their events in one Advance.
 constexpr int64_t kMaxLoopsPerAdvance = 8;
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 struct NameHash {
     using is_transparent = void;
@@ -67,8 +70,39 @@ struct AnimatorMachine::Plan {
         double length;                            // 0 when the authored length is unusable
         bool loop;                                // only with a usable length
         std::vector<int> events;                  // valid events, ordered by time, then as authored
+        std::vector<double> eventTimes;           // their times, in the same order
         std::vector<std::pair<int, int>> writes;  // slot, value
         std::vector<Jump> jumps;
+        // The times (exitTime * length) at which an exit time of the state's or the any-state
+        // transitions is reached, in order: until the next one the transitions can only change
+        // their minds when a parameter does.
+        std::vector<double> exitTimes;
+
+        // A time no event of the state comes before once a frame has ended at `to` (and the
+        // frames after start there).
+        double NextEventAfter(double to) const {
+            if (eventTimes.empty()) return kNever;
+            if (!loop) {
+                // Within a state that does not loop an event's time is just its authored time.
+                const auto next = std::upper_bound(eventTimes.begin(), eventTimes.end(), to);
+                return next == eventTimes.end() ? kNever : *next;
+            }
+            // The earliest loop time past `to`, from the loops around it (a later loop's events
+            // come later still), less a margin for the rounding of loop * length, so that it
+            // stays a bound.
+            const auto around = static_cast<int64_t>(std::floor(to / length));
+            double next = kNever;
+            for (int64_t k = std::max<int64_t>(0, around - 1); k <= around + 2; ++k) {
+                const double start = static_cast<double>(k) * length;
+                for (double time : eventTimes) {
+                    if (start + time > to) {
+                        next = std::min(next, start + time);
+                        break;  // the times are ordered
+                    }
+                }
+            }
+            return next - 1e-9 * (1 + std::fabs(next));
+        }
     };
     struct Layer {
         int defaultState;  // -1 when the layer has no states
@@ -165,6 +199,9 @@ struct AnimatorMachine::Plan {
             std::stable_sort(state.events.begin(), state.events.end(), [&](int a, int b) {
                 return authoredState.events[a].time < authoredState.events[b].time;
             });
+            for (int index : state.events) {
+                state.eventTimes.push_back(authoredState.events[index].time);
+            }
             for (const ParameterWrite& write : authoredState.onEnter) {
                 int slot = SlotOf(write.parameter);
                 if (slot >= 0) {
@@ -175,6 +212,14 @@ struct AnimatorMachine::Plan {
             for (const Transition& transition : authoredState.transitions) {
                 state.jumps.push_back(MakeJump(transition, indexOf));
             }
+            for (const auto* jumps : {&layer.anyState, &state.jumps}) {
+                for (const Jump& jump : *jumps) {
+                    if (jump.target >= 0 && jump.exitTime >= 0) {
+                        state.exitTimes.push_back(jump.exitTime * state.length);
+                    }
+                }
+            }
+            std::sort(state.exitTimes.begin(), state.exitTimes.end());
             layer.states.push_back(std::move(state));
         }
         return layer;
@@ -246,6 +291,7 @@ void AnimatorMachine::SetController(std::shared_ptr<const AnimatorController> ne
     plan = std::move(nextPlan);
     values = std::move(nextValues);
     ++generation;
+    ++changes;
     Start();
 }
 
@@ -257,12 +303,22 @@ void AnimatorMachine::Start() {
 }
 
 void AnimatorMachine::Enter(int layer, int state) {
-    layers[layer] = LayerRun{state, 0, true};
+    layers[layer] = LayerRun{state, 0, true, kNever, -kNever, 0};
     if (state < 0) {
         return;
     }
-    for (const auto& [slot, value] : plan->layers[layer].states[state].writes) {
+    const Plan::State& entered = plan->layers[layer].states[state];
+    // The first Advance fires everything from time 0 on, and no event lies before the first.
+    if (!entered.eventTimes.empty()) layers[layer].nextEvent = entered.eventTimes.front();
+    for (const auto& [slot, value] : entered.writes) {
+        Write(slot, value);
+    }
+}
+
+void AnimatorMachine::Write(int slot, int value) {
+    if (values[slot] != value) {
         values[slot] = value;
+        ++changes;
     }
 }
 
@@ -281,7 +337,7 @@ int AnimatorMachine::Slot(ParameterId id, ParameterType type) const {
 bool AnimatorMachine::SetBool(ParameterId id, bool value) {
     const int slot = Slot(id, ParameterType::Bool);
     if (slot < 0) return false;
-    values[slot] = value ? 1 : 0;
+    Write(slot, value ? 1 : 0);
     return true;
 }
 
@@ -293,7 +349,7 @@ bool AnimatorMachine::GetBool(ParameterId id) const {
 bool AnimatorMachine::SetInteger(ParameterId id, int value) {
     const int slot = Slot(id, ParameterType::Int);
     if (slot < 0) return false;
-    values[slot] = value;
+    Write(slot, value);
     return true;
 }
 
@@ -311,7 +367,7 @@ bool AnimatorMachine::SetBool(std::string_view name, bool value) {
     if (slot < 0) {
         return false;
     }
-    values[slot] = value ? 1 : 0;
+    Write(slot, value ? 1 : 0);
     return true;
 }
 
@@ -325,7 +381,7 @@ bool AnimatorMachine::SetInteger(std::string_view name, int value) {
     if (slot < 0) {
         return false;
     }
-    values[slot] = value;
+    Write(slot, value);
     return true;
 }
 
@@ -339,7 +395,7 @@ bool AnimatorMachine::SetTrigger(std::string_view name) {
     if (slot < 0) {
         return false;
     }
-    values[slot] = 1;
+    Write(slot, 1);
     return true;
 }
 
@@ -348,7 +404,7 @@ bool AnimatorMachine::ResetTrigger(std::string_view name) {
     if (slot < 0) {
         return false;
     }
-    values[slot] = 0;
+    Write(slot, 0);
     return true;
 }
 
@@ -375,21 +431,28 @@ void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
         bool entered = run.entered;
         run.time = current;
         run.entered = false;
-        if (!FireEvents(i, previous, current, entered, onEvent)) {
-            return;  // the handler swapped the controller
+        const double to = current + kTimeSlack;
+        if (to >= run.nextEvent) {
+            if (!FireEvents(i, previous, current, entered, onEvent)) {
+                return;  // the handler swapped the controller
+            }
+            run.nextEvent = state.NextEventAfter(to);
         }
-        TakeTransition(i);
+        if (run.checkedAt != changes || run.time + kTimeSlack >= run.nextExit) {
+            TakeTransition(i);
+        }
     }
 }
 
 bool AnimatorMachine::FireEvents(int layer, double previous, double current, bool entered,
                                  const EventHandler& onEvent) {
     int stateIndex = layers[layer].state;
-    // Copies, so that a handler swapping the controller cannot pull them away mid-loop.
-    std::shared_ptr<const AnimatorController> playing = controller;
-    std::shared_ptr<const Plan> playingPlan = plan;
-    const Plan::State& state = playingPlan->layers[layer].states[stateIndex];
-    const AnimatorState& authored = playing->layers[layer].states[stateIndex];
+    const Plan::State& state = plan->layers[layer].states[stateIndex];
+    const AnimatorState& authored = controller->layers[layer].states[stateIndex];
+    // Taken before the first handler runs, so that one swapping the controller cannot pull the
+    // event it was handed (or the rest of this loop) away.
+    std::shared_ptr<const AnimatorController> playing;
+    std::shared_ptr<const Plan> playingPlan;
     const unsigned startGeneration = generation;
 
     // Events strictly after `from` and up to `to` fire; a fresh entry takes time 0 in too.
@@ -409,6 +472,10 @@ bool AnimatorMachine::FireEvents(int layer, double previous, double current, boo
             const StateEvent& event = authored.events[index];
             double at = start + event.time;
             if (at > from && at <= to) {
+                if (!playing) {
+                    playing = controller;
+                    playingPlan = plan;
+                }
                 if (onEvent) {
                     onEvent(event.event);
                 }
@@ -468,7 +535,7 @@ void AnimatorMachine::TakeTransition(int layer) {
     auto take = [&](const Plan::Jump& jump) {
         for (const Plan::Test& test : jump.tests) {
             if (test.trigger) {
-                values[test.slot] = 0;
+                Write(test.slot, 0);
             }
         }
         Enter(layer, jump.target);
@@ -486,6 +553,11 @@ void AnimatorMachine::TakeTransition(int layer) {
             return;
         }
     }
+    // None holds: none will before a parameter changes or another exit time is reached.
+    run.checkedAt = changes;
+    const auto next =
+        std::upper_bound(state.exitTimes.begin(), state.exitTimes.end(), run.time + kTimeSlack);
+    run.nextExit = next == state.exitTimes.end() ? kNever : *next;
 }
 
 const AnimatorState* AnimatorMachine::StateOf(int layer) const {

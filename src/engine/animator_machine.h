@@ -84,6 +84,12 @@ class AnimatorMachine {
         int state = -1;  // -1: the layer has no state to run
         double time = 0;
         bool entered = true;  // no Advance since entering: events at time 0 are still due
+        // No event fires in a frame that ends before this, so most frames skip the event walk.
+        double nextEvent = 0;
+        // The transitions found none to take with the parameters as of `changes` == checkedAt,
+        // and the next exit time is reached at nextExit: until either moves, none will.
+        double nextExit = 0;
+        unsigned checkedAt = 0;
     };
 
     static std::shared_ptr<const Plan> SharedPlan(
@@ -91,6 +97,8 @@ class AnimatorMachine {
     int Slot(std::string_view name, ParameterType type) const;
     int Slot(ParameterId id, ParameterType type) const;
     void Start();
+    // Every change of a value counts in `changes`, so the transitions know when to look again.
+    void Write(int slot, int value);
     void Enter(int layer, int state);
     // False when the handler swapped the controller and the Advance must stop.
     bool FireEvents(int layer, double previous, double current, bool entered,
@@ -103,6 +111,7 @@ class AnimatorMachine {
     std::vector<int> values;  // by parameter slot (the controller's parameter order)
     std::vector<LayerRun> layers;
     unsigned generation = 0;  // grows with every SetController
+    unsigned changes = 0;     // grows with every parameter value that changes
 };
 
 }  // namespace engine

@@ -504,6 +504,109 @@ TEST(AnimatorMachine, HandlerMaySwapTheControllerMidFrame) {
     EXPECT_EQ(player.machine.CurrentStateName(), "Still");
 }
 
+// The machine only looks at its transitions again once a parameter changed or an exit time
+// came due, and only walks a state's events once one is due: the frames must stay the same.
+TEST(AnimatorMachine, ExitTimeReachedWhileWaitingStillCountsWhenTheConditionComes) {
+    Player player(Share(ControllerBuilder("Rifleman")
+                            .Bool("Ready")
+                            .State("Aim")
+                            .Length(0.5f)
+                            .Loop()
+                            .To("Fire", {Condition::If("Ready")}, 1.5f)
+                            .State("Fire")));
+    AnimatorMachine& m = player.machine;
+    player.Frames(20);
+    m.SetBool("Ready", true);  // set long before the exit time, then left alone
+    EXPECT_EQ(player.FramesUntilLeaving("Aim", 200), 45);
+
+    Player late(Share(ControllerBuilder("Rifleman")
+                          .Bool("Ready")
+                          .State("Aim")
+                          .Length(0.5f)
+                          .To("Fire", {Condition::If("Ready")}, 1.0f)
+                          .State("Fire")));
+    late.Frames(60);  // the exit time passed on frame 30 with the condition false
+    EXPECT_EQ(late.machine.CurrentStateName(), "Aim");
+    late.machine.SetBool("Ready", true);
+    late.Frames(1);
+    EXPECT_EQ(late.machine.CurrentStateName(), "Fire");
+}
+
+TEST(AnimatorMachine, AValueSetBackBeforeTheFrameChangesNothing) {
+    Player player(Share(ControllerBuilder("Walker")
+                            .Bool("IsWalking")
+                            .Int("WalkSelector", 1)
+                            .State("Default")
+                            .Loop()
+                            .To("Walk", {Condition::If("IsWalking")})
+                            .To("Run", {Condition::Equals("WalkSelector", 2)})
+                            .State("Walk")
+                            .Loop()
+                            .State("Run")
+                            .Loop()));
+    AnimatorMachine& m = player.machine;
+    player.Frames(3);
+    m.SetBool("IsWalking", true);
+    m.SetBool("IsWalking", false);
+    m.SetInteger("WalkSelector", 2);
+    m.SetInteger("WalkSelector", 1);
+    player.Frames(3);
+    EXPECT_EQ(m.CurrentStateName(), "Default");
+    m.SetBool("IsWalking", false);  // the same value again
+    m.SetInteger("WalkSelector", 2);
+    player.Frames(1);
+    EXPECT_EQ(m.CurrentStateName(), "Run");
+}
+
+TEST(AnimatorMachine, ATriggerSetByAnEventIsUsedUpInTheSameFrame) {
+    Player player(Share(ControllerBuilder("Mortar")
+                            .Trigger("ShootMortar")
+                            .State("Idle")
+                            .Length(0.5f)
+                            .Loop()
+                            .Event(0.25f, "Load")
+                            .To("Fire", {Condition::If("ShootMortar")})
+                            .State("Fire")
+                            .Length(0.25f)
+                            .To("Idle", {}, 1.0f)));
+    AnimatorMachine& m = player.machine;
+    player.onEvent = [&](const AnimationEvent& event) {
+        if (event.function == "Load") {
+            EXPECT_TRUE(m.SetTrigger("ShootMortar"));
+        }
+    };
+    EXPECT_EQ(player.FramesUntilLeaving("Idle", 100), 15);
+    EXPECT_FALSE(m.IsTriggerSet("ShootMortar"));
+    EXPECT_EQ(player.FramesUntilLeaving("Fire", 100), 30);
+    // Idle starts over: its event and so the trigger come a quarter second later again.
+    EXPECT_EQ(player.FramesUntilLeaving("Idle", 100), 45);
+    EXPECT_EQ(player.fired, (Fired{{15, "Load"}, {45, "Load"}}));
+}
+
+TEST(AnimatorMachine, ALoopingStateKeepsItsBeatAfterAFrameTooLongToFireIt) {
+    Player player(Share(ControllerBuilder("Walker")
+                            .State("Walk")
+                            .Length(0.5f)
+                            .Loop()
+                            .Event(0.25f, "Step")
+                            .Event(0.5f, "LoopEnd")));
+    int steps = 0;
+    player.machine.Advance(12.0f, [&](const AnimationEvent&) { ++steps; });
+    EXPECT_EQ(steps, 14);  // only the last seven loops of a long frame fire
+    player.Frames(45);
+    EXPECT_EQ(player.fired, (Fired{{15, "Step"}, {30, "LoopEnd"}, {45, "Step"}}));
+}
+
+TEST(AnimatorMachine, ASlowClockKeepsALoopsBeat) {
+    Player player(
+        Share(ControllerBuilder("Walker").State("Walk").Length(0.5f).Loop().Event(0, "LoopStart")));
+    std::vector<int> frames;
+    for (int frame = 1; frame <= 350; ++frame) {
+        player.machine.Advance(0.005f, [&](const AnimationEvent&) { frames.push_back(frame); });
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 100, 200, 300}));
+}
+
 struct ValidateCase {
     const char* what;
     std::function<void(AnimatorController&)> spoil;
