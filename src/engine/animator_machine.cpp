@@ -56,7 +56,7 @@ ParameterId ParameterId::Of(std::string_view name) {
 // A name that does not resolve becomes -1 and its transition or condition never holds.
 struct AnimatorMachine::Plan {
     struct Test {
-        int slot;
+        int cell;  // -1: never holds
         ConditionMode mode;
         int threshold;
         bool trigger;
@@ -71,7 +71,7 @@ struct AnimatorMachine::Plan {
         bool loop;                                // only with a usable length
         std::vector<int> events;                  // valid events, ordered by time, then as authored
         std::vector<double> eventTimes;           // their times, in the same order
-        std::vector<std::pair<int, int>> writes;  // slot, value
+        std::vector<std::pair<int, int>> writes;  // cell, value
         std::vector<Jump> jumps;
         // The times (exitTime * length) at which an exit time of the state's or the any-state
         // transitions is reached, in order: until the next one the transitions can only change
@@ -112,35 +112,60 @@ struct AnimatorMachine::Plan {
 
     // Parameter names in an open-addressed table: a get or set hashes the name once and usually
     // compares one string, where a node-based map would chase pointers on every call.
-    std::vector<int> table;  // slot + 1, 0 for an empty cell; the size is a power of two
+    std::vector<int> table;  // slot + 1, 0 for an empty place; the size is a power of two
     std::vector<std::string> names;
     std::vector<ParameterType> types;
-    std::vector<int> defaults;
-    std::vector<int> slotById;  // by ParameterId index, -1 for a name this controller lacks
+    std::vector<int> cells;         // by slot
+    std::vector<int> cellById;      // by ParameterId index: cell * 4 + type, -1 for a name it lacks
+    std::vector<uint8_t> defaults;  // the values' bytes as a machine starts them
     std::vector<Layer> layers;
 
     explicit Plan(const AnimatorController& controller) {
-        std::size_t cells = 8;
-        while (cells < controller.parameters.size() * 2) cells *= 2;
-        table.assign(cells, 0);
+        std::size_t size = 8;
+        while (size < controller.parameters.size() * 2) size *= 2;
+        table.assign(size, 0);
         for (const ParameterDef& parameter : controller.parameters) {
             int slot = static_cast<int>(types.size());
             if (Find(parameter.name) < 0) {  // a name defined twice keeps its first slot
-                std::size_t cell = HashName(parameter.name) & (cells - 1);
-                while (table[cell] != 0) cell = (cell + 1) & (cells - 1);
-                table[cell] = slot + 1;
+                std::size_t at = HashName(parameter.name) & (size - 1);
+                while (table[at] != 0) at = (at + 1) & (size - 1);
+                table[at] = slot + 1;
             }
-            const int id = ParameterId::Of(parameter.name).Index();
-            if (static_cast<std::size_t>(id) >= slotById.size()) slotById.resize(id + 1, -1);
-            if (slotById[id] < 0) slotById[id] = slot;
             names.push_back(parameter.name);
             types.push_back(parameter.type);
-            defaults.push_back(parameter.type == ParameterType::Int ? parameter.defaultValue
-                                                                    : parameter.defaultValue != 0);
         }
+        PlaceValues(controller);
         for (const AnimatorLayer& authored : controller.layers) {
             layers.push_back(MakeLayer(authored));
         }
+    }
+
+    // Ints first, four bytes each, then the flags, one byte each.
+    void PlaceValues(const AnimatorController& controller) {
+        const std::size_t count = types.size();
+        std::size_t ints = 0;
+        for (ParameterType type : types) ints += type == ParameterType::Int ? 1 : 0;
+        std::size_t nextInt = 0;
+        std::size_t nextFlag = ints * sizeof(int);
+        defaults.assign(nextFlag + (count - ints), 0);
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            const bool isInt = types[slot] == ParameterType::Int;
+            std::size_t& offset = isInt ? nextInt : nextFlag;
+            const int cell = static_cast<int>(offset * 2 + (isInt ? 1 : 0));
+            offset += isInt ? sizeof(int) : 1;
+            cells.push_back(cell);
+            const int value = controller.parameters[slot].defaultValue;
+            Store(defaults.data(), cell, isInt ? value : value != 0);
+            const int id = ParameterId::Of(names[slot]).Index();
+            if (static_cast<std::size_t>(id) >= cellById.size()) cellById.resize(id + 1, -1);
+            if (cellById[id] < 0) cellById[id] = cell * 4 + static_cast<int>(types[slot]);
+        }
+    }
+
+    // A name that resolves to a parameter of that type, or -1.
+    int CellOf(std::string_view name, ParameterType type) const {
+        const int slot = Find(name);
+        return slot >= 0 && types[slot] == type ? cells[slot] : -1;
     }
 
     // The length and three letters: parameter names differ there, and a get or set hashes its
@@ -158,8 +183,8 @@ struct AnimatorMachine::Plan {
 
     int Find(std::string_view name) const {
         const std::size_t mask = table.size() - 1;
-        for (std::size_t cell = HashName(name) & mask; table[cell] != 0; cell = (cell + 1) & mask) {
-            const int slot = table[cell] - 1;
+        for (std::size_t at = HashName(name) & mask; table[at] != 0; at = (at + 1) & mask) {
+            const int slot = table[at] - 1;
             if (names[slot] == name) return slot;
         }
         return -1;
@@ -206,7 +231,7 @@ struct AnimatorMachine::Plan {
                 int slot = SlotOf(write.parameter);
                 if (slot >= 0) {
                     int value = types[slot] == ParameterType::Int ? write.value : write.value != 0;
-                    state.writes.emplace_back(slot, value);
+                    state.writes.emplace_back(cells[slot], value);
                 }
             }
             for (const Transition& transition : authoredState.transitions) {
@@ -239,7 +264,8 @@ struct AnimatorMachine::Plan {
                 slot = -1;  // a test that does not fit the parameter's type never holds
             }
             bool trigger = slot >= 0 && types[slot] == ParameterType::Trigger;
-            jump.tests.push_back({slot, condition.mode, condition.threshold, trigger});
+            jump.tests.push_back(
+                {slot >= 0 ? cells[slot] : -1, condition.mode, condition.threshold, trigger});
         }
         return jump;
     }
@@ -278,139 +304,89 @@ void AnimatorMachine::SetController(std::shared_ptr<const AnimatorController> ne
         next = EmptyController();
     }
     auto nextPlan = SharedPlan(next);
-    std::vector<int> nextValues = nextPlan->defaults;
+    std::vector<uint8_t> nextValues = nextPlan->defaults;
     if (plan) {
-        for (size_t slot = 0; slot < nextValues.size(); ++slot) {
-            int old = Slot(next->parameters[slot].name, nextPlan->types[slot]);
+        for (size_t slot = 0; slot < nextPlan->cells.size(); ++slot) {
+            int old = CellOf(next->parameters[slot].name, nextPlan->types[slot]);
             if (old >= 0) {
-                nextValues[slot] = values[old];
+                Store(nextValues.data(), nextPlan->cells[slot], Read(old));
             }
         }
     }
     controller = std::move(next);
     plan = std::move(nextPlan);
-    values = std::move(nextValues);
+    idCells = plan->cellById.data();
+    idCellCount = static_cast<uint32_t>(plan->cellById.size());
+    valueBytes = static_cast<uint32_t>(nextValues.size());
+    inlineValues.fill(0);
+    spilledValues.reset();
+    if (valueBytes > kInlineValueBytes) spilledValues = std::make_unique<uint8_t[]>(valueBytes);
+    std::copy(nextValues.begin(), nextValues.end(), Bytes());
     ++generation;
     ++changes;
     Start();
 }
 
 void AnimatorMachine::Start() {
-    layers.assign(plan->layers.size(), LayerRun{});
-    for (size_t i = 0; i < layers.size(); ++i) {
-        Enter(static_cast<int>(i), plan->layers[i].defaultState);
+    layerCount = static_cast<int>(plan->layers.size());
+    otherLayers.reset();
+    if (layerCount > 1) otherLayers = std::make_unique<LayerRun[]>(layerCount - 1);
+    for (int i = 0; i < layerCount; ++i) {
+        Enter(i, plan->layers[i].defaultState);
     }
 }
 
 void AnimatorMachine::Enter(int layer, int state) {
-    layers[layer] = LayerRun{state, 0, true, kNever, -kNever, 0};
+    LayerRun& run = Run(layer);
+    run = LayerRun{0, kNever, -kNever, state, 0, true};
     if (state < 0) {
         return;
     }
     const Plan::State& entered = plan->layers[layer].states[state];
     // The first Advance fires everything from time 0 on, and no event lies before the first.
-    if (!entered.eventTimes.empty()) layers[layer].nextEvent = entered.eventTimes.front();
-    for (const auto& [slot, value] : entered.writes) {
-        Write(slot, value);
+    if (!entered.eventTimes.empty()) run.nextEvent = entered.eventTimes.front();
+    for (const auto& [cell, value] : entered.writes) {
+        Write(cell, value);
     }
 }
 
-void AnimatorMachine::Write(int slot, int value) {
-    if (values[slot] != value) {
-        values[slot] = value;
-        ++changes;
-    }
-}
-
-int AnimatorMachine::Slot(std::string_view name, ParameterType type) const {
-    const int slot = plan->Find(name);
-    return slot >= 0 && plan->types[slot] == type ? slot : -1;
-}
-
-int AnimatorMachine::Slot(ParameterId id, ParameterType type) const {
-    const auto index = static_cast<std::size_t>(id.Index());
-    if (index >= plan->slotById.size()) return -1;  // also the id of no name (-1)
-    const int slot = plan->slotById[index];
-    return slot >= 0 && plan->types[slot] == type ? slot : -1;
-}
-
-bool AnimatorMachine::SetBool(ParameterId id, bool value) {
-    const int slot = Slot(id, ParameterType::Bool);
-    if (slot < 0) return false;
-    Write(slot, value ? 1 : 0);
-    return true;
-}
-
-bool AnimatorMachine::GetBool(ParameterId id) const {
-    const int slot = Slot(id, ParameterType::Bool);
-    return slot >= 0 && values[slot] != 0;
-}
-
-bool AnimatorMachine::SetInteger(ParameterId id, int value) {
-    const int slot = Slot(id, ParameterType::Int);
-    if (slot < 0) return false;
-    Write(slot, value);
-    return true;
-}
-
-int AnimatorMachine::GetInteger(ParameterId id) const {
-    const int slot = Slot(id, ParameterType::Int);
-    return slot >= 0 ? values[slot] : 0;
+int AnimatorMachine::CellOf(std::string_view name, ParameterType type) const {
+    return plan->CellOf(name, type);
 }
 
 bool AnimatorMachine::HasParameter(std::string_view name, ParameterType type) const {
-    return Slot(name, type) >= 0;
+    return CellOf(name, type) >= 0;
 }
 
 bool AnimatorMachine::SetBool(std::string_view name, bool value) {
-    int slot = Slot(name, ParameterType::Bool);
-    if (slot < 0) {
-        return false;
-    }
-    Write(slot, value ? 1 : 0);
-    return true;
+    return Set(CellOf(name, ParameterType::Bool), value ? 1 : 0);
 }
 
 bool AnimatorMachine::GetBool(std::string_view name) const {
-    int slot = Slot(name, ParameterType::Bool);
-    return slot >= 0 && values[slot] != 0;
+    const int cell = CellOf(name, ParameterType::Bool);
+    return cell >= 0 && Read(cell) != 0;
 }
 
 bool AnimatorMachine::SetInteger(std::string_view name, int value) {
-    int slot = Slot(name, ParameterType::Int);
-    if (slot < 0) {
-        return false;
-    }
-    Write(slot, value);
-    return true;
+    return Set(CellOf(name, ParameterType::Int), value);
 }
 
 int AnimatorMachine::GetInteger(std::string_view name) const {
-    int slot = Slot(name, ParameterType::Int);
-    return slot >= 0 ? values[slot] : 0;
+    const int cell = CellOf(name, ParameterType::Int);
+    return cell >= 0 ? Read(cell) : 0;
 }
 
 bool AnimatorMachine::SetTrigger(std::string_view name) {
-    int slot = Slot(name, ParameterType::Trigger);
-    if (slot < 0) {
-        return false;
-    }
-    Write(slot, 1);
-    return true;
+    return Set(CellOf(name, ParameterType::Trigger), 1);
 }
 
 bool AnimatorMachine::ResetTrigger(std::string_view name) {
-    int slot = Slot(name, ParameterType::Trigger);
-    if (slot < 0) {
-        return false;
-    }
-    Write(slot, 0);
-    return true;
+    return Set(CellOf(name, ParameterType::Trigger), 0);
 }
 
 bool AnimatorMachine::IsTriggerSet(std::string_view name) const {
-    int slot = Slot(name, ParameterType::Trigger);
-    return slot >= 0 && values[slot] != 0;
+    const int cell = CellOf(name, ParameterType::Trigger);
+    return cell >= 0 && Read(cell) != 0;
 }
 
 void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
@@ -418,7 +394,7 @@ void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
         return;  // a stopped clock freezes the animation, transitions included
     }
     for (int i = 0; i < LayerCount(); ++i) {
-        LayerRun& run = layers[i];
+        LayerRun& run = Run(i);
         if (run.state < 0) {
             continue;
         }
@@ -446,7 +422,7 @@ void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
 
 bool AnimatorMachine::FireEvents(int layer, double previous, double current, bool entered,
                                  const EventHandler& onEvent) {
-    int stateIndex = layers[layer].state;
+    int stateIndex = Run(layer).state;
     const Plan::State& state = plan->layers[layer].states[stateIndex];
     const AnimatorState& authored = controller->layers[layer].states[stateIndex];
     // Taken before the first handler runs, so that one swapping the controller cannot pull the
@@ -489,7 +465,7 @@ bool AnimatorMachine::FireEvents(int layer, double previous, double current, boo
 }
 
 void AnimatorMachine::TakeTransition(int layer) {
-    LayerRun& run = layers[layer];
+    LayerRun& run = Run(layer);
     const Plan::Layer& planLayer = plan->layers[layer];
     const Plan::State& state = planLayer.states[run.state];
 
@@ -501,10 +477,10 @@ void AnimatorMachine::TakeTransition(int layer) {
             return false;
         }
         for (const Plan::Test& test : jump.tests) {
-            if (test.slot < 0) {
+            if (test.cell < 0) {
                 return false;
             }
-            int value = values[test.slot];
+            int value = Read(test.cell);
             bool ok = false;
             switch (test.mode) {
                 case ConditionMode::If:
@@ -535,7 +511,7 @@ void AnimatorMachine::TakeTransition(int layer) {
     auto take = [&](const Plan::Jump& jump) {
         for (const Plan::Test& test : jump.tests) {
             if (test.trigger) {
-                Write(test.slot, 0);
+                Write(test.cell, 0);
             }
         }
         Enter(layer, jump.target);
@@ -561,10 +537,10 @@ void AnimatorMachine::TakeTransition(int layer) {
 }
 
 const AnimatorState* AnimatorMachine::StateOf(int layer) const {
-    if (layer < 0 || layer >= LayerCount() || layers[layer].state < 0) {
+    if (layer < 0 || layer >= LayerCount() || Run(layer).state < 0) {
         return nullptr;
     }
-    return &controller->layers[layer].states[layers[layer].state];
+    return &controller->layers[layer].states[Run(layer).state];
 }
 
 const std::string& AnimatorMachine::CurrentStateName(int layer) const {
@@ -574,16 +550,17 @@ const std::string& AnimatorMachine::CurrentStateName(int layer) const {
 }
 
 float AnimatorMachine::TimeInState(int layer) const {
-    return StateOf(layer) ? static_cast<float>(layers[layer].time) : 0.0f;
+    return StateOf(layer) ? static_cast<float>(Run(layer).time) : 0.0f;
 }
 
 float AnimatorMachine::NormalizedTime(int layer) const {
     if (!StateOf(layer)) {
         return 0;
     }
-    double length = plan->layers[layer].states[layers[layer].state].length;
+    const LayerRun& run = Run(layer);
+    double length = plan->layers[layer].states[run.state].length;
     // A state without a usable length is over as soon as it starts.
-    return length > 0 ? static_cast<float>(layers[layer].time / length) : 1.0f;
+    return length > 0 ? static_cast<float>(run.time / length) : 1.0f;
 }
 
 }  // namespace engine
