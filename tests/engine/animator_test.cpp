@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -118,6 +119,50 @@ TEST(AnimatorMachine, EveryParameterOfALargeControllerIsFoundByItsName) {
     EXPECT_EQ(m.GetInteger("Value70"), 0);
     EXPECT_FALSE(m.HasParameter("Valu", ParameterType::Bool));
     EXPECT_FALSE(m.HasParameter("", ParameterType::Int));
+}
+
+// Ints and flags authored in turns each keep their own value, whatever the others hold.
+TEST(AnimatorMachine, IntsAndFlagsSideBySideKeepTheirOwnValues) {
+    AnimatorMachine m(Share(ControllerBuilder("Mixed")
+                                .Bool("A", true)
+                                .Int("B", -1)
+                                .Trigger("C")
+                                .Int("D", 7)
+                                .Bool("E")
+                                .State("Default")));
+    EXPECT_TRUE(m.SetInteger("B", std::numeric_limits<int>::min()));
+    EXPECT_TRUE(m.SetInteger("D", std::numeric_limits<int>::max()));
+    EXPECT_TRUE(m.SetBool("E", true));
+    EXPECT_TRUE(m.SetBool("A", false));
+    EXPECT_TRUE(m.SetTrigger("C"));
+    EXPECT_EQ(m.GetInteger("B"), std::numeric_limits<int>::min());
+    EXPECT_EQ(m.GetInteger("D"), std::numeric_limits<int>::max());
+    EXPECT_FALSE(m.GetBool("A"));
+    EXPECT_TRUE(m.IsTriggerSet("C"));
+    EXPECT_TRUE(m.GetBool("E"));
+}
+
+// A controller with many parameters keeps its values elsewhere than one with few: a swap either
+// way still carries the shared ones over.
+TEST(AnimatorMachine, ValuesCarryOverBetweenControllersWithFewAndManyParameters) {
+    ControllerBuilder many("Many");
+    for (int i = 0; i < 40; ++i) many.Int("Value" + std::to_string(i), i);
+    many.Bool("IsDead").State("Default");
+    const auto few =
+        Share(ControllerBuilder("Few").Int("Value3").Bool("IsDead").Bool("Extra").State("Idle"));
+    AnimatorMachine m(few);
+    EXPECT_TRUE(m.SetInteger("Value3", 33));
+    EXPECT_TRUE(m.SetBool("IsDead", true));
+    m.SetController(Share(many));
+    EXPECT_EQ(m.GetInteger("Value3"), 33);
+    EXPECT_EQ(m.GetInteger("Value39"), 39);
+    EXPECT_TRUE(m.GetBool(ParameterId::Of("IsDead")));
+    EXPECT_TRUE(m.SetInteger(ParameterId::Of("Value3"), -5));
+    EXPECT_TRUE(m.SetBool("IsDead", false));
+    m.SetController(few);
+    EXPECT_EQ(m.GetInteger("Value3"), -5);
+    EXPECT_FALSE(m.GetBool("IsDead"));
+    EXPECT_FALSE(m.GetBool("Extra"));
 }
 
 // An id is taken before any controller knows its name and held across a swap to a look whose
