@@ -21,6 +21,12 @@ void Component::SetEnabled(bool value) {
     }
 }
 
+void Component::WakeUpdate() {
+    idleHooks &= static_cast<uint8_t>(~kIdleUpdate);
+    // A component still in the list runs on; one that is going is not put back.
+    if ((unlistedHooks & kIdleUpdate) && !removed) GetScene().Rejoin(*this, kIdleUpdate);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled && !removed && owner && owner->ActiveInHierarchy();
 }

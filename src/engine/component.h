@@ -44,6 +44,9 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void FixedUpdate() { idleHooks |= kIdleFixedUpdate; }
     virtual void Update() { idleHooks |= kIdleUpdate; }
     virtual void LateUpdate() { idleHooks |= kIdleLateUpdate; }
+    // Something a resting Update waits for has happened: the update runs again in its place in
+    // the frame's order, from the next update pass on.
+    void WakeUpdate();
     // self is the volume of this component's object that touched other.
     // So do the event hooks: the volumes and the animator skip them from then on.
     virtual void OnOverlapBegin(BoxVolume& /*self*/, BoxVolume& /*other*/) {
@@ -73,6 +76,11 @@ class Component : public std::enable_shared_from_this<Component> {
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
+  protected:
+    // Called from Update when it has nothing to do until something wakes it (WakeUpdate): the
+    // scene stops calling it after this call.
+    void RestUpdate() { idleHooks |= kIdleUpdate; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -87,6 +95,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enabled = true;
     bool started = false;
     bool removed = false;
+    uint8_t unlistedHooks = 0;  // the frame hooks whose list the scene dropped this from
 };
 
 }  // namespace engine

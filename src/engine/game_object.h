@@ -135,18 +135,20 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // A point in this object's frame taken to its parent's.
     void ToParent(Vec3& p) const;
 
-    Scene* scene;
-    uint64_t id;
-    std::string name;
-    std::string tag = "Untagged";
+    // What the frame's loops read of every object comes first, on the cache line the object
+    // starts on: its flags, its scene and the walk up its parents with their local transforms.
     bool activeSelf = true;
     bool beingRemoved = false;
     bool keptAcrossLoads = false;
-    GameObject* parent = nullptr;
-    std::vector<GameObject*> children;
-    Vec3 localPosition;
-    float localRotation = 0;
     bool localMirrored = false;
+    float localRotation = 0;
+    GameObject* parent = nullptr;
+    Scene* scene;
+    Vec3 localPosition;
+    uint64_t id;
+    std::string name;
+    std::string tag = "Untagged";
+    std::vector<GameObject*> children;
     std::vector<std::shared_ptr<Component>> components;
     // The last few lookups by type (a scan with a dynamic cast per component otherwise).
     struct Found {

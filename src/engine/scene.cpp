@@ -241,9 +241,20 @@ void Scene::RunStarts() {
     pendingStarts.swap(waiting);
 }
 
+Scene::Running Scene::EntryOf(Component& component) {
+    return {component.owner->id, component.attachOrder, &component, component.owner};
+}
+
+Scene::HookList& Scene::ListOf(uint8_t idleBit) {
+    if (idleBit == Component::kIdleFixedUpdate) return fixedUpdates;
+    return idleBit == Component::kIdleUpdate ? updates : lateUpdates;
+}
+
 void Scene::AddRunning(Component& component) {
-    const Running entry{component.owner->id, component.attachOrder, &component, component.owner};
-    for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
+    const Running entry = EntryOf(component);
+    component.unlistedHooks = 0;
+    for (std::vector<Running>* list :
+         {&fixedUpdates.running, &updates.running, &lateUpdates.running}) {
         // Usually the newest object: the end of the list.
         if (list->empty() || list->back().Before(entry)) {
             list->push_back(entry);
@@ -259,33 +270,61 @@ void Scene::DropRunning(std::vector<Component*> freed) {
     if (freed.empty()) return;
     // Sorted by address for the lookup only; the lists keep their order.
     std::sort(freed.begin(), freed.end());
-    for (std::vector<Running>* list : {&fixedUpdates, &updates, &lateUpdates}) {
-        std::erase_if(*list, [&](const Running& r) {
-            return std::binary_search(freed.begin(), freed.end(), r.component);
-        });
+    for (HookList* hook : {&fixedUpdates, &updates, &lateUpdates}) {
+        for (std::vector<Running>* list : {&hook->running, &hook->rejoining}) {
+            std::erase_if(*list, [&](const Running& r) {
+                return std::binary_search(freed.begin(), freed.end(), r.component);
+            });
+        }
     }
 }
 
+void Scene::Rejoin(Component& component, uint8_t idleBit) {
+    component.unlistedHooks &= static_cast<uint8_t>(~idleBit);
+    ListOf(idleBit).rejoining.push_back(EntryOf(component));
+}
+
+void Scene::TakeBackRejoining(HookList& hook) {
+    if (hook.rejoining.empty()) return;
+    auto before = [](const Running& a, const Running& b) { return a.Before(b); };
+    std::sort(hook.rejoining.begin(), hook.rejoining.end(), before);
+    std::vector<Running>& list = hook.running;
+    const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    list.insert(list.end(), hook.rejoining.begin(), hook.rejoining.end());
+    std::inplace_merge(list.begin(), list.begin() + middle, list.end(), before);
+    hook.rejoining.clear();
+}
+
 template <class Hook>
-void Scene::ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hook) {
-    // Only the frame's start adds to the lists and only its end frees components, so the list
-    // holds still while hooks run and is compacted in place. Components started during this
-    // pass (none can be) or objects made during it run from the next frame on.
+void Scene::ForEachRunning(HookList& hook, uint8_t idleBit, Hook call) {
+    // Only the frame's start and a pass's start add to the lists and only its end frees
+    // components, so the list holds still while hooks run and is compacted in place. Components
+    // started or woken during this pass or objects made during it run from the next pass on.
+    TakeBackRejoining(hook);
+    std::vector<Running>& list = hook.running;
     std::size_t kept = 0;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The components and objects of a big battle lie all over the heap: asking for those a few
         // entries ahead lets their loads overlap instead of waiting for each in turn.
         if (i + kFetchAhead < count) {
-            __builtin_prefetch(list[i + kFetchAhead].component);
-            __builtin_prefetch(list[i + kFetchAhead].object);
+            // The component's first line holds its table pointer; its flags may sit on the
+            // next. The object keeps its flags on its first line.
+            const Running& ahead = list[i + kFetchAhead];
+            __builtin_prefetch(ahead.component);
+            __builtin_prefetch(&ahead.component->removed);
+            __builtin_prefetch(&ahead.object->activeSelf);
         }
         const Running entry = list[i];
         Component* c = entry.component;
-        const GameObject* object = c->owner;
+        // The entry's copy of the owner: its flags load alongside the component's.
+        const GameObject* object = entry.object;
         if (!c->removed && c->enabled && !object->beingRemoved && object->ActiveInHierarchy()) {
-            hook(*c);
-            if (c->idleHooks & idleBit) continue;
+            call(*c);
+            if (c->idleHooks & idleBit) {
+                c->unlistedHooks |= idleBit;
+                continue;
+            }
         }
         list[kept++] = entry;
     }

@@ -72,6 +72,9 @@ class Scene {
     void CancelInvoke(const Component& owner, std::string_view invokeName);
     bool IsInvoking(const Component& owner, std::string_view invokeName) const;
     void QueueStart(Component& component);
+    // A component the scene dropped from a hook's list (its hook rested) goes back in its place
+    // in frame order at the list's next pass.
+    void Rejoin(Component& component, uint8_t idleBit);
     // Something may have turned a waiting component on (an object activated or moved, a component
     // enabled): the next frame looks at every waiting start again.
     void WakeStarts() { startsMayWake = true; }
@@ -89,6 +92,11 @@ class Scene {
         bool Before(const Running& o) const {
             return objectId != o.objectId ? objectId < o.objectId : attachOrder < o.attachOrder;
         }
+    };
+    // One frame hook's started components in frame order, and those woken since its last pass.
+    struct HookList {
+        std::vector<Running> running;
+        std::vector<Running> rejoining;
     };
     struct SequenceEntry {
         std::weak_ptr<Component> owner;
@@ -119,7 +127,10 @@ class Scene {
     // Calls hook on every running component of the list in frame order, dropping those whose hook
     // turned out idle.
     template <class Hook>
-    void ForEachRunning(std::vector<Running>& list, uint8_t idleBit, Hook hook);
+    void ForEachRunning(HookList& list, uint8_t idleBit, Hook hook);
+    static void TakeBackRejoining(HookList& list);
+    HookList& ListOf(uint8_t idleBit);
+    static Running EntryOf(Component& component);
     void AddRunning(Component& component);
     void DropRunning(std::vector<Component*> freed);
     void RunSequences();
@@ -134,7 +145,7 @@ class Scene {
     uint64_t nextAttachOrder = 0;
     // One dense list per frame hook, so a frame touches only components that have work, not every
     // object and its children.
-    std::vector<Running> fixedUpdates, updates, lateUpdates;
+    HookList fixedUpdates, updates, lateUpdates;
     std::vector<std::shared_ptr<GameObject>> objects;
     Index byTag;
     Index byName;

@@ -108,6 +108,116 @@ TEST_F(FrameListsTest, RemovedComponentsLeaveTheLists) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"kept", "kept"}));
 }
 
+// Rests while it has no work; whoever hands it work wakes it.
+struct Sleeper : Component {
+    Log* log;
+    int work = 0;
+    explicit Sleeper(Log* log) : log(log) {}
+    void Update() override {
+        if (work == 0) {
+            log->lines.push_back("rest");
+            RestUpdate();
+            return;
+        }
+        work -= 1;
+        log->lines.push_back("sleeper");
+    }
+    void Give(int amount) {
+        work += amount;
+        WakeUpdate();
+    }
+};
+
+// Hands a sleeper work in its fixed update, ahead of every update of the frame, or in its update.
+struct Giver : Component {
+    Sleeper* to;
+    int amount = 0;
+    bool inUpdate = false;
+    explicit Giver(Sleeper* to) : to(to) {}
+    void FixedUpdate() override {
+        if (!inUpdate) Hand();
+    }
+    void Update() override {
+        if (inUpdate) Hand();
+    }
+    void Hand() {
+        if (amount > 0) to->Give(amount);
+        amount = 0;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(FrameListsTest, AWokenUpdateRunsAgainInItsPlaceInTheFrame) {
+    scene.CreateObject("First").AddComponent<Named>(&log, "first");
+    auto& sleeper = scene.CreateObject("Middle").AddComponent<Sleeper>(&log);
+    scene.CreateObject("Last").AddComponent<Named>(&log, "last");
+    auto& giver = scene.CreateObject("Giver").AddComponent<Giver>(&sleeper);
+    auto frame = [&] {
+        log.lines.clear();
+        Frame();
+        return log.lines;
+    };
+    EXPECT_EQ(frame(), (Lines{"first", "rest", "last"}));
+    EXPECT_EQ(frame(), (Lines{"first", "last"})) << "a resting update is not called";
+    giver.amount = 2;  // handed over in the fixed update, so it works in this frame
+    EXPECT_EQ(frame(), (Lines{"first", "sleeper", "last"}));
+    EXPECT_EQ(frame(), (Lines{"first", "sleeper", "last"}));
+    EXPECT_EQ(frame(), (Lines{"first", "rest", "last"}));
+    sleeper.Give(1);
+    sleeper.Give(1);  // woken twice, listed once
+    EXPECT_EQ(frame(), (Lines{"first", "sleeper", "last"}));
+    EXPECT_EQ(frame(), (Lines{"first", "sleeper", "last"}));
+    sleeper.Give(1);  // woken while still listed
+    EXPECT_EQ(frame(), (Lines{"first", "sleeper", "last"}));
+    EXPECT_EQ(frame(), (Lines{"first", "rest", "last"}));
+    EXPECT_EQ(frame(), (Lines{"first", "last"}));
+}
+
+TEST_F(FrameListsTest, AnUpdateWokenDuringTheUpdatesRunsFromTheNextFrame) {
+    GameObject& before = scene.CreateObject("Before");
+    before.AddComponent<Named>(&log, "before");
+    auto& sleeper = scene.CreateObject("Sleeper").AddComponent<Sleeper>(&log);
+    auto& giver = before.AddComponent<Giver>(&sleeper);
+    giver.inUpdate = true;
+    scene.CreateObject("After").AddComponent<Named>(&log, "after");
+    Frame();
+    log.lines.clear();
+    giver.amount = 1;  // handed over in the giver's update, before the sleeper's place
+    Frame();
+    EXPECT_EQ(log.lines, (Lines{"before", "after"}));
+    log.lines.clear();
+    Frame();
+    EXPECT_EQ(log.lines, (Lines{"before", "sleeper", "after"}));
+}
+
+// Wakes a sleeper and removes it in the same late update, after the frame's updates.
+struct WakeAndRemove : Component {
+    Sleeper* target;
+    explicit WakeAndRemove(Sleeper* target) : target(target) {}
+    void LateUpdate() override {
+        if (!target) return;
+        target->Give(1);
+        GetScene().Destroy(*target);
+        target = nullptr;
+    }
+};
+
+TEST_F(FrameListsTest, AWokenComponentThatIsRemovedIsNotCalled) {
+    auto& gone = scene.CreateObject("O").AddComponent<Sleeper>(&log);
+    auto& removedFirst = scene.CreateObject("P").AddComponent<Sleeper>(&log);
+    auto& goneLate = scene.CreateObject("Q").AddComponent<Sleeper>(&log);
+    Frame();
+    log.lines.clear();
+    gone.Give(1);
+    scene.Destroy(gone);
+    scene.Destroy(removedFirst);
+    removedFirst.Give(1);
+    scene.CreateObject("R").AddComponent<WakeAndRemove>(&goneLate);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(FrameListsTest, LookupsFindTheFirstLiveComponentOfTheType) {
     GameObject& o = scene.CreateObject("O");
     auto& a = o.AddComponent<Named>(&log, "a");

@@ -39,8 +39,17 @@ class Encounter : public engine::Component {
     static constexpr float kBoostedAccuracy = 1.15f;
     static constexpr float kBoostedAccuracyMalus = 0.85f;
 
+    // What every frame reads of an encounter comes first, on the component's first cache lines.
     engine::Handle<Soldier> soldier;
     engine::Handle<engine::Animator> anim;
+
+  private:
+    mutable engine::Handle<engine::BoxVolume> range;
+    // The leave mark of the volume system at the last clean.
+    uint64_t cleanedAt = 0;
+
+  public:
+    bool isShooting = false;
     int randomAttack = 0;
     float timePassed = 0;
     float aimTime = 0;
@@ -61,7 +70,6 @@ class Encounter : public engine::Component {
     float machinegunnerShootInterval = 0.1f;
     float assaultShootInterval = 0.12f;
     bool isInShootingLoop = false;
-    bool isShooting = false;
     bool isCrouchedShot = false;
     engine::Vec3 lastEnemyPosition;
     engine::ObjectHandle marker;
@@ -106,10 +114,7 @@ class Encounter : public engine::Component {
     // No enemy listed: none in reach, as of the last clean of the list (an enemy that left the
     // field since still counts until the next).
     bool NoEnemyListed() const;
-    // The leave mark of the volume system at the last clean.
-    uint64_t cleanedAt = 0;
     engine::BoxVolume* RangeVolume() const;
-    mutable engine::Handle<engine::BoxVolume> range;
     // For the battle record: an enemy is in reach; a fight has begun and not yet been left.
     bool enemyInReach = false;
     bool inFight = false;

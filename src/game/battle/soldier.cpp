@@ -19,6 +19,7 @@
 #include "game/battle/mortar_fire.h"
 #include "game/battle/trench.h"
 #include "game/battle/volume_layers.h"
+#include "game/effects/boost_star.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -304,6 +305,15 @@ void Soldier::ApplyNormalRange() {
     }
 }
 
+void Soldier::WakeOnOfficerChange(BoostStar& star) {
+    if (restingStar.Get() != &star) restingStar = star.HandleAs<BoostStar>();
+}
+
+void Soldier::OfficersInRangeChange(int change) {
+    officersInRange += change;
+    if (BoostStar* star = restingStar.Get()) star->WakeUpdate();
+}
+
 void Soldier::StopMovement() {
     isMoving = false;
     SetAnimBool(anim::kIsWalking, false);
@@ -325,7 +335,7 @@ void Soldier::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) 
     }
     if (o.CompareTag(tags::kOfficerBoostArea) && soldierClass != SoldierClassEnum::Officer) {
         Soldier* officer = o.GetComponentInParent<Soldier>();
-        if (officer && officer->AIControlled == AIControlled) officersInRange += 1;
+        if (officer && officer->AIControlled == AIControlled) OfficersInRangeChange(1);
     }
     if (o.CompareTag(tags::kEndGame)) {
         const bool reached = (MovesLeft() && Contains(o.Name(), "Left")) ||
@@ -359,7 +369,7 @@ void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
     }
     if (o.CompareTag(tags::kOfficerBoostArea) && soldierClass != SoldierClassEnum::Officer) {
         Soldier* officer = o.GetComponentInParent<Soldier>();
-        if (officer && officer->AIControlled == AIControlled) officersInRange -= 1;
+        if (officer && officer->AIControlled == AIControlled) OfficersInRangeChange(-1);
     }
 }
 

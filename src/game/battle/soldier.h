@@ -23,18 +23,44 @@ class GameVariables;
 class SelectedButtons;
 class Audio;
 class MortarFire;
+class BoostStar;
 
 class Soldier : public engine::Component {
   public:
-    // Template settings.
+    // What every frame's updates read of a soldier (its own, its encounter's and its boost
+    // star's) comes first, so that it shares the component's first cache lines instead of
+    // spreading over the whole soldier.
     SoldierClassEnum soldierClass = SoldierClassEnum::Riflemen;
     SoldierMovementDirectionEnum MovementDirection = SoldierMovementDirectionEnum::MoveToRight;
+    int officersInRange = 0;
+    float bug_trenchTimer = 0;
+    float bug_trenchTimerLimit = 0.5f;
+    float attackingMovingBugCounter = 0;
+    float counterLeaveTrench = 0;
+    bool canMove = true;  // a template setting
+    bool deadButton = false;
+    bool doEverything = true;
+    bool isMoving = true;
+    bool isAttacking = false;
+    bool isInTrench = false;
+    bool waitForStandUp = false;
+    bool isBoosted = false;
+    bool bug_canEntranch = true;
+    bool enterAndLeaveTrenchCounter = false;
+    bool canStandUp = false;
+
+  private:
+    engine::Handle<engine::Animator> anim;
+
+  public:
+    engine::Handle<engine::BoxVolume> rangeBox;
+    RiflemenStats riflemenStats;
+    engine::Handle<Encounter> encounter;
+
+    // Template settings.
     std::shared_ptr<const engine::AnimatorController> germanController;
     std::shared_ptr<const engine::AnimatorController> britishController;
-    bool canMove = true;
     bool invincible = false;
-    bool deadButton = false;
-    engine::Handle<engine::BoxVolume> rangeBox;
     engine::Handle<engine::BoxVolume> mortarRangeBox;
     engine::Handle<engine::BoxVolume> officerBoostArea;
     engine::ObjectHandle officerStar;
@@ -51,40 +77,24 @@ class Soldier : public engine::Component {
     FreePlaySide freePlaySide = FreePlaySide::None;
     int playerAffiliation = 0;
     bool isOnline = false;
-    bool doEverything = true;
     int groupID = 0;
 
     // Run-time state.
-    bool isMoving = true;
-    bool isAttacking = false;
-    bool canStandUp = false;
-    float attackingMovingBugCounter = 0;
-    bool isBoosted = false;
-    int officersInRange = 0;
     bool isDead = false;
     engine::Vec3 enemyGrenadeThrowPosition;
     bool onlyCountOneDeathMultiplayer = true;
 
     // In trenches.
-    bool isInTrench = false;
     bool isTrenchPositionStanding = false;
-    bool waitForStandUp = false;
     bool canLeaveTrench = false;
     bool isGoingToLeaveTrench = false;
     bool canEntranch = true;
-    bool bug_canEntranch = true;
-    float bug_trenchTimer = 0;
-    float bug_trenchTimerLimit = 0.5f;
-    bool enterAndLeaveTrenchCounter = false;
-    float counterLeaveTrench = 0;
     engine::ObjectHandle currentTrench;
     engine::ObjectHandle lastTrench;
     float storedWait = 0;  // set by randomWait; kept for the opponent's group timing
 
-    engine::Handle<Encounter> encounter;
     engine::Handle<Audio> audios;
 
-    RiflemenStats riflemenStats;
     MarksmanStats marksmanStats;
     MachinegunnerStats machinegunnerStats;
     GrenadierStats grenadierStats;
@@ -130,6 +140,8 @@ class Soldier : public engine::Component {
     float WalkingRangeWidth() const;
     // The range box at a width, reaching that far ahead of the soldier.
     void SetRangeWidth(float width);
+    // The star to wake when the count of officers in range changes (it rests while none is near).
+    void WakeOnOfficerChange(BoostStar& star);
     // Kills the soldier the way every damage source does (unless invincible). A soldier dies once:
     // a kill of one already dead does nothing and returns false.
     static bool Kill(Soldier& victim);
@@ -147,6 +159,7 @@ class Soldier : public engine::Component {
   private:
     UnitRoster<Soldier>::Place rosterPlace;
     void ChooseWalkSelector();
+    void OfficersInRangeChange(int change);
     void Walk(float dt);
     void ReachEnemyEdge();
     bool AnimBool(std::string_view name) const;
@@ -166,11 +179,11 @@ class Soldier : public engine::Component {
     // The trench events of the battle record: enterTrench, passTrench, leaveTrench.
     void ReportTrench(std::string_view type);
 
-    engine::Handle<engine::Animator> anim;
     engine::Handle<engine::BoxVolume> box;
     engine::Handle<engine::SpriteRenderer> sprite;
     engine::Handle<GameVariables> gv;
     SelectedButtons* selectedButtons = nullptr;
+    engine::Handle<BoostStar> restingStar;
 };
 
 }  // namespace game

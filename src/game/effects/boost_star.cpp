@@ -28,7 +28,15 @@ void BoostStar::Start() {
 
 void BoostStar::Update() {
     Soldier* s = soldier.Get();
-    if (!s || s->soldierClass == SoldierClassEnum::Officer || !s->doEverything) return;
+    if (!s) return;
+    // No officer near and the star faded out: nothing to show until the soldier's count of
+    // officers changes, and then the soldier wakes it.
+    if (s->officersInRange <= 0 && alpha <= 0) {
+        s->WakeOnOfficerChange(*this);
+        RestUpdate();
+        return;
+    }
+    if (s->soldierClass == SoldierClassEnum::Officer || !s->doEverything) return;
     const float dt = engine::Time::DeltaTime();
     if (s->officersInRange > 0 && alpha <= kMaxAlpha) {
         alpha += dt / fadeInTime;
