@@ -50,15 +50,20 @@ screen_x() {
   awk -v x="$1" -v c="$(camera)" -v p="$ppu" \
     'BEGIN { s = 640 + (x - c) * p; if (s >= 60 && s <= 1220) printf "%d\n", s }'
 }
+# The arrow key that scrolls towards a world x.
+scroll_key() {
+  if awk -v x="$1" -v c="$(camera)" 'BEGIN { exit !(x < c) }'; then echo Left; else echo Right; fi
+}
 # Scrolls with the arrow keys until the world x is in view (the camera's moves are traced). On a
 # loaded machine a poll of the trace can take long enough for the camera to run past the point,
-# so it tries again from where the camera stopped, turning back if it overshot.
+# so it tries again from where the camera stopped, turning back if it overshot; should that keep
+# happening, it goes on in short taps, each of which moves the camera only a little however slow
+# the polls are.
 look_at() {
   local key i attempt
-  for attempt in 1 2 3 4 5 6; do
+  for attempt in 1 2 3 4; do
     [ -n "$(screen_x "$1")" ] && return 0
-    key=Right
-    awk -v x="$1" -v c="$(camera)" 'BEGIN { exit !(x < c) }' && key=Left
+    key=$(scroll_key "$1")
     xdotool keydown --window "$window" "$key"
     local last="" now stalled=0
     for i in $(seq 1 $((patience * 20))); do
@@ -71,6 +76,14 @@ look_at() {
       last=$now
       sleep 0.05
     done
+    xdotool keyup --window "$window" "$key"
+    sleep 0.2
+  done
+  for attempt in $(seq 1 80); do
+    [ -n "$(screen_x "$1")" ] && return 0
+    key=$(scroll_key "$1")
+    xdotool keydown --window "$window" "$key"
+    sleep 0.1
     xdotool keyup --window "$window" "$key"
     sleep 0.2
   done
