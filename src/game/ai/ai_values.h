@@ -4,7 +4,6 @@
 // most forward trench, the player soldiers out attacking and the trenches the computer holds. The
 // battle startup hands it what the computer may use, the trench list and the mortar areas.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,9 +33,16 @@ class AIValues : public engine::Component {
 
     static inline engine::CurrentPointer<AIValues> current;
     // Soldiers and tanks call this whenever they may change the count: made, started, turned on
-    // or off (which removal does), dead. The count is only taken again after a call; one for
-    // another battle only costs a needless count.
-    static void PopulationChanged() { populationChanges.fetch_add(1, std::memory_order_relaxed); }
+    // or off (which removal does), a tank dead. The count is only taken again after a call, and
+    // only this battle's: the values are the current world's.
+    static void PopulationChanged() {
+        if (AIValues* v = current) v->recountAll = true;
+    }
+    // A soldier's death alone: the count loses it without visiting everybody else, which in a
+    // battle of thousands would happen nearly every frame.
+    static void SoldierDied(engine::GameObject& soldier) {
+        if (AIValues* v = current) v->deaths.push_back(soldier.GetHandle());
+    }
 
     // Handed over by the battle startup.
     std::vector<Soldiers> aiAvailableSoldiers;
@@ -63,8 +69,6 @@ class AIValues : public engine::Component {
     std::vector<engine::ObjectHandle> aiSoldiers;
     std::vector<engine::ObjectHandle> playerSoldiers;
     std::vector<uint64_t> playerSoldierIds;  // the objects of playerSoldiers, to keep it
-    static inline std::atomic<uint64_t> populationChanges{0};
-    uint64_t countedAt = ~uint64_t{0};  // populationChanges when the count was taken
     std::vector<engine::ObjectHandle> attackingPlayerSoldiers;
     std::vector<engine::ObjectHandle> aITrenches;
     engine::ObjectHandle mostForwardTrenchAI;
@@ -94,11 +98,16 @@ class AIValues : public engine::Component {
 
   private:
     void CountSoldiers();
+    void CountEverybody();
+    void CountDeaths();
     void FindFrontTrenches();
     void UpdateAITrenches();
     engine::Handle<AIEvents> events;
     int deathListener = 0;
     int leaveListener = 0;
+    // What changed since the count was taken: anything but deaths asks for a whole count.
+    bool recountAll = true;
+    std::vector<engine::ObjectHandle> deaths;
 };
 
 }  // namespace game
