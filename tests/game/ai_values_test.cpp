@@ -175,6 +175,34 @@ TEST_F(AIValuesTest, DeathsCountedOneByOneAgreeWithAWholeCount) {
     EXPECT_EQ(CountOf(Values()), afterDeaths);
 }
 
+TEST_F(AIValuesTest, TheComputersListKeepsExactlyItsLivingSoldiersThroughDeathsAndRemovals) {
+    std::vector<Soldier*> squad;
+    for (int i = 0; i < 6; ++i) squad.push_back(&Make(C::Riflemen, UnitOwner::Computer, 12));
+    Run(0.2);
+    const auto listed = [this] {
+        std::vector<uint64_t> ids;
+        for (const auto& h : Values().aiSoldiers) ids.push_back(h.IsEmpty() ? 0 : h->Id());
+        return ids;
+    };
+    const auto id = [&squad](int i) { return squad[i]->Owner().Id(); };
+    ASSERT_EQ(listed().size(), 6u);
+    Soldier::Kill(*squad[1]);
+    EXPECT_EQ(listed(), (std::vector<uint64_t>{id(0), id(2), id(3), id(4), id(5)}));
+    // One taken off the field alive, then a death: the list has lost both, the removed one
+    // leaving no empty place behind.
+    Scene().Destroy(squad[4]->Owner());
+    Run(1.0 / 60);
+    Soldier::Kill(*squad[0]);
+    Soldier::Kill(*squad[0]);
+    EXPECT_EQ(listed(), (std::vector<uint64_t>{id(2), id(3), id(5)}));
+    // One who joins later is swept like everybody else.
+    Soldier& late = Make(C::Riflemen, UnitOwner::Computer, 12);
+    Run(1.0 / 60);
+    Soldier::Kill(late);
+    Soldier::Kill(*squad[5]);
+    EXPECT_EQ(listed(), (std::vector<uint64_t>{id(2), id(3)}));
+}
+
 // Makes a squad of each side in the current world's battle and lets it start.
 std::vector<Soldier*> Squads(engine::Runtime& runtime, int perSide) {
     engine::World::Scope scope(runtime.GetWorld());

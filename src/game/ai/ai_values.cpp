@@ -116,7 +116,9 @@ void AIValues::CountSoldiers() {
     }
     recountAll = false;
     deaths.clear();
+    if (aiSoldiers.size() > sweptSize) sweepAll = true;
     EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
+    sweptSize = aiSoldiers.size();
 }
 
 void AIValues::CountEverybody() {
@@ -237,13 +239,30 @@ int AIValues::GetFirstPlayerTrenchSoldierNumbers() const {
 }
 
 void AIValues::OnDeathOfAISoldier() {
-    EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) {
+    const auto gone = [](const engine::ObjectHandle& h) {
         const engine::GameObject* o = h.Get();
         if (!o) return true;
         if (const Soldier* s = o->GetComponent<Soldier>()) return s->isDead;
         if (const Tank* t = o->GetComponent<Tank>()) return t->isDead;
         return false;
-    });
+    };
+    if (sweepAll || aiSoldiers.size() > sweptSize) {
+        EraseIf(aiSoldiers, gone);
+    } else {
+        // Everybody listed was alive at the last sweep and only these died since: look for them
+        // by handle, which compares without visiting each listed soldier.
+        for (const engine::ObjectHandle& dead : deadSinceSweep) {
+            const auto at = std::find(aiSoldiers.begin(), aiSoldiers.end(), dead);
+            if (at != aiSoldiers.end() && gone(*at)) aiSoldiers.erase(at);
+        }
+    }
+    SweptAiSoldiers();
+}
+
+void AIValues::SweptAiSoldiers() {
+    sweepAll = false;
+    deadSinceSweep.clear();
+    sweptSize = aiSoldiers.size();
 }
 
 void AIValues::OnPlayerSoldierLeavesTrench(engine::GameObject* soldier) {
@@ -274,7 +293,9 @@ void AIValues::AIRecentSoldierDeaths() {
 }
 
 void AIValues::Remove(engine::GameObject* soldier) {
+    if (aiSoldiers.size() > sweptSize) sweepAll = true;
     EraseIf(aiSoldiers, [soldier](const engine::ObjectHandle& h) { return h.Get() == soldier; });
+    sweptSize = aiSoldiers.size();
 }
 
 }  // namespace game

@@ -41,7 +41,15 @@ class AIValues : public engine::Component {
     // A soldier's death alone: the count loses it without visiting everybody else, which in a
     // battle of thousands would happen nearly every frame.
     static void SoldierDied(engine::GameObject& soldier) {
-        if (AIValues* v = current) v->deaths.push_back(soldier.GetHandle());
+        if (AIValues* v = current) {
+            v->deaths.push_back(soldier.GetHandle());
+            v->deadSinceSweep.push_back(soldier.GetHandle());
+        }
+    }
+    // A unit that may be on the computer's list died or is leaving memory: the next sweep of
+    // the list looks at it.
+    static void UnitGone(engine::GameObject& unit) {
+        if (AIValues* v = current) v->deadSinceSweep.push_back(unit.GetHandle());
     }
 
     // Handed over by the battle startup.
@@ -108,6 +116,13 @@ class AIValues : public engine::Component {
     // What changed since the count was taken: anything but deaths asks for a whole count.
     bool recountAll = true;
     std::vector<engine::ObjectHandle> deaths;
+    // The same for the computer's list, which keeps only the living: what died since it was
+    // last swept or left, or whether it must be swept whole (the list grew past sweptSize,
+    // by a soldier starting or by another hand, since this object last swept it).
+    bool sweepAll = true;
+    std::vector<engine::ObjectHandle> deadSinceSweep;
+    std::size_t sweptSize = 0;
+    void SweptAiSoldiers();
 };
 
 }  // namespace game

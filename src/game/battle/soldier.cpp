@@ -90,6 +90,10 @@ void Soldier::OnDisable() {
     AIValues::PopulationChanged();
 }
 
+void Soldier::OnRemoved() {
+    AIValues::UnitGone(Owner());
+}
+
 void Soldier::Start() {
     AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
