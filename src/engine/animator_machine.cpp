@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -20,6 +21,8 @@ constexpr double kTimeSlack = 1e-6;
 // A looping state shorter than a frame would otherwise fire its events without bound in a long
 // frame; at most this many wraps of one state fire their events in one Advance.
 constexpr int64_t kMaxLoopsPerAdvance = 8;
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 struct NameHash {
     using is_transparent = void;
@@ -53,7 +56,7 @@ ParameterId ParameterId::Of(std::string_view name) {
 // A name that does not resolve becomes -1 and its transition or condition never holds.
 struct AnimatorMachine::Plan {
     struct Test {
-        int slot;
+        int cell;  // -1: never holds
         ConditionMode mode;
         int threshold;
         bool trigger;
@@ -67,8 +70,39 @@ struct AnimatorMachine::Plan {
         double length;                            // 0 when the authored length is unusable
         bool loop;                                // only with a usable length
         std::vector<int> events;                  // valid events, ordered by time, then as authored
-        std::vector<std::pair<int, int>> writes;  // slot, value
+        std::vector<double> eventTimes;           // their times, in the same order
+        std::vector<std::pair<int, int>> writes;  // cell, value
         std::vector<Jump> jumps;
+        // The times (exitTime * length) at which an exit time of the state's or the any-state
+        // transitions is reached, in order: until the next one the transitions can only change
+        // their minds when a parameter does.
+        std::vector<double> exitTimes;
+
+        // A time no event of the state comes before once a frame has ended at `to` (and the
+        // frames after start there).
+        double NextEventAfter(double to) const {
+            if (eventTimes.empty()) return kNever;
+            if (!loop) {
+                // Within a state that does not loop an event's time is just its authored time.
+                const auto next = std::upper_bound(eventTimes.begin(), eventTimes.end(), to);
+                return next == eventTimes.end() ? kNever : *next;
+            }
+            // The earliest loop time past `to`, from the loops around it (a later loop's events
+            // come later still), less a margin for the rounding of loop * length, so that it
+            // stays a bound.
+            const auto around = static_cast<int64_t>(std::floor(to / length));
+            double next = kNever;
+            for (int64_t k = std::max<int64_t>(0, around - 1); k <= around + 2; ++k) {
+                const double start = static_cast<double>(k) * length;
+                for (double time : eventTimes) {
+                    if (start + time > to) {
+                        next = std::min(next, start + time);
+                        break;  // the times are ordered
+                    }
+                }
+            }
+            return next - 1e-9 * (1 + std::fabs(next));
+        }
     };
     struct Layer {
         int defaultState;  // -1 when the layer has no states
@@ -78,35 +112,60 @@ struct AnimatorMachine::Plan {
 
     // Parameter names in an open-addressed table: a get or set hashes the name once and usually
     // compares one string, where a node-based map would chase pointers on every call.
-    std::vector<int> table;  // slot + 1, 0 for an empty cell; the size is a power of two
+    std::vector<int> table;  // slot + 1, 0 for an empty place; the size is a power of two
     std::vector<std::string> names;
     std::vector<ParameterType> types;
-    std::vector<int> defaults;
-    std::vector<int> slotById;  // by ParameterId index, -1 for a name this controller lacks
+    std::vector<int> cells;         // by slot
+    std::vector<int> cellById;      // by ParameterId index: cell * 4 + type, -1 for a name it lacks
+    std::vector<uint8_t> defaults;  // the values' bytes as a machine starts them
     std::vector<Layer> layers;
 
     explicit Plan(const AnimatorController& controller) {
-        std::size_t cells = 8;
-        while (cells < controller.parameters.size() * 2) cells *= 2;
-        table.assign(cells, 0);
+        std::size_t size = 8;
+        while (size < controller.parameters.size() * 2) size *= 2;
+        table.assign(size, 0);
         for (const ParameterDef& parameter : controller.parameters) {
             int slot = static_cast<int>(types.size());
             if (Find(parameter.name) < 0) {  // a name defined twice keeps its first slot
-                std::size_t cell = HashName(parameter.name) & (cells - 1);
-                while (table[cell] != 0) cell = (cell + 1) & (cells - 1);
-                table[cell] = slot + 1;
+                std::size_t at = HashName(parameter.name) & (size - 1);
+                while (table[at] != 0) at = (at + 1) & (size - 1);
+                table[at] = slot + 1;
             }
-            const int id = ParameterId::Of(parameter.name).Index();
-            if (static_cast<std::size_t>(id) >= slotById.size()) slotById.resize(id + 1, -1);
-            if (slotById[id] < 0) slotById[id] = slot;
             names.push_back(parameter.name);
             types.push_back(parameter.type);
-            defaults.push_back(parameter.type == ParameterType::Int ? parameter.defaultValue
-                                                                    : parameter.defaultValue != 0);
         }
+        PlaceValues(controller);
         for (const AnimatorLayer& authored : controller.layers) {
             layers.push_back(MakeLayer(authored));
         }
+    }
+
+    // Ints first, four bytes each, then the flags, one byte each.
+    void PlaceValues(const AnimatorController& controller) {
+        const std::size_t count = types.size();
+        std::size_t ints = 0;
+        for (ParameterType type : types) ints += type == ParameterType::Int ? 1 : 0;
+        std::size_t nextInt = 0;
+        std::size_t nextFlag = ints * sizeof(int);
+        defaults.assign(nextFlag + (count - ints), 0);
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            const bool isInt = types[slot] == ParameterType::Int;
+            std::size_t& offset = isInt ? nextInt : nextFlag;
+            const int cell = static_cast<int>(offset * 2 + (isInt ? 1 : 0));
+            offset += isInt ? sizeof(int) : 1;
+            cells.push_back(cell);
+            const int value = controller.parameters[slot].defaultValue;
+            Store(defaults.data(), cell, isInt ? value : value != 0);
+            const int id = ParameterId::Of(names[slot]).Index();
+            if (static_cast<std::size_t>(id) >= cellById.size()) cellById.resize(id + 1, -1);
+            if (cellById[id] < 0) cellById[id] = cell * 4 + static_cast<int>(types[slot]);
+        }
+    }
+
+    // A name that resolves to a parameter of that type, or -1.
+    int CellOf(std::string_view name, ParameterType type) const {
+        const int slot = Find(name);
+        return slot >= 0 && types[slot] == type ? cells[slot] : -1;
     }
 
     // The length and three letters: parameter names differ there, and a get or set hashes its
@@ -124,8 +183,8 @@ struct AnimatorMachine::Plan {
 
     int Find(std::string_view name) const {
         const std::size_t mask = table.size() - 1;
-        for (std::size_t cell = HashName(name) & mask; table[cell] != 0; cell = (cell + 1) & mask) {
-            const int slot = table[cell] - 1;
+        for (std::size_t at = HashName(name) & mask; table[at] != 0; at = (at + 1) & mask) {
+            const int slot = table[at] - 1;
             if (names[slot] == name) return slot;
         }
         return -1;
@@ -165,16 +224,27 @@ struct AnimatorMachine::Plan {
             std::stable_sort(state.events.begin(), state.events.end(), [&](int a, int b) {
                 return authoredState.events[a].time < authoredState.events[b].time;
             });
+            for (int index : state.events) {
+                state.eventTimes.push_back(authoredState.events[index].time);
+            }
             for (const ParameterWrite& write : authoredState.onEnter) {
                 int slot = SlotOf(write.parameter);
                 if (slot >= 0) {
                     int value = types[slot] == ParameterType::Int ? write.value : write.value != 0;
-                    state.writes.emplace_back(slot, value);
+                    state.writes.emplace_back(cells[slot], value);
                 }
             }
             for (const Transition& transition : authoredState.transitions) {
                 state.jumps.push_back(MakeJump(transition, indexOf));
             }
+            for (const auto* jumps : {&layer.anyState, &state.jumps}) {
+                for (const Jump& jump : *jumps) {
+                    if (jump.target >= 0 && jump.exitTime >= 0) {
+                        state.exitTimes.push_back(jump.exitTime * state.length);
+                    }
+                }
+            }
+            std::sort(state.exitTimes.begin(), state.exitTimes.end());
             layer.states.push_back(std::move(state));
         }
         return layer;
@@ -194,7 +264,8 @@ struct AnimatorMachine::Plan {
                 slot = -1;  // a test that does not fit the parameter's type never holds
             }
             bool trigger = slot >= 0 && types[slot] == ParameterType::Trigger;
-            jump.tests.push_back({slot, condition.mode, condition.threshold, trigger});
+            jump.tests.push_back(
+                {slot >= 0 ? cells[slot] : -1, condition.mode, condition.threshold, trigger});
         }
         return jump;
     }
@@ -233,128 +304,89 @@ void AnimatorMachine::SetController(std::shared_ptr<const AnimatorController> ne
         next = EmptyController();
     }
     auto nextPlan = SharedPlan(next);
-    std::vector<int> nextValues = nextPlan->defaults;
+    std::vector<uint8_t> nextValues = nextPlan->defaults;
     if (plan) {
-        for (size_t slot = 0; slot < nextValues.size(); ++slot) {
-            int old = Slot(next->parameters[slot].name, nextPlan->types[slot]);
+        for (size_t slot = 0; slot < nextPlan->cells.size(); ++slot) {
+            int old = CellOf(next->parameters[slot].name, nextPlan->types[slot]);
             if (old >= 0) {
-                nextValues[slot] = values[old];
+                Store(nextValues.data(), nextPlan->cells[slot], Read(old));
             }
         }
     }
     controller = std::move(next);
     plan = std::move(nextPlan);
-    values = std::move(nextValues);
+    idCells = plan->cellById.data();
+    idCellCount = static_cast<uint32_t>(plan->cellById.size());
+    valueBytes = static_cast<uint32_t>(nextValues.size());
+    inlineValues.fill(0);
+    spilledValues.reset();
+    if (valueBytes > kInlineValueBytes) spilledValues = std::make_unique<uint8_t[]>(valueBytes);
+    std::copy(nextValues.begin(), nextValues.end(), Bytes());
     ++generation;
+    ++changes;
     Start();
 }
 
 void AnimatorMachine::Start() {
-    layers.assign(plan->layers.size(), LayerRun{});
-    for (size_t i = 0; i < layers.size(); ++i) {
-        Enter(static_cast<int>(i), plan->layers[i].defaultState);
+    layerCount = static_cast<int>(plan->layers.size());
+    otherLayers.reset();
+    if (layerCount > 1) otherLayers = std::make_unique<LayerRun[]>(layerCount - 1);
+    for (int i = 0; i < layerCount; ++i) {
+        Enter(i, plan->layers[i].defaultState);
     }
 }
 
 void AnimatorMachine::Enter(int layer, int state) {
-    layers[layer] = LayerRun{state, 0, true};
+    LayerRun& run = Run(layer);
+    run = LayerRun{0, kNever, -kNever, state, 0, true};
     if (state < 0) {
         return;
     }
-    for (const auto& [slot, value] : plan->layers[layer].states[state].writes) {
-        values[slot] = value;
+    const Plan::State& entered = plan->layers[layer].states[state];
+    // The first Advance fires everything from time 0 on, and no event lies before the first.
+    if (!entered.eventTimes.empty()) run.nextEvent = entered.eventTimes.front();
+    for (const auto& [cell, value] : entered.writes) {
+        Write(cell, value);
     }
 }
 
-int AnimatorMachine::Slot(std::string_view name, ParameterType type) const {
-    const int slot = plan->Find(name);
-    return slot >= 0 && plan->types[slot] == type ? slot : -1;
-}
-
-int AnimatorMachine::Slot(ParameterId id, ParameterType type) const {
-    const auto index = static_cast<std::size_t>(id.Index());
-    if (index >= plan->slotById.size()) return -1;  // also the id of no name (-1)
-    const int slot = plan->slotById[index];
-    return slot >= 0 && plan->types[slot] == type ? slot : -1;
-}
-
-bool AnimatorMachine::SetBool(ParameterId id, bool value) {
-    const int slot = Slot(id, ParameterType::Bool);
-    if (slot < 0) return false;
-    values[slot] = value ? 1 : 0;
-    return true;
-}
-
-bool AnimatorMachine::GetBool(ParameterId id) const {
-    const int slot = Slot(id, ParameterType::Bool);
-    return slot >= 0 && values[slot] != 0;
-}
-
-bool AnimatorMachine::SetInteger(ParameterId id, int value) {
-    const int slot = Slot(id, ParameterType::Int);
-    if (slot < 0) return false;
-    values[slot] = value;
-    return true;
-}
-
-int AnimatorMachine::GetInteger(ParameterId id) const {
-    const int slot = Slot(id, ParameterType::Int);
-    return slot >= 0 ? values[slot] : 0;
+int AnimatorMachine::CellOf(std::string_view name, ParameterType type) const {
+    return plan->CellOf(name, type);
 }
 
 bool AnimatorMachine::HasParameter(std::string_view name, ParameterType type) const {
-    return Slot(name, type) >= 0;
+    return CellOf(name, type) >= 0;
 }
 
 bool AnimatorMachine::SetBool(std::string_view name, bool value) {
-    int slot = Slot(name, ParameterType::Bool);
-    if (slot < 0) {
-        return false;
-    }
-    values[slot] = value ? 1 : 0;
-    return true;
+    return Set(CellOf(name, ParameterType::Bool), value ? 1 : 0);
 }
 
 bool AnimatorMachine::GetBool(std::string_view name) const {
-    int slot = Slot(name, ParameterType::Bool);
-    return slot >= 0 && values[slot] != 0;
+    const int cell = CellOf(name, ParameterType::Bool);
+    return cell >= 0 && Read(cell) != 0;
 }
 
 bool AnimatorMachine::SetInteger(std::string_view name, int value) {
-    int slot = Slot(name, ParameterType::Int);
-    if (slot < 0) {
-        return false;
-    }
-    values[slot] = value;
-    return true;
+    return Set(CellOf(name, ParameterType::Int), value);
 }
 
 int AnimatorMachine::GetInteger(std::string_view name) const {
-    int slot = Slot(name, ParameterType::Int);
-    return slot >= 0 ? values[slot] : 0;
+    const int cell = CellOf(name, ParameterType::Int);
+    return cell >= 0 ? Read(cell) : 0;
 }
 
 bool AnimatorMachine::SetTrigger(std::string_view name) {
-    int slot = Slot(name, ParameterType::Trigger);
-    if (slot < 0) {
-        return false;
-    }
-    values[slot] = 1;
-    return true;
+    return Set(CellOf(name, ParameterType::Trigger), 1);
 }
 
 bool AnimatorMachine::ResetTrigger(std::string_view name) {
-    int slot = Slot(name, ParameterType::Trigger);
-    if (slot < 0) {
-        return false;
-    }
-    values[slot] = 0;
-    return true;
+    return Set(CellOf(name, ParameterType::Trigger), 0);
 }
 
 bool AnimatorMachine::IsTriggerSet(std::string_view name) const {
-    int slot = Slot(name, ParameterType::Trigger);
-    return slot >= 0 && values[slot] != 0;
+    const int cell = CellOf(name, ParameterType::Trigger);
+    return cell >= 0 && Read(cell) != 0;
 }
 
 void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
@@ -362,7 +394,7 @@ void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
         return;  // a stopped clock freezes the animation, transitions included
     }
     for (int i = 0; i < LayerCount(); ++i) {
-        LayerRun& run = layers[i];
+        LayerRun& run = Run(i);
         if (run.state < 0) {
             continue;
         }
@@ -375,21 +407,28 @@ void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
         bool entered = run.entered;
         run.time = current;
         run.entered = false;
-        if (!FireEvents(i, previous, current, entered, onEvent)) {
-            return;  // the handler swapped the controller
+        const double to = current + kTimeSlack;
+        if (to >= run.nextEvent) {
+            if (!FireEvents(i, previous, current, entered, onEvent)) {
+                return;  // the handler swapped the controller
+            }
+            run.nextEvent = state.NextEventAfter(to);
         }
-        TakeTransition(i);
+        if (run.checkedAt != changes || run.time + kTimeSlack >= run.nextExit) {
+            TakeTransition(i);
+        }
     }
 }
 
 bool AnimatorMachine::FireEvents(int layer, double previous, double current, bool entered,
                                  const EventHandler& onEvent) {
-    int stateIndex = layers[layer].state;
-    // Copies, so that a handler swapping the controller cannot pull them away mid-loop.
-    std::shared_ptr<const AnimatorController> playing = controller;
-    std::shared_ptr<const Plan> playingPlan = plan;
-    const Plan::State& state = playingPlan->layers[layer].states[stateIndex];
-    const AnimatorState& authored = playing->layers[layer].states[stateIndex];
+    int stateIndex = Run(layer).state;
+    const Plan::State& state = plan->layers[layer].states[stateIndex];
+    const AnimatorState& authored = controller->layers[layer].states[stateIndex];
+    // Taken before the first handler runs, so that one swapping the controller cannot pull the
+    // event it was handed (or the rest of this loop) away.
+    std::shared_ptr<const AnimatorController> playing;
+    std::shared_ptr<const Plan> playingPlan;
     const unsigned startGeneration = generation;
 
     // Events strictly after `from` and up to `to` fire; a fresh entry takes time 0 in too.
@@ -409,6 +448,10 @@ bool AnimatorMachine::FireEvents(int layer, double previous, double current, boo
             const StateEvent& event = authored.events[index];
             double at = start + event.time;
             if (at > from && at <= to) {
+                if (!playing) {
+                    playing = controller;
+                    playingPlan = plan;
+                }
                 if (onEvent) {
                     onEvent(event.event);
                 }
@@ -422,7 +465,7 @@ bool AnimatorMachine::FireEvents(int layer, double previous, double current, boo
 }
 
 void AnimatorMachine::TakeTransition(int layer) {
-    LayerRun& run = layers[layer];
+    LayerRun& run = Run(layer);
     const Plan::Layer& planLayer = plan->layers[layer];
     const Plan::State& state = planLayer.states[run.state];
 
@@ -434,10 +477,10 @@ void AnimatorMachine::TakeTransition(int layer) {
             return false;
         }
         for (const Plan::Test& test : jump.tests) {
-            if (test.slot < 0) {
+            if (test.cell < 0) {
                 return false;
             }
-            int value = values[test.slot];
+            int value = Read(test.cell);
             bool ok = false;
             switch (test.mode) {
                 case ConditionMode::If:
@@ -468,7 +511,7 @@ void AnimatorMachine::TakeTransition(int layer) {
     auto take = [&](const Plan::Jump& jump) {
         for (const Plan::Test& test : jump.tests) {
             if (test.trigger) {
-                values[test.slot] = 0;
+                Write(test.cell, 0);
             }
         }
         Enter(layer, jump.target);
@@ -486,13 +529,18 @@ void AnimatorMachine::TakeTransition(int layer) {
             return;
         }
     }
+    // None holds: none will before a parameter changes or another exit time is reached.
+    run.checkedAt = changes;
+    const auto next =
+        std::upper_bound(state.exitTimes.begin(), state.exitTimes.end(), run.time + kTimeSlack);
+    run.nextExit = next == state.exitTimes.end() ? kNever : *next;
 }
 
 const AnimatorState* AnimatorMachine::StateOf(int layer) const {
-    if (layer < 0 || layer >= LayerCount() || layers[layer].state < 0) {
+    if (layer < 0 || layer >= LayerCount() || Run(layer).state < 0) {
         return nullptr;
     }
-    return &controller->layers[layer].states[layers[layer].state];
+    return &controller->layers[layer].states[Run(layer).state];
 }
 
 const std::string& AnimatorMachine::CurrentStateName(int layer) const {
@@ -502,16 +550,17 @@ const std::string& AnimatorMachine::CurrentStateName(int layer) const {
 }
 
 float AnimatorMachine::TimeInState(int layer) const {
-    return StateOf(layer) ? static_cast<float>(layers[layer].time) : 0.0f;
+    return StateOf(layer) ? static_cast<float>(Run(layer).time) : 0.0f;
 }
 
 float AnimatorMachine::NormalizedTime(int layer) const {
     if (!StateOf(layer)) {
         return 0;
     }
-    double length = plan->layers[layer].states[layers[layer].state].length;
+    const LayerRun& run = Run(layer);
+    double length = plan->layers[layer].states[run.state].length;
     // A state without a usable length is over as soon as it starts.
-    return length > 0 ? static_cast<float>(layers[layer].time / length) : 1.0f;
+    return length > 0 ? static_cast<float>(run.time / length) : 1.0f;
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@
 // Events go synchronously to the handler, which may set parameters (they count for the
 // transitions of the same Advance) or even swap the controller (the rest of that Advance is then
 // dropped). Everything observable runs in authored order, so the machine is deterministic.
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,15 +66,26 @@ class AnimatorMachine {
     bool SetTrigger(std::string_view name);
     bool ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
-    // The same by id, for the callers that get or set a parameter every frame.
-    bool SetBool(ParameterId id, bool value);
-    bool GetBool(ParameterId id) const;
-    bool SetInteger(ParameterId id, int value);
-    int GetInteger(ParameterId id) const;
+    // The same by id, for the callers that get or set a parameter every frame: inline, and they
+    // touch nothing but the machine itself and its controller's (shared) table of ids.
+    bool SetBool(ParameterId id, bool value) {
+        return Set(CellOf(id, ParameterType::Bool), value ? 1 : 0);
+    }
+    bool GetBool(ParameterId id) const {
+        const int cell = CellOf(id, ParameterType::Bool);
+        return cell >= 0 && Read(cell) != 0;
+    }
+    bool SetInteger(ParameterId id, int value) {
+        return Set(CellOf(id, ParameterType::Int), value);
+    }
+    int GetInteger(ParameterId id) const {
+        const int cell = CellOf(id, ParameterType::Int);
+        return cell >= 0 ? Read(cell) : 0;
+    }
 
     void Advance(float dt, const EventHandler& onEvent);
 
-    int LayerCount() const { return static_cast<int>(layers.size()); }
+    int LayerCount() const { return layerCount; }
     // An unknown layer (or one without states) reads "" and 0.
     const std::string& CurrentStateName(int layer = 0) const;
     float TimeInState(int layer = 0) const;
@@ -81,15 +95,68 @@ class AnimatorMachine {
   private:
     struct Plan;
     struct LayerRun {
-        int state = -1;  // -1: the layer has no state to run
         double time = 0;
+        // No event fires in a frame that ends before this, so most frames skip the event walk.
+        double nextEvent = 0;
+        // The transitions found none to take with the parameters as of `changes` == checkedAt,
+        // and the next exit time is reached at nextExit: until either moves, none will.
+        double nextExit = 0;
+        int state = -1;  // -1: the layer has no state to run
+        unsigned checkedAt = 0;
         bool entered = true;  // no Advance since entering: events at time 0 are still due
     };
 
+    // Values lie in bytes: every int in four (first, so they stay aligned), every bool and
+    // trigger in one. A cell is where one lies: its byte offset times two, plus one for an int.
+    // Room for the soldier's score of flags and its int, so its values sit inside the machine.
+    static constexpr std::size_t kInlineValueBytes = 32;
+    static int Load(const uint8_t* bytes, int cell) {
+        if ((cell & 1) == 0) return bytes[cell >> 1];
+        int value;
+        std::memcpy(&value, bytes + (cell >> 1), sizeof value);
+        return value;
+    }
+    static void Store(uint8_t* bytes, int cell, int value) {
+        if ((cell & 1) == 0) {
+            bytes[cell >> 1] = static_cast<uint8_t>(value);
+        } else {
+            std::memcpy(bytes + (cell >> 1), &value, sizeof value);
+        }
+    }
+    const uint8_t* Bytes() const {
+        return valueBytes > kInlineValueBytes ? spilledValues.get() : inlineValues.data();
+    }
+    uint8_t* Bytes() {
+        return valueBytes > kInlineValueBytes ? spilledValues.get() : inlineValues.data();
+    }
+    int Read(int cell) const { return Load(Bytes(), cell); }
+    // Every change of a value counts in `changes`, so the transitions know when to look again.
+    void Write(int cell, int value) {
+        if (Read(cell) != value) {
+            Store(Bytes(), cell, value);
+            ++changes;
+        }
+    }
+    bool Set(int cell, int value) {
+        if (cell < 0) return false;
+        Write(cell, value);
+        return true;
+    }
+    // The ids' table holds cell * 4 + type, or -1 for a name the controller lacks.
+    int CellOf(ParameterId id, ParameterType type) const {
+        const auto index = static_cast<std::size_t>(id.Index());
+        if (index >= idCellCount) return -1;  // also the id of no name (-1)
+        const int entry = idCells[index];
+        return entry >= 0 && (entry & 3) == static_cast<int>(type) ? entry >> 2 : -1;
+    }
+    int CellOf(std::string_view name, ParameterType type) const;
+    LayerRun& Run(int layer) { return layer == 0 ? firstLayer : otherLayers[layer - 1]; }
+    const LayerRun& Run(int layer) const {
+        return layer == 0 ? firstLayer : otherLayers[layer - 1];
+    }
+
     static std::shared_ptr<const Plan> SharedPlan(
         const std::shared_ptr<const AnimatorController>& controller);
-    int Slot(std::string_view name, ParameterType type) const;
-    int Slot(ParameterId id, ParameterType type) const;
     void Start();
     void Enter(int layer, int state);
     // False when the handler swapped the controller and the Advance must stop.
@@ -98,11 +165,25 @@ class AnimatorMachine {
     void TakeTransition(int layer);
     const AnimatorState* StateOf(int layer) const;
 
-    std::shared_ptr<const AnimatorController> controller;
+    // What every frame reads comes first, packed together, and lies in the machine itself (so in
+    // the animator's own allocation) rather than behind pointers: with thousands of soldiers,
+    // values and layers of their own on the heap cost a cache miss each per frame. First what
+    // Advance reads, then what the parameters' getters and setters read; the rest is seldom
+    // needed. (Aligning the groups to cache lines measured slower in a big battle.)
     std::shared_ptr<const Plan> plan;
-    std::vector<int> values;  // by parameter slot (the controller's parameter order)
-    std::vector<LayerRun> layers;
-    unsigned generation = 0;  // grows with every SetController
+    int layerCount = 0;
+    unsigned changes = 0;  // grows with every parameter value that changes
+    LayerRun firstLayer;
+
+    const int* idCells = nullptr;  // the plan's, by ParameterId index
+    uint32_t idCellCount = 0;
+    uint32_t valueBytes = 0;
+    std::array<uint8_t, kInlineValueBytes> inlineValues{};
+
+    std::shared_ptr<const AnimatorController> controller;
+    std::unique_ptr<LayerRun[]> otherLayers;   // the layers after the first
+    std::unique_ptr<uint8_t[]> spilledValues;  // all the values, when they do not fit inline
+    unsigned generation = 0;                   // grows with every SetController
 };
 
 }  // namespace engine

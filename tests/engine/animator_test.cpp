@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -118,6 +119,50 @@ TEST(AnimatorMachine, EveryParameterOfALargeControllerIsFoundByItsName) {
     EXPECT_EQ(m.GetInteger("Value70"), 0);
     EXPECT_FALSE(m.HasParameter("Valu", ParameterType::Bool));
     EXPECT_FALSE(m.HasParameter("", ParameterType::Int));
+}
+
+// Ints and flags authored in turns each keep their own value, whatever the others hold.
+TEST(AnimatorMachine, IntsAndFlagsSideBySideKeepTheirOwnValues) {
+    AnimatorMachine m(Share(ControllerBuilder("Mixed")
+                                .Bool("A", true)
+                                .Int("B", -1)
+                                .Trigger("C")
+                                .Int("D", 7)
+                                .Bool("E")
+                                .State("Default")));
+    EXPECT_TRUE(m.SetInteger("B", std::numeric_limits<int>::min()));
+    EXPECT_TRUE(m.SetInteger("D", std::numeric_limits<int>::max()));
+    EXPECT_TRUE(m.SetBool("E", true));
+    EXPECT_TRUE(m.SetBool("A", false));
+    EXPECT_TRUE(m.SetTrigger("C"));
+    EXPECT_EQ(m.GetInteger("B"), std::numeric_limits<int>::min());
+    EXPECT_EQ(m.GetInteger("D"), std::numeric_limits<int>::max());
+    EXPECT_FALSE(m.GetBool("A"));
+    EXPECT_TRUE(m.IsTriggerSet("C"));
+    EXPECT_TRUE(m.GetBool("E"));
+}
+
+// A controller with many parameters keeps its values elsewhere than one with few: a swap either
+// way still carries the shared ones over.
+TEST(AnimatorMachine, ValuesCarryOverBetweenControllersWithFewAndManyParameters) {
+    ControllerBuilder many("Many");
+    for (int i = 0; i < 40; ++i) many.Int("Value" + std::to_string(i), i);
+    many.Bool("IsDead").State("Default");
+    const auto few =
+        Share(ControllerBuilder("Few").Int("Value3").Bool("IsDead").Bool("Extra").State("Idle"));
+    AnimatorMachine m(few);
+    EXPECT_TRUE(m.SetInteger("Value3", 33));
+    EXPECT_TRUE(m.SetBool("IsDead", true));
+    m.SetController(Share(many));
+    EXPECT_EQ(m.GetInteger("Value3"), 33);
+    EXPECT_EQ(m.GetInteger("Value39"), 39);
+    EXPECT_TRUE(m.GetBool(ParameterId::Of("IsDead")));
+    EXPECT_TRUE(m.SetInteger(ParameterId::Of("Value3"), -5));
+    EXPECT_TRUE(m.SetBool("IsDead", false));
+    m.SetController(few);
+    EXPECT_EQ(m.GetInteger("Value3"), -5);
+    EXPECT_FALSE(m.GetBool("IsDead"));
+    EXPECT_FALSE(m.GetBool("Extra"));
 }
 
 // An id is taken before any controller knows its name and held across a swap to a look whose
@@ -502,6 +547,109 @@ TEST(AnimatorMachine, HandlerMaySwapTheControllerMidFrame) {
     EXPECT_EQ(player.fired, (Fired{{1, "Swap"}, {2, "Still"}}));
     EXPECT_EQ(player.machine.LayerCount(), 1);
     EXPECT_EQ(player.machine.CurrentStateName(), "Still");
+}
+
+// The machine only looks at its transitions again once a parameter changed or an exit time
+// came due, and only walks a state's events once one is due: the frames must stay the same.
+TEST(AnimatorMachine, ExitTimeReachedWhileWaitingStillCountsWhenTheConditionComes) {
+    Player player(Share(ControllerBuilder("Rifleman")
+                            .Bool("Ready")
+                            .State("Aim")
+                            .Length(0.5f)
+                            .Loop()
+                            .To("Fire", {Condition::If("Ready")}, 1.5f)
+                            .State("Fire")));
+    AnimatorMachine& m = player.machine;
+    player.Frames(20);
+    m.SetBool("Ready", true);  // set long before the exit time, then left alone
+    EXPECT_EQ(player.FramesUntilLeaving("Aim", 200), 45);
+
+    Player late(Share(ControllerBuilder("Rifleman")
+                          .Bool("Ready")
+                          .State("Aim")
+                          .Length(0.5f)
+                          .To("Fire", {Condition::If("Ready")}, 1.0f)
+                          .State("Fire")));
+    late.Frames(60);  // the exit time passed on frame 30 with the condition false
+    EXPECT_EQ(late.machine.CurrentStateName(), "Aim");
+    late.machine.SetBool("Ready", true);
+    late.Frames(1);
+    EXPECT_EQ(late.machine.CurrentStateName(), "Fire");
+}
+
+TEST(AnimatorMachine, AValueSetBackBeforeTheFrameChangesNothing) {
+    Player player(Share(ControllerBuilder("Walker")
+                            .Bool("IsWalking")
+                            .Int("WalkSelector", 1)
+                            .State("Default")
+                            .Loop()
+                            .To("Walk", {Condition::If("IsWalking")})
+                            .To("Run", {Condition::Equals("WalkSelector", 2)})
+                            .State("Walk")
+                            .Loop()
+                            .State("Run")
+                            .Loop()));
+    AnimatorMachine& m = player.machine;
+    player.Frames(3);
+    m.SetBool("IsWalking", true);
+    m.SetBool("IsWalking", false);
+    m.SetInteger("WalkSelector", 2);
+    m.SetInteger("WalkSelector", 1);
+    player.Frames(3);
+    EXPECT_EQ(m.CurrentStateName(), "Default");
+    m.SetBool("IsWalking", false);  // the same value again
+    m.SetInteger("WalkSelector", 2);
+    player.Frames(1);
+    EXPECT_EQ(m.CurrentStateName(), "Run");
+}
+
+TEST(AnimatorMachine, ATriggerSetByAnEventIsUsedUpInTheSameFrame) {
+    Player player(Share(ControllerBuilder("Mortar")
+                            .Trigger("ShootMortar")
+                            .State("Idle")
+                            .Length(0.5f)
+                            .Loop()
+                            .Event(0.25f, "Load")
+                            .To("Fire", {Condition::If("ShootMortar")})
+                            .State("Fire")
+                            .Length(0.25f)
+                            .To("Idle", {}, 1.0f)));
+    AnimatorMachine& m = player.machine;
+    player.onEvent = [&](const AnimationEvent& event) {
+        if (event.function == "Load") {
+            EXPECT_TRUE(m.SetTrigger("ShootMortar"));
+        }
+    };
+    EXPECT_EQ(player.FramesUntilLeaving("Idle", 100), 15);
+    EXPECT_FALSE(m.IsTriggerSet("ShootMortar"));
+    EXPECT_EQ(player.FramesUntilLeaving("Fire", 100), 30);
+    // Idle starts over: its event and so the trigger come a quarter second later again.
+    EXPECT_EQ(player.FramesUntilLeaving("Idle", 100), 45);
+    EXPECT_EQ(player.fired, (Fired{{15, "Load"}, {45, "Load"}}));
+}
+
+TEST(AnimatorMachine, ALoopingStateKeepsItsBeatAfterAFrameTooLongToFireIt) {
+    Player player(Share(ControllerBuilder("Walker")
+                            .State("Walk")
+                            .Length(0.5f)
+                            .Loop()
+                            .Event(0.25f, "Step")
+                            .Event(0.5f, "LoopEnd")));
+    int steps = 0;
+    player.machine.Advance(12.0f, [&](const AnimationEvent&) { ++steps; });
+    EXPECT_EQ(steps, 14);  // only the last seven loops of a long frame fire
+    player.Frames(45);
+    EXPECT_EQ(player.fired, (Fired{{15, "Step"}, {30, "LoopEnd"}, {45, "Step"}}));
+}
+
+TEST(AnimatorMachine, ASlowClockKeepsALoopsBeat) {
+    Player player(
+        Share(ControllerBuilder("Walker").State("Walk").Length(0.5f).Loop().Event(0, "LoopStart")));
+    std::vector<int> frames;
+    for (int frame = 1; frame <= 350; ++frame) {
+        player.machine.Advance(0.005f, [&](const AnimationEvent&) { frames.push_back(frame); });
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 100, 200, 300}));
 }
 
 struct ValidateCase {
