@@ -87,7 +87,11 @@ void Soldier::OnEnable() {
 }
 
 void Soldier::OnDisable() {
-    AIValues::PopulationChanged();
+    if (isDead) {
+        AIValues::DeadSoldierLeft(Owner());
+    } else {
+        AIValues::PopulationChanged();
+    }
 }
 
 void Soldier::OnRemoved() {
