@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/game/ai_fixture.h"
 
 namespace game {
@@ -134,6 +136,157 @@ TEST_F(AIValuesTest, ALeaveWithoutATrenchIsLoggedAndChangesNothing) {
     Values().OnPlayerSoldierLeavesTrench(nullptr);
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(Values().attackingPlayerSoldiers.empty());
+}
+
+// What the count says of the living, to compare one count with another.
+struct Count {
+    int player;
+    int ai;
+    std::vector<uint64_t> listed;
+    bool operator==(const Count&) const = default;
+};
+
+Count CountOf(const AIValues& v) {
+    return {v.playerAliveSoldiers, v.aiAliveSoldiers, v.playerSoldierIds};
+}
+
+TEST_F(AIValuesTest, DeathsCountedOneByOneAgreeWithAWholeCount) {
+    std::vector<Soldier*> player, computer;
+    for (int i = 0; i < 5; ++i) player.push_back(&Make(C::Riflemen, UnitOwner::Player, -12));
+    for (int i = 0; i < 4; ++i) computer.push_back(&Make(C::Riflemen, UnitOwner::Computer, 12));
+    Run(0.2);
+    ASSERT_EQ(CountOf(Values()).listed.size(), 5u);
+    // A death in the middle of the list, the last listed, a computer soldier, and one killed
+    // twice (the second time is not a second death).
+    Soldier::Kill(*player[2]);
+    Soldier::Kill(*player[4]);
+    Soldier::Kill(*computer[1]);
+    Soldier::Kill(*computer[1]);
+    player[0]->deleteDetectionCollider();
+    player[0]->deleteDetectionCollider();
+    Run(1.0 / 60);
+    const Count afterDeaths = CountOf(Values());
+    EXPECT_EQ(afterDeaths.player, 2);
+    EXPECT_EQ(afterDeaths.ai, 3);
+    EXPECT_EQ(afterDeaths.listed,
+              (std::vector<uint64_t>{player[1]->Owner().Id(), player[3]->Owner().Id()}));
+    AIValues::PopulationChanged();
+    Run(1.0 / 60);
+    EXPECT_EQ(CountOf(Values()), afterDeaths);
+}
+
+TEST_F(AIValuesTest, TheDeadTakenOffTheFieldLeaveTheCountAsAWholeCountHasIt) {
+    std::vector<Soldier*> player;
+    for (int i = 0; i < 4; ++i) player.push_back(&Make(C::Riflemen, UnitOwner::Player, -12));
+    Soldier& computer = Make(C::Riflemen, UnitOwner::Computer, 12);
+    Run(0.2);
+    // Counted dead, then removed; dead and removed before the next count; a computer soldier.
+    Soldier::Kill(*player[0]);
+    Run(1.0 / 60);
+    Scene().Destroy(player[0]->Owner());
+    Soldier::Kill(*player[1]);
+    Scene().Destroy(player[1]->Owner());
+    Soldier::Kill(computer);
+    Scene().Destroy(computer.Owner());
+    Run(2.0 / 60);
+    const Count count = CountOf(Values());
+    EXPECT_EQ(count.player, 2);
+    EXPECT_EQ(count.ai, 0);
+    EXPECT_EQ(count.listed.size(), 2u);
+    EXPECT_TRUE(Values().aiSoldiers.empty());
+    AIValues::PopulationChanged();
+    Run(1.0 / 60);
+    EXPECT_EQ(CountOf(Values()), count);
+}
+
+TEST_F(AIValuesTest, TheComputersListKeepsExactlyItsLivingSoldiersThroughDeathsAndRemovals) {
+    std::vector<Soldier*> squad;
+    for (int i = 0; i < 6; ++i) squad.push_back(&Make(C::Riflemen, UnitOwner::Computer, 12));
+    Run(0.2);
+    const auto listed = [this] {
+        std::vector<uint64_t> ids;
+        for (const auto& h : Values().aiSoldiers) ids.push_back(h.IsEmpty() ? 0 : h->Id());
+        return ids;
+    };
+    const auto id = [&squad](int i) { return squad[i]->Owner().Id(); };
+    ASSERT_EQ(listed().size(), 6u);
+    Soldier::Kill(*squad[1]);
+    EXPECT_EQ(listed(), (std::vector<uint64_t>{id(0), id(2), id(3), id(4), id(5)}));
+    // One taken off the field alive, then a death: the list has lost both, the removed one
+    // leaving no empty place behind.
+    Scene().Destroy(squad[4]->Owner());
+    Run(1.0 / 60);
+    Soldier::Kill(*squad[0]);
+    Soldier::Kill(*squad[0]);
+    EXPECT_EQ(listed(), (std::vector<uint64_t>{id(2), id(3), id(5)}));
+    // One who joins later is swept like everybody else.
+    Soldier& late = Make(C::Riflemen, UnitOwner::Computer, 12);
+    Run(1.0 / 60);
+    Soldier::Kill(late);
+    Soldier::Kill(*squad[5]);
+    EXPECT_EQ(listed(), (std::vector<uint64_t>{id(2), id(3)}));
+}
+
+// Makes a squad of each side in the current world's battle and lets it start.
+std::vector<Soldier*> Squads(engine::Runtime& runtime, int perSide) {
+    engine::World::Scope scope(runtime.GetWorld());
+    engine::Scene& scene = *runtime.ActiveScene();
+    std::vector<Soldier*> out;
+    for (int i = 0; i < perSide; ++i) {
+        out.push_back(&CreateSoldier(scene, C::Riflemen, UnitOwner::Player, FreePlaySide::Germans,
+                                     {-12, kTrenchHeight, 0}));
+        out.push_back(&CreateSoldier(scene, C::Riflemen, UnitOwner::Computer, FreePlaySide::British,
+                                     {12, kTrenchHeight, 0}));
+    }
+    for (int i = 0; i < 10; ++i) runtime.Step();
+    return out;
+}
+
+void StartBattle(engine::Runtime& runtime) {
+    engine::World::Scope scope(runtime.GetWorld());
+    runtime.RegisterScene("FreeplayLevelTemplate", [](engine::Scene& s) {
+        BuildComputerOpponent(s, BuildBattleField(s, 15));
+    });
+    runtime.LoadScene("FreeplayLevelTemplate");
+}
+
+// Kills every other soldier of the battle, a frame apart, and says what its count saw last.
+Count KillHalf(engine::Runtime& runtime, const std::vector<Soldier*>& soldiers) {
+    engine::World::Scope scope(runtime.GetWorld());
+    for (std::size_t i = 0; i < soldiers.size(); i += 2) {
+        Soldier::Kill(*soldiers[i]);
+        runtime.Step();
+    }
+    return CountOf(*AIValues::current);
+}
+
+TEST(AIValuesOfTwoBattles, EachBattleCountsOnlyItsOwnSoldiersOnOneThreadOrTwo) {
+    engine::LogCapture log;  // fields without the player's buttons
+    for (const bool twoThreads : {false, true}) {
+        SCOPED_TRACE(twoThreads);
+        engine::Runtime first, second;
+        StartBattle(first);
+        StartBattle(second);
+        const std::vector<Soldier*> a = Squads(first, 3);
+        const std::vector<Soldier*> b = Squads(second, 5);
+        Count inFirst, inSecond;
+        if (twoThreads) {
+            std::thread other([&] { inSecond = KillHalf(second, b); });
+            inFirst = KillHalf(first, a);
+            other.join();
+        } else {
+            // All the second battle's deaths come before the first one's next frame.
+            inSecond = KillHalf(second, b);
+            inFirst = KillHalf(first, a);
+        }
+        // Every other soldier is a player's: half of each side's are dead.
+        EXPECT_EQ(inFirst.player, 0);
+        EXPECT_EQ(inFirst.ai, 3);
+        EXPECT_EQ(inSecond.player, 0);
+        EXPECT_EQ(inSecond.ai, 5);
+        EXPECT_TRUE(inFirst.listed.empty());
+        EXPECT_TRUE(inSecond.listed.empty());
+    }
 }
 
 }  // namespace

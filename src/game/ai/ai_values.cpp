@@ -108,16 +108,27 @@ void AIValues::Assess() {
 
 void AIValues::CountSoldiers() {
     // Nobody came, went or died since the last count: it stands.
-    const uint64_t changes = populationChanges.load(std::memory_order_relaxed);
-    if (changes == countedAt) return;
-    countedAt = changes;
+    if (!recountAll && deaths.empty()) return;
+    if (recountAll) {
+        CountEverybody();
+    } else {
+        CountDeaths();
+    }
+    recountAll = false;
+    deaths.clear();
+    if (aiSoldiers.size() > sweptSize) sweepAll = true;
+    EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
+    sweptSize = aiSoldiers.size();
+}
+
+void AIValues::CountEverybody() {
     engine::Scene& scene = GetScene();
     const std::vector<engine::GameObject*> german = scene.FindAllWithTag(tags::kGermanSoldier);
     const std::vector<engine::GameObject*> british = scene.FindAllWithTag(tags::kBritishSoldier);
     playerAliveSoldiers = 0;
     aiAliveSoldiers = 0;
-    // One visit per soldier: in a battle of thousands this runs every frame. The player's units
-    // always carry the German tag in a battle against the computer; its tanks follow its soldiers.
+    // One visit per soldier. The player's units always carry the German tag in a battle against
+    // the computer; its tanks follow its soldiers.
     thread_local std::vector<engine::GameObject*> soldiers, tanks;
     soldiers.clear();
     tanks.clear();
@@ -142,7 +153,7 @@ void AIValues::CountSoldiers() {
         }
     }
     soldiers.insert(soldiers.end(), tanks.begin(), tanks.end());
-    // Most frames nobody came or went: the list of handles stays (ids are never reused).
+    // Most counts nobody came or went: the list of handles stays (ids are never reused).
     const bool same =
         soldiers.size() == playerSoldierIds.size() &&
         std::equal(soldiers.begin(), soldiers.end(), playerSoldierIds.begin(),
@@ -155,7 +166,29 @@ void AIValues::CountSoldiers() {
             playerSoldierIds.push_back(o->Id());
         }
     }
-    EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) { return h.IsEmpty(); });
+}
+
+void AIValues::CountDeaths() {
+    // Nothing but deaths since the last count: every other soldier counts as it did, and each
+    // dead one was counted then exactly when the whole count would have counted it alive.
+    for (const engine::ObjectHandle& h : deaths) {
+        const engine::GameObject* o = h.Get();
+        if (!o || o->IsBeingRemoved() || !o->ActiveInHierarchy() || IsTankPart(*o)) continue;
+        const bool isGerman = o->CompareTag(tags::kGermanSoldier);
+        if (!isGerman && !o->CompareTag(tags::kBritishSoldier)) continue;
+        const Soldier* s = o->GetComponent<Soldier>();
+        if (!s) continue;
+        if (s->AIControlled) {
+            aiAliveSoldiers -= 1;
+            continue;
+        }
+        playerAliveSoldiers -= 1;
+        if (!isGerman) continue;
+        const auto at = std::find(playerSoldierIds.begin(), playerSoldierIds.end(), o->Id());
+        if (at == playerSoldierIds.end()) continue;
+        playerSoldiers.erase(playerSoldiers.begin() + (at - playerSoldierIds.begin()));
+        playerSoldierIds.erase(at);
+    }
 }
 
 void AIValues::FindFrontTrenches() {
@@ -206,13 +239,30 @@ int AIValues::GetFirstPlayerTrenchSoldierNumbers() const {
 }
 
 void AIValues::OnDeathOfAISoldier() {
-    EraseIf(aiSoldiers, [](const engine::ObjectHandle& h) {
+    const auto gone = [](const engine::ObjectHandle& h) {
         const engine::GameObject* o = h.Get();
         if (!o) return true;
         if (const Soldier* s = o->GetComponent<Soldier>()) return s->isDead;
         if (const Tank* t = o->GetComponent<Tank>()) return t->isDead;
         return false;
-    });
+    };
+    if (sweepAll || aiSoldiers.size() > sweptSize) {
+        EraseIf(aiSoldiers, gone);
+    } else {
+        // Everybody listed was alive at the last sweep and only these died since: look for them
+        // by handle, which compares without visiting each listed soldier.
+        for (const engine::ObjectHandle& dead : deadSinceSweep) {
+            const auto at = std::find(aiSoldiers.begin(), aiSoldiers.end(), dead);
+            if (at != aiSoldiers.end() && gone(*at)) aiSoldiers.erase(at);
+        }
+    }
+    SweptAiSoldiers();
+}
+
+void AIValues::SweptAiSoldiers() {
+    sweepAll = false;
+    deadSinceSweep.clear();
+    sweptSize = aiSoldiers.size();
 }
 
 void AIValues::OnPlayerSoldierLeavesTrench(engine::GameObject* soldier) {
@@ -243,7 +293,9 @@ void AIValues::AIRecentSoldierDeaths() {
 }
 
 void AIValues::Remove(engine::GameObject* soldier) {
+    if (aiSoldiers.size() > sweptSize) sweepAll = true;
     EraseIf(aiSoldiers, [soldier](const engine::ObjectHandle& h) { return h.Get() == soldier; });
+    sweptSize = aiSoldiers.size();
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 // each side has alive, the computer's own units, the deaths of the last ten seconds, each side's
 // most forward trench, the player soldiers out attacking and the trenches the computer holds. The
 // battle startup hands it what the computer may use, the trench list and the mortar areas.
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,9 +34,33 @@ class AIValues : public engine::Component {
 
     static inline engine::CurrentPointer<AIValues> current;
     // Soldiers and tanks call this whenever they may change the count: made, started, turned on
-    // or off (which removal does), dead. The count is only taken again after a call; one for
-    // another battle only costs a needless count.
-    static void PopulationChanged() { populationChanges.fetch_add(1, std::memory_order_relaxed); }
+    // or off (which removal does), a tank dead. The count is only taken again after a call, and
+    // only this battle's: the values are the current world's.
+    static void PopulationChanged() {
+        if (AIValues* v = current) v->recountAll = true;
+    }
+    // A soldier's death alone: the count loses it without visiting everybody else, which in a
+    // battle of thousands would happen nearly every frame.
+    static void SoldierDied(engine::GameObject& soldier) {
+        if (AIValues* v = current) {
+            v->deaths.push_back(soldier.GetHandle());
+            v->deadSinceSweep.push_back(soldier.GetHandle());
+        }
+    }
+    // A dead soldier taken off the field: it no longer counted, so the count stands unless
+    // its death is not yet counted or it is still on the computer's list.
+    static void DeadSoldierLeft(engine::GameObject& soldier) {
+        AIValues* v = current;
+        if (!v || v->recountAll) return;
+        const engine::ObjectHandle h = soldier.GetHandle();
+        v->recountAll = !v->deaths.empty() || std::find(v->aiSoldiers.begin(), v->aiSoldiers.end(),
+                                                        h) != v->aiSoldiers.end();
+    }
+    // A unit that may be on the computer's list died or is leaving memory: the next sweep of
+    // the list looks at it.
+    static void UnitGone(engine::GameObject& unit) {
+        if (AIValues* v = current) v->deadSinceSweep.push_back(unit.GetHandle());
+    }
 
     // Handed over by the battle startup.
     std::vector<Soldiers> aiAvailableSoldiers;
@@ -63,8 +87,6 @@ class AIValues : public engine::Component {
     std::vector<engine::ObjectHandle> aiSoldiers;
     std::vector<engine::ObjectHandle> playerSoldiers;
     std::vector<uint64_t> playerSoldierIds;  // the objects of playerSoldiers, to keep it
-    static inline std::atomic<uint64_t> populationChanges{0};
-    uint64_t countedAt = ~uint64_t{0};  // populationChanges when the count was taken
     std::vector<engine::ObjectHandle> attackingPlayerSoldiers;
     std::vector<engine::ObjectHandle> aITrenches;
     engine::ObjectHandle mostForwardTrenchAI;
@@ -94,11 +116,23 @@ class AIValues : public engine::Component {
 
   private:
     void CountSoldiers();
+    void CountEverybody();
+    void CountDeaths();
     void FindFrontTrenches();
     void UpdateAITrenches();
     engine::Handle<AIEvents> events;
     int deathListener = 0;
     int leaveListener = 0;
+    // What changed since the count was taken: anything but deaths asks for a whole count.
+    bool recountAll = true;
+    std::vector<engine::ObjectHandle> deaths;
+    // The same for the computer's list, which keeps only the living: what died since it was
+    // last swept or left, or whether it must be swept whole (the list grew past sweptSize,
+    // by a soldier starting or by another hand, since this object last swept it).
+    bool sweepAll = true;
+    std::vector<engine::ObjectHandle> deadSinceSweep;
+    std::size_t sweptSize = 0;
+    void SweptAiSoldiers();
 };
 
 }  // namespace game

@@ -87,7 +87,15 @@ void Soldier::OnEnable() {
 }
 
 void Soldier::OnDisable() {
-    AIValues::PopulationChanged();
+    if (isDead) {
+        AIValues::DeadSoldierLeft(Owner());
+    } else {
+        AIValues::PopulationChanged();
+    }
+}
+
+void Soldier::OnRemoved() {
+    AIValues::UnitGone(Owner());
 }
 
 void Soldier::Start() {
@@ -379,8 +387,8 @@ void Soldier::deleteDetectionCollider() {
     store.Increment(stats::kOverallDeaths);
     if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
     store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
+    if (!isDead) AIValues::SoldierDied(Owner());
     isDead = true;
-    AIValues::PopulationChanged();
     if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
     if (BattleRecord::Listening()) {
         const engine::Vec3 p = Owner().Position();

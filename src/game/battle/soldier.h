@@ -152,6 +152,7 @@ class Soldier : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnRemoved() override;
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
     void OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) override;
     void OnAnimationEvent(const engine::AnimationEvent& event) override;

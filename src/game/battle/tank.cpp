@@ -267,6 +267,7 @@ void Tank::Die() {
     if (isDead) return;
     isDead = true;
     AIValues::PopulationChanged();
+    AIValues::UnitGone(Owner());
     if (TankEngineSound* e = tankEngineSound.Get()) e->StopPlayingEngine();
     if (Audio* a = audio.Get()) {
         a->PlaySound(Random::Range(0, 2) == 0 ? "tankExplosion" : "tankExplosion1");
