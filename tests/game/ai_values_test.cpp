@@ -175,30 +175,6 @@ TEST_F(AIValuesTest, DeathsCountedOneByOneAgreeWithAWholeCount) {
     EXPECT_EQ(CountOf(Values()), afterDeaths);
 }
 
-TEST_F(AIValuesTest, TheDeadTakenOffTheFieldLeaveTheCountAsAWholeCountHasIt) {
-    std::vector<Soldier*> player;
-    for (int i = 0; i < 4; ++i) player.push_back(&Make(C::Riflemen, UnitOwner::Player, -12));
-    Soldier& computer = Make(C::Riflemen, UnitOwner::Computer, 12);
-    Run(0.2);
-    // Counted dead, then removed; dead and removed before the next count; a computer soldier.
-    Soldier::Kill(*player[0]);
-    Run(1.0 / 60);
-    Scene().Destroy(player[0]->Owner());
-    Soldier::Kill(*player[1]);
-    Scene().Destroy(player[1]->Owner());
-    Soldier::Kill(computer);
-    Scene().Destroy(computer.Owner());
-    Run(2.0 / 60);
-    const Count count = CountOf(Values());
-    EXPECT_EQ(count.player, 2);
-    EXPECT_EQ(count.ai, 0);
-    EXPECT_EQ(count.listed.size(), 2u);
-    EXPECT_TRUE(Values().aiSoldiers.empty());
-    AIValues::PopulationChanged();
-    Run(1.0 / 60);
-    EXPECT_EQ(CountOf(Values()), count);
-}
-
 TEST_F(AIValuesTest, TheComputersListKeepsExactlyItsLivingSoldiersThroughDeathsAndRemovals) {
     std::vector<Soldier*> squad;
     for (int i = 0; i < 6; ++i) squad.push_back(&Make(C::Riflemen, UnitOwner::Computer, 12));

@@ -3,7 +3,6 @@
 // each side has alive, the computer's own units, the deaths of the last ten seconds, each side's
 // most forward trench, the player soldiers out attacking and the trenches the computer holds. The
 // battle startup hands it what the computer may use, the trench list and the mortar areas.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -46,15 +45,6 @@ class AIValues : public engine::Component {
             v->deaths.push_back(soldier.GetHandle());
             v->deadSinceSweep.push_back(soldier.GetHandle());
         }
-    }
-    // A dead soldier taken off the field: it no longer counted, so the count stands unless
-    // its death is not yet counted or it is still on the computer's list.
-    static void DeadSoldierLeft(engine::GameObject& soldier) {
-        AIValues* v = current;
-        if (!v || v->recountAll) return;
-        const engine::ObjectHandle h = soldier.GetHandle();
-        v->recountAll = !v->deaths.empty() || std::find(v->aiSoldiers.begin(), v->aiSoldiers.end(),
-                                                        h) != v->aiSoldiers.end();
     }
     // A unit that may be on the computer's list died or is leaving memory: the next sweep of
     // the list looks at it.

@@ -87,11 +87,7 @@ void Soldier::OnEnable() {
 }
 
 void Soldier::OnDisable() {
-    if (isDead) {
-        AIValues::DeadSoldierLeft(Owner());
-    } else {
-        AIValues::PopulationChanged();
-    }
+    AIValues::PopulationChanged();
 }
 
 void Soldier::OnRemoved() {
