@@ -39,11 +39,13 @@ class AIValues : public engine::Component {
         if (AIValues* v = current) v->recountAll = true;
     }
     // A soldier's death alone: the count loses it without visiting everybody else, which in a
-    // battle of thousands would happen nearly every frame.
-    static void SoldierDied(engine::GameObject& soldier) {
+    // battle of thousands would happen nearly every frame. Only the computer's own soldiers are on
+    // its list, so only theirs are looked for there (the player's would pile up between the
+    // computer's deaths, each looked for in vain).
+    static void SoldierDied(engine::GameObject& soldier, bool computers) {
         if (AIValues* v = current) {
             v->deaths.push_back(soldier.GetHandle());
-            v->deadSinceSweep.push_back(soldier.GetHandle());
+            if (computers) v->deadSinceSweep.push_back(soldier.GetHandle());
         }
     }
     // A unit that may be on the computer's list died or is leaving memory: the next sweep of

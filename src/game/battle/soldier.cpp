@@ -91,7 +91,7 @@ void Soldier::OnDisable() {
 }
 
 void Soldier::OnRemoved() {
-    AIValues::UnitGone(Owner());
+    if (AIControlled) AIValues::UnitGone(Owner());
 }
 
 void Soldier::Start() {
@@ -383,7 +383,7 @@ void Soldier::deleteDetectionCollider() {
     store.Increment(stats::kOverallDeaths);
     if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
     store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
-    if (!isDead) AIValues::SoldierDied(Owner());
+    if (!isDead) AIValues::SoldierDied(Owner(), AIControlled);
     isDead = true;
     if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
     if (BattleRecord::Listening()) {
