@@ -97,16 +97,8 @@ engine::GameObject* AIAttack::GetAttackingTrench() const {
     if (!values) return nullptr;
     const int front = TrenchNumber(values->mostForwardTrenchAI);
     if (front < 0) return nullptr;
-    bool movesLeft = false;
-    for (const auto& h : values->aiSoldiers) {
-        const engine::GameObject* o = h.Get();
-        const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
-        if (s && s->MovesLeft()) {
-            movesLeft = true;
-            break;
-        }
-    }
-    const int target = movesLeft ? front - 1 : front + 1;
+    // The next trench on in the computer's advance, whichever edge it entered from.
+    const int target = front + values->AheadStep();
     for (const auto& h : values->trenchList) {
         if (TrenchNumber(h) == target) return h.Get();
     }
@@ -202,9 +194,15 @@ void AIIntermediary::MoveSoldiersIfPossible() {
     const AIValues* values = AIValues::current;
     if (!values) return;
     const auto held = values->aITrenches;
+    // The trench in front of a rear one is its neighbour in the list on the side the computer
+    // advances to; the one at that end of the list has none.
+    const int step = values->AheadStep();
     for (std::size_t i = 0; i < held.size(); ++i) {
-        if (held[i] == values->mostForwardTrenchAI || i == 0) continue;
-        const Trench* ahead = AIValues::TrenchOf(held[i - 1]);
+        const long at = static_cast<long>(i) + step;
+        if (held[i] == values->mostForwardTrenchAI || at < 0 ||
+            at >= static_cast<long>(held.size()))
+            continue;
+        const Trench* ahead = AIValues::TrenchOf(held[static_cast<std::size_t>(at)]);
         if (ahead && !ahead->isTrenchFull && engine::Random::Range(0.0f, 1.0f) > kRearLeaveDraw) {
             SoldiersInTrenchTryLeave(static_cast<int>(i));
             engine::Log::Info("Soldiers in trench leave");

@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/direction_rule.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/trench.h"
@@ -192,23 +193,37 @@ void AIValues::CountDeaths() {
 }
 
 void AIValues::FindFrontTrenches() {
+    // The computer's units walk as the battle's direction sends them (left unless the player
+    // attacks from the right).
+    aiAdvancesLeft = DecideMovesLeft(GetScene(), true, true);
     mostForwardTrenchAI.Reset();
     mostForwardTrenchPlayer.Reset();
-    for (const auto& handle : trenchList) {
+    const auto held = [](const engine::ObjectHandle& handle, bool byComputer) {
         const Trench* t = TrenchOf(handle);
         const Soldier* first = t ? FirstListed(*t) : nullptr;
-        if (first && first->AIControlled) {
-            mostForwardTrenchAI = handle;
-            break;
+        return first && first->AIControlled == byComputer;
+    };
+    // Walking from the player's edge to the computer's, the player's front is the last trench it
+    // holds and the computer's the first.
+    const auto walk = [&](auto begin, auto end) {
+        for (auto it = begin; it != end; ++it) {
+            if (held(*it, true)) {
+                mostForwardTrenchAI = *it;
+                break;
+            }
         }
-    }
-    for (auto it = trenchList.rbegin(); it != trenchList.rend(); ++it) {
-        const Trench* t = TrenchOf(*it);
-        const Soldier* first = t ? FirstListed(*t) : nullptr;
-        if (first && !first->AIControlled) {
-            mostForwardTrenchPlayer = *it;
-            break;
+        for (auto it = end; it != begin;) {
+            --it;
+            if (held(*it, false)) {
+                mostForwardTrenchPlayer = *it;
+                break;
+            }
         }
+    };
+    if (aiAdvancesLeft) {
+        walk(trenchList.begin(), trenchList.end());
+    } else {
+        walk(trenchList.rbegin(), trenchList.rend());
     }
 }
 

@@ -83,6 +83,12 @@ class AIValues : public engine::Component {
     std::vector<engine::ObjectHandle> aITrenches;
     engine::ObjectHandle mostForwardTrenchAI;
     engine::ObjectHandle mostForwardTrenchPlayer;
+    // Which way the computer advances, from the battle's attack direction: towards lower trench
+    // numbers (it entered at the right edge) or higher ones. Its front is the trench it holds
+    // nearest the player, the player's front the one nearest the computer.
+    bool aiAdvancesLeft = true;
+    // The step in trench numbers from a trench to the next one in the computer's advance.
+    int AheadStep() const { return aiAdvancesLeft ? -1 : 1; }
 
     bool HasSoldier(Soldiers kind) const;
     bool HasSpecial(Specials kind) const;
