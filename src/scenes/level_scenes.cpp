@@ -2,6 +2,7 @@
 
 #include "engine/box_volume.h"
 #include "game/abilities/ability_plane_marker.h"
+#include "game/ai/ai.h"
 #include "game/ai/ai_behaviour.h"
 #include "game/ai/ai_button_timers.h"
 #include "game/ai/ai_groups.h"
@@ -59,8 +60,8 @@ void WireStartup(BattleStartup& s, const BattleField& f) {
 
 engine::GameObject& BuildComputerOpponent(engine::Scene& scene, const BattleField& field) {
     engine::GameObject& o = scene.CreateObject("ComputerOpponent");
-    o.AddComponent<AIButtonTimers>();
-    o.AddComponent<AISoldierGenerator>();
+    auto& timers = o.AddComponent<AIButtonTimers>();
+    auto& generator = o.AddComponent<AISoldierGenerator>();
     auto& spawner = o.AddComponent<AISpawner>();
     using C = SoldierClassesEnum;
     spawner.prefabs[static_cast<int>(C::Riflemen)] = ComputerSoldier(SoldierClassEnum::Riflemen);
@@ -77,7 +78,7 @@ engine::GameObject& BuildComputerOpponent(engine::Scene& scene, const BattleFiel
         spawner.leftSpawnMarker = b->HandleAs<engine::BoxVolume>();
     if (auto* b = field.soldierSpawnRight->GetComponent<engine::BoxVolume>())
         spawner.rightSpawnMarker = b->HandleAs<engine::BoxVolume>();
-    o.AddComponent<AIBehaviour>();
+    auto& behaviour = o.AddComponent<AIBehaviour>();
     // The computer's strikes and runs come from the player's own ability templates.
     auto& attack = o.AddComponent<AIAttack>();
     attack.artilleryMarker = CreateArtilleryStrike;
@@ -88,7 +89,15 @@ engine::GameObject& BuildComputerOpponent(engine::Scene& scene, const BattleFiel
     };
     o.AddComponent<AIDefend>();
     o.AddComponent<AIIntermediary>();
-    o.AddComponent<AIGroups>();
+    auto& groups = o.AddComponent<AIGroups>();
+    // The pause menu's opponent switch stops its clocks, decisions and spawning; the soldiers
+    // on the field go on by themselves.
+    if (AI* ai = field.game ? field.game->GetComponent<AI>() : nullptr) {
+        ai->AddPart(timers);
+        ai->AddPart(generator);
+        ai->AddPart(behaviour);
+        ai->AddPart(groups);
+    }
     return o;
 }
 

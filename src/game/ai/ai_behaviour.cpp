@@ -1,5 +1,8 @@
 #include "game/ai/ai_behaviour.h"
 
+#include <algorithm>
+
+#include "engine/clock.h"
 #include "engine/random.h"
 #include "game/ai/ai_soldier_generator.h"
 #include "game/ai/ai_tactics.h"
@@ -22,18 +25,54 @@ int TrenchNumber(const engine::ObjectHandle& trench) {
     return t ? t->trenchID : -1;
 }
 
+// The trench nearest the player's edge: the last one the computer must take.
+int LastTrenchBeforePlayer(const AIValues& values) {
+    if (values.trenchList.empty()) return -1;
+    return TrenchNumber(values.aiAdvancesLeft ? values.trenchList.front()
+                                              : values.trenchList.back());
+}
+
 }  // namespace
 
 void AIBehaviour::StartAI() {
     curAIState = State::Defend;
-    InvokeRepeating("SelectState", 0, _checkStateDelay, [this] { SelectState(); });
-    InvokeRepeating("CheckIntermediary", 0, _checkIntermediaryDelay,
-                    [this] { CheckIntermediary(); });
+    ScheduleChecks(0, 0);
     const AIValues* values = AIValues::current;
     if (values && !values->aiAvailableSoldiers.empty()) {
         if (AISoldierGenerator* generator = AISoldierGenerator::current)
             generator->StartGenerator();
     }
+}
+
+void AIBehaviour::ScheduleChecks(double toSelectState, double toIntermediary) {
+    checking = true;
+    const double now = engine::Time::GameTime();
+    nextSelectState = now + toSelectState;
+    nextIntermediary = now + toIntermediary;
+    InvokeRepeating("SelectState", toSelectState, _checkStateDelay, [this] {
+        nextSelectState += _checkStateDelay;
+        SelectState();
+    });
+    InvokeRepeating("CheckIntermediary", toIntermediary, _checkIntermediaryDelay, [this] {
+        nextIntermediary += _checkIntermediaryDelay;
+        CheckIntermediary();
+    });
+}
+
+void AIBehaviour::OnDisable() {
+    if (!checking || waiting) return;
+    const double now = engine::Time::GameTime();
+    leftSelectState = std::max(0.0, nextSelectState - now);
+    leftIntermediary = std::max(0.0, nextIntermediary - now);
+    CancelInvoke("SelectState");
+    CancelInvoke("CheckIntermediary");
+    waiting = true;
+}
+
+void AIBehaviour::OnEnable() {
+    if (!waiting) return;
+    waiting = false;
+    ScheduleChecks(leftSelectState, leftIntermediary);
 }
 
 void AIBehaviour::CheckIntermediary() {
@@ -45,8 +84,9 @@ bool AIBehaviour::CheckForEmptyTrenchInbetween() const {
     if (!values || values->mostForwardTrenchPlayer.IsEmpty() ||
         values->mostForwardTrenchAI.IsEmpty())
         return true;
-    return TrenchNumber(values->mostForwardTrenchAI) !=
-           TrenchNumber(values->mostForwardTrenchPlayer) + 1;
+    // Neighbours: the player's front is the next trench on from the computer's.
+    return TrenchNumber(values->mostForwardTrenchAI) + values->AheadStep() !=
+           TrenchNumber(values->mostForwardTrenchPlayer);
 }
 
 void AIBehaviour::SelectState() {
@@ -70,7 +110,9 @@ void AIBehaviour::SelectState() {
         const int b = values->GetFirstPlayerTrenchSoldierNumbers();
         if (b == 0 && a >= 3) fire("playerFrontEmpty");
         if (b == 0 && Draw() > 0.5f) fire("playerFrontEmptyDraw");
-        if (TrenchNumber(values->mostForwardTrenchAI) == 0 && Draw() > 0.3f) fire("lastTrenchDraw");
+        if (TrenchNumber(values->mostForwardTrenchAI) == LastTrenchBeforePlayer(*values) &&
+            Draw() > 0.3f)
+            fire("lastTrenchDraw");
         if ((a == 10 && b == 10) || a == 9 || a == 8) fire("fullFrontTrench");
         if (a == b) {
             if (Draw() > 0.5f) fire("evenNumbersDraw");

@@ -27,12 +27,23 @@ class AIBehaviour : public engine::Component {
     bool CheckForEmptyTrenchInbetween() const;
 
     void Awake() override { current = this; }
+    // Switched off (the pause menu's opponent switch), the two checks wait; switched on again,
+    // each comes when the time it had left has passed.
+    void OnDisable() override;
+    void OnEnable() override;
     void OnRemoved() override {
         if (current == this) current = nullptr;
     }
 
   private:
     void Report(const std::string& reason) const;
+    // Starts the two repeating checks, the first of each after the given seconds.
+    void ScheduleChecks(double toSelectState, double toIntermediary);
+    bool checking = false;  // the checks run (or wait while switched off)
+    bool waiting = false;   // switched off while checking
+    // When each check comes next (game time), and what was left of it when switched off.
+    double nextSelectState = 0, nextIntermediary = 0;
+    double leftSelectState = 0, leftIntermediary = 0;
 };
 
 }  // namespace game

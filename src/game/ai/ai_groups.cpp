@@ -102,6 +102,8 @@ void AIGroup::TryLeaveTrench() {
 }
 
 void AIGroup::LeaveWhenAllInTrench() {
+    // The opponent switched off gives no orders: the group waits, its tries unspent.
+    if (const AIGroups* groups = AIGroups::current; groups && !groups->Enabled()) return;
     if (tryLeavingTimes < kDelayedChecks) {
         const bool settled = CheckAllInTrench();
         tryLeavingTimes += 1;

@@ -290,7 +290,7 @@ void ButtonHandler::RestartGame() {
 
 void ButtonHandler::SwitchAI() {
     engine::GameObject* g = GetScene().FindWithTag(tags::kGame);
-    if (auto* ai = g ? g->GetComponent<AI>() : nullptr) ai->SetEnabled(!ai->Enabled());
+    if (auto* ai = g ? g->GetComponent<AI>() : nullptr) ai->Switch();
 }
 
 void ButtonHandler::SwitchWeather() {
