@@ -13,6 +13,7 @@
 #include "game/battle/tank.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/plane_touch_line.h"
+#include "game/command/player_click.h"
 #include "scenes/ability_templates.h"
 #include "scenes/tank_template.h"
 #include "tests/game/command_fixture.h"
@@ -85,6 +86,40 @@ TEST_F(AbilitiesTest, AnArtilleryTapPlacesTheStrikeOnTheGroundLineAndRechargesBo
     EXPECT_FALSE(screen.overlay->ActiveSelf());
     EXPECT_FALSE(Pressable("AbilityArtilleryOn"));
     EXPECT_FALSE(Pressable("AbilityPlaneOn"));
+}
+
+TEST_F(AbilitiesTest, AStrikeLandsWhereItWasConfirmedNotOnATapInTheSameMoment) {
+    ASSERT_TRUE(Press("AbilityArtilleryOn").accepted);
+    Frame();
+    // The aiming tap, then a tap on a trench before the next frame.
+    Frame([this] {
+        screen.playerClick->PlaceMarker({4, -13.9f});
+        screen.playerClick->PlaceMarker({-6, -13.9f});
+    });
+    Frame();
+    const auto strikes = All<AbilityMortarSpawner>(Scene());
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_FLOAT_EQ(strikes[0]->Owner().Position().x, 4);
+    // The later tap is still a trench order.
+    EXPECT_FLOAT_EQ(screen.playerClick->touchPosition.x, -6);
+}
+
+TEST_F(AbilitiesTest, ATapJustBeforeTheButtonIsNoTargetThePressOnlyOpensTheAiming) {
+    for (const int framesBetween : {0, 1, 2}) {
+        SCOPED_TRACE(framesBetween);
+        SetUp();
+        Tap({4, -13.9f});
+        for (int i = 0; i < framesBetween; ++i) Frame();
+        ASSERT_TRUE(Press("AbilityArtilleryOn").accepted);
+        Run(0.2);
+        EXPECT_TRUE(All<AbilityMortarSpawner>(Scene()).empty());
+        EXPECT_TRUE(screen.overlay->ActiveSelf()) << "still aiming";
+        Tap({-3, -9});
+        Frame();
+        const auto strikes = All<AbilityMortarSpawner>(Scene());
+        ASSERT_EQ(strikes.size(), 1u);
+        EXPECT_FLOAT_EQ(strikes[0]->Owner().Position().x, -3);
+    }
 }
 
 TEST_F(AbilitiesTest, PressingArtilleryTwiceWithoutATapCancels) {

@@ -41,6 +41,10 @@ void AbilityOverlay::FollowCamera() {
 
 void AbilityOverlay::OnEnable() {
     FollowCamera();
+    // A tap from before the aiming opened is no target: its marker may still stand where the
+    // field was tapped, and the overlay would take it at once.
+    if (engine::GameObject* tap = GetScene().FindWithTag(kPlayerClickAbilityTag))
+        tap->SetPosition(kPlayerClick.parkingPoint);
     if (engine::GameObject* look = overlayLook.Get()) look->SetActive(true);
 }
 

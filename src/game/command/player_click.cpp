@@ -58,9 +58,13 @@ TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point) {
 
 void PlayerClick::PlaceMarker(engine::Vec2 point) {
     touchPosition = point;
-    for (engine::GameObject* marker : {playerClick.Get(), abilityClick.Get()}) {
-        if (marker) marker->SetPosition({point.x, point.y, 0});
-    }
+    if (engine::GameObject* marker = playerClick.Get()) marker->SetPosition({point.x, point.y, 0});
+    // The overlay's tap marker carries one target at a time: until the overlay has taken it (at
+    // the next volume pass) or it has been parked, a later tap does not move it, so a strike lands
+    // where it was confirmed.
+    engine::GameObject* aim = abilityClick.Get();
+    if (aim && aim->Position() == kPlayerClick.parkingPoint)
+        aim->SetPosition({point.x, point.y, 0});
 }
 
 bool PlayerClick::OverUi(engine::Vec2 screenPoint) const {
