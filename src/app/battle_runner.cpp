@@ -322,6 +322,8 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const Scena
         options.level = s.level;
         options.shouldStartAI = s.opponent;
         game::LevelScene made = game::BuildLevelScene(scene, options);
+        if (auto* campaign = dynamic_cast<game::Startup*>(made.startup); campaign && s.direction)
+            campaign->keepsDirection = true;
         if (s.screen) BuildScreen(scene, s, hooks, made.field, made.startup);
         CreateUnits(scene, s);
         // The built-in player acts as the scenario's actions do.

@@ -468,13 +468,9 @@ void ReadBattle(Reader& r, const json& root, Scenario& s) {
     if (const json* level = r.Find(root, "level")) ReadLevel(r, *level, s);
     if (root.contains("campaignSpecials") && !root.contains("campaignLevel"))
         return void(r.Fail("field \"campaignSpecials\" needs \"campaignLevel\""));
-    if (root.contains("campaignLevel")) {
-        if (root.contains("direction"))
-            return void(
-                r.Fail("field \"direction\" cannot be given with \"campaignLevel\": the campaign "
-                       "attacks from the left"));
-        ReadCampaignLevel(r, root, s);
-    }
+    // With "direction" a campaign level is fought from the other edge too (the game's campaign
+    // always attacks from the left; the balance tools measure the opponent both ways).
+    if (root.contains("campaignLevel")) ReadCampaignLevel(r, root, s);
     if (const json* f = r.Find(root, "freeplay")) {
         if (root.contains("direction"))
             return void(
@@ -757,7 +753,7 @@ nlohmann::json ScenarioToJson(const Scenario& s) {
         j["player"] = "bot";
         j["bot"] = {{"skill", s.botSkill}};
     }
-    if (s.direction && !s.campaignLevel && !s.freeplay) j["direction"] = *s.direction;
+    if (s.direction && !s.freeplay) j["direction"] = *s.direction;
     if (s.screen) j["screen"] = true;
     if (s.handSetOpponent) j["handSetOpponent"] = true;
     if (s.rain) j["rain"] = true;

@@ -30,8 +30,8 @@ TEST(OpponentScenarioTest, RefusesWhatCannotBeABattleAgainstTheComputer) {
             Case{R"({"campaignLevel": 0})", "\"campaignLevel\""},
             // The packaged campaign holds all 26 levels; past them the number is refused.
             Case{R"({"campaignLevel": 27})", "from 1 to 26"},
-            Case{R"({"campaignLevel": 2, "direction": "AttackDirectionRightOff"})",
-                 "\"direction\""},
+            Case{R"({"campaignLevel": 2, "direction": "AttackDirectionUpOff"})",
+                 "\"AttackDirectionUpOff\""},
             Case{R"({"freeplay": {"selectedSize": "SizeHuge"}})", "\"SizeHuge\""},
             Case{R"({"freeplay": {"colour": "red"}})", "\"colour\""},
             Case{R"({"freeplay": {"activeNormalButtons": ["CreateCavalryOn"]}})",
@@ -127,6 +127,43 @@ TEST(OpponentBattleTest, TheSameSeedFightsTheSameBattle) {
     std::vector<json> a, b;
     EXPECT_EQ(RunScenario(s, &a).dump(), RunScenario(s, &b).dump());
     EXPECT_EQ(json(a).dump(), json(b).dump());
+}
+
+TEST(OpponentBattleTest, TheOpponentSwitchStopsTheComputerAndResumesItWhereItStopped) {
+    // Switched off at 30 s and on again at 90 s from the pause menu.
+    const Scenario s = Parse(R"({"seed": 3, "until": 130, "screen": true, "freeplay": {
+        "selectedSize": "SizeMediumOff",
+        "activeNormalButtons": ["CreateRiflemenOn", "CreateMachinegunnerOn"],
+        "activeSpecialButtons": ["CreateGrenadierOn", "AbilityArtilleryOn"]},
+        "actions": [{"at": 30, "do": "pause"}, {"at": 30, "do": "press", "button": "SwitchAI"},
+                    {"at": 30, "do": "resume"},
+                    {"at": 90, "do": "pause"}, {"at": 90, "do": "press", "button": "SwitchAI"},
+                    {"at": 90, "do": "resume"}]})");
+    std::vector<json> events;
+    RunScenario(s, &events);
+    const auto between = [&events](const char* type, double from, double to) {
+        int n = 0;
+        for (const json& e : OfType(events, type)) {
+            const double t = e["t"].get<double>();
+            n += t > from && t < to;
+        }
+        return n;
+    };
+    // While on, it decides, forms groups and spawns; while off, none of it.
+    EXPECT_GT(between("aiState", 0, 30), 0);
+    EXPECT_GT(between("aiGroup", 0, 30), 0);
+    EXPECT_EQ(between("aiState", 30, 90), 0);
+    EXPECT_EQ(between("aiGroup", 30, 90), 0);
+    EXPECT_EQ(between("aiSpawn", 30, 90), 0);
+    EXPECT_EQ(between("aiAbility", 30, 90), 0);
+    // On again, the decision due at 40 s comes the ten seconds it had left after the switch.
+    std::vector<double> after;
+    for (const json& e : OfType(events, "aiState")) {
+        if (e["t"].get<double>() > 90) after.push_back(e["t"].get<double>());
+    }
+    ASSERT_FALSE(after.empty());
+    EXPECT_NEAR(after.front(), 100, 0.05);
+    EXPECT_GT(between("aiSpawn", 90, 130), 0);
 }
 
 }  // namespace

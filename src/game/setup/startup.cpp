@@ -256,15 +256,14 @@ void BattleStartup::RunSequence(bool campaign) {
     SetNormalButtons();
     SetSize();
     SetColliders();
-    if (!campaign) {
-        // The player chose to attack from the right: the two sides enter from the other edges.
-        if (Contains(Direction(), "Right") && soldierSpawnLeft && soldierSpawnRight) {
-            engine::GameObject& a = soldierSpawnLeft->Owner();
-            engine::GameObject& b = soldierSpawnRight->Owner();
-            const engine::Vec3 pa = a.Position();
-            a.SetPosition(b.Position());
-            b.SetPosition(pa);
-        }
+    // The player chose to attack from the right: the two sides enter from the other edges (a
+    // campaign battle has been reset to the left, unless it keeps its direction).
+    if (Contains(Direction(), "Right") && soldierSpawnLeft && soldierSpawnRight) {
+        engine::GameObject& a = soldierSpawnLeft->Owner();
+        engine::GameObject& b = soldierSpawnRight->Owner();
+        const engine::Vec3 pa = a.Position();
+        a.SetPosition(b.Position());
+        b.SetPosition(pa);
     }
     if (shouldStartAI) {
         SetAIButtons();
@@ -295,7 +294,7 @@ void Startup::ResetSelectedButtonsFromFreeplay() {
     buttonSelection->selectedFlag = "GermanFlagOff";
     buttonSelection->selectedWeather = "WeatherSunnyOff";
     buttonSelection->selectedSize = "SizeSmallOff";
-    buttonSelection->selectedDirection = "AttackDirectionLeftOff";
+    if (!keepsDirection) buttonSelection->selectedDirection = "AttackDirectionLeftOff";
 }
 
 void Startup::Start() {

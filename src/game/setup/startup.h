@@ -90,6 +90,9 @@ class Startup : public BattleStartup {
 
     LevelClass::LevelModel allLevelData;
     int currentLevelID = 1;
+    // The campaign attacks from the left; the headless runner's balance battles keep the
+    // direction they chose, to measure a level from the other edge as well.
+    bool keepsDirection = false;
 
     void ResetSelectedButtonsFromFreeplay();
     void Start() override;
