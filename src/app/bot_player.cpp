@@ -27,9 +27,10 @@ constexpr float kStrafeHalfLength = 2.5f;
 constexpr float kStrafeHigh = -13.3f, kStrafeLow = -13.7f;
 // Seconds a front may stand before the player risks one man's edge less.
 constexpr double kBoldnessPeriod = 60;
-// Game seconds after which a battle counts as long, and after which the player goes all in.
-constexpr double kLongBattle = 480;
-constexpr double kAllIn = 780;
+// Game seconds after which a battle counts as long, and after which the player goes all in: a
+// capable player presses home before a battle drags past a quarter of an hour.
+constexpr double kLongBattle = 300;
+constexpr double kAllIn = 420;
 // Buttons a player presses at one look once the battle is long: all four normal ones.
 constexpr int kBusyPresses = 4;
 // Game seconds after which a long battle starts teaching, and how long it takes any player to

@@ -110,6 +110,40 @@ TEST(OpponentBattleTest, ACampaignLevelComesFromTheLevelFile) {
     EXPECT_EQ(report["prefs"]["CampaignDifficulty"]["int"], 3);
 }
 
+TEST(OpponentBattleTest, ACampaignLevelIsFoughtFromTheRightWhenItsScenarioSaysSo) {
+    for (const char* direction : {"AttackDirectionLeftOff", "AttackDirectionRightOff"}) {
+        SCOPED_TRACE(direction);
+        const bool right = std::string(direction) == "AttackDirectionRightOff";
+        const Scenario s = Parse(std::string(R"({"seed": 5, "until": 40, "campaignLevel": 4,
+            "player": "bot", "bot": {"skill": 0.9}, "direction": ")") +
+                                 direction + "\"}");
+        std::vector<json> events;
+        RunScenario(s, &events);
+        int player = 0, computer = 0;
+        for (const json& e : OfType(events, "spawn")) {
+            const double x = e["x"].get<double>();
+            // Each side enters at its own edge: the player's the right one when it attacks from
+            // the right.
+            if (e["side"] == "player") {
+                EXPECT_EQ(x > 0, right) << e.dump();
+                player += 1;
+            } else {
+                EXPECT_EQ(x < 0, right) << e.dump();
+                computer += 1;
+            }
+        }
+        EXPECT_GT(player, 0);
+        EXPECT_GT(computer, 0);
+        // The computer's front is the trench it holds nearest the player.
+        for (const json& e : OfType(events, "aiState")) {
+            const int ai = e["aiFront"], pl = e["playerFront"];
+            if (ai >= 0 && pl >= 0) {
+                EXPECT_EQ(ai < pl, right) << e.dump();
+            }
+        }
+    }
+}
+
 TEST(OpponentBattleTest, WithoutTheOpponentNothingComesForTheComputer) {
     const Scenario s = Parse(R"({"seed": 2, "until": 30, "opponent": false,
         "level": {"AiUnitsNormal": [1, 1, 1, 1], "TrenchPositionsX": [-5, 5]}})");

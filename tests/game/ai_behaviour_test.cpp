@@ -95,6 +95,49 @@ TEST_F(AIBehaviourTest, AttackingPlayerSoldiersDecideByTheirMarksmen) {
     }
 }
 
+TEST_F(AIBehaviourTest, AMannedFrontThatHasNotAttackedForLongPressesOnMoreSurelyTheLongerItWaited) {
+    struct Case {
+        double since;         // seconds since its last attack
+        int atLeast, atMost;  // attacks of 400 decisions
+    };
+    for (const Case c : {Case{50, 0, 0}, Case{60, 0, 0}, Case{120, 150, 250}, Case{180, 400, 400},
+                         Case{600, 400, 400}}) {
+        SCOPED_TRACE(c.since);
+        runtime.LoadScene("FreeplayLevelTemplate");
+        std::vector<Trench*> t = MakeTrenches({-6, 6});
+        // Neighbouring fronts where no rule fires (three against six), and many player soldiers
+        // out attacking: it would defend every time.
+        Fill(*t[0], 6, C::Riflemen, UnitOwner::Player);
+        Fill(*t[1], 3, C::Riflemen, UnitOwner::Computer);
+        Values().Assess();
+        Attacking(5, C::Riflemen);
+        AIBehaviour& b = *AIBehaviour::current;
+        int attacks = 0;
+        for (int i = 0; i < 400; ++i) {
+            b.lastAttackAt = engine::Time::GameTime() - c.since;
+            b.SelectState();
+            attacks += b.curAIState == State::Attack;
+        }
+        EXPECT_GE(attacks, c.atLeast);
+        EXPECT_LE(attacks, c.atMost);
+        // An attack restarts the wait.
+        if (attacks > 0) {
+            EXPECT_EQ(b.lastAttackAt, engine::Time::GameTime());
+        }
+    }
+}
+
+TEST_F(AIBehaviourTest, AFrontOfTwoIsNotPressedIntoAnAttack) {
+    std::vector<Trench*> t = MakeTrenches({-6, 6});
+    Fill(*t[0], 6, C::Riflemen, UnitOwner::Player);
+    Fill(*t[1], 2, C::Riflemen, UnitOwner::Computer);
+    Values().Assess();
+    Attacking(5, C::Riflemen);
+    AIBehaviour& b = *AIBehaviour::current;
+    b.lastAttackAt = -1000;
+    EXPECT_EQ(Attacks(100), 0);
+}
+
 TEST_F(AIBehaviourTest, StartingTheOpponentDefendsThenCreatesTheFirstGroupAtOnce) {
     MakeTrenches({-6, 6});
     Values().aiAvailableSoldiers = {AIValues::Soldiers::Marksman};

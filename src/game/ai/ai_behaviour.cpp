@@ -16,6 +16,12 @@ namespace {
 
 using State = AIState::AIStateEnum;
 
+// Seconds without an attack from a manned front after which the computer grows impatient, and
+// over which its chance to attack at a decision rises to certain; the men it takes at least.
+constexpr double kPressureFrom = 60;
+constexpr double kPressureGrowth = 120;
+constexpr int kPressureManning = 3;
+
 float Draw() {
     return engine::Random::Range(0.0f, 1.0f);
 }
@@ -36,6 +42,7 @@ int LastTrenchBeforePlayer(const AIValues& values) {
 
 void AIBehaviour::StartAI() {
     curAIState = State::Defend;
+    lastAttackAt = engine::Time::GameTime();
     ScheduleChecks(0, 0);
     const AIValues* values = AIValues::current;
     if (values && !values->aiAvailableSoldiers.empty()) {
@@ -151,6 +158,20 @@ void AIBehaviour::SelectState() {
             reason = "playerAttacking";
         }
     }
+
+    // A front that has not attacked for long presses on, the more surely the longer it waited:
+    // no battle stands still because the computer keeps waiting for a better moment.
+    const double now = engine::Time::GameTime();
+    const int manning = front ? static_cast<int>(front->soldiersInTrench.size()) : 0;
+    if (curAIState == State::Defend && manning >= kPressureManning) {
+        const double pressure =
+            std::clamp((now - lastAttackAt - kPressureFrom) / kPressureGrowth, 0.0, 1.0);
+        if (pressure > 0 && Draw() < static_cast<float>(pressure)) {
+            curAIState = State::Attack;
+            reason = "pressure";
+        }
+    }
+    if (curAIState == State::Attack && manning > 0) lastAttackAt = now;
     Report(reason);
     if (curAIState == State::Attack) {
         if (AIAttack* attack = AIAttack::current) attack->AllSoldiersFirstTrenchLeave();

@@ -20,6 +20,8 @@ class AIBehaviour : public engine::Component {
     AIState::AIStateEnum curAIState = AIState::AIStateEnum::Attack;
     int _checkStateDelay = 20;
     int _checkIntermediaryDelay = 2;
+    // When the computer last attacked out of a manned front trench (game time).
+    double lastAttackAt = 0;
 
     void StartAI();
     void SelectState();
