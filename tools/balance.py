@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Plays every campaign level N times per difficulty with the bot at a weak and a strong skill
-(the headless runner's parallel battles) and writes the bot's win rate and the battle length per
-level into docs/balance.md, with a chart in docs/balance.png.
+"""Plays every campaign level N times per difficulty with the bot at a weak and a strong skill,
+attacking from the left (as the campaign does) and from the right (the same level with the sides
+swapped), through the headless runner's parallel battles, and writes the bot's results and every
+battle's length per level into docs/balance.md, with a chart per direction in docs/balance.png
+and docs/balance_right.png and every battle in docs/balance_battles.csv.
 
-Usage: tools/balance.py [--runner build/nomansland] [--runs 8] [--jobs 8]
+Usage: tools/balance.py [--runner build/nomansland] [--runs 8] [--jobs 6]
                         [--levels 20-26] [--print]
 
---levels plays only some levels and --print shows the table instead of writing the page, for
+--levels plays only some levels and --print shows the tables instead of writing the page, for
 quick rounds while tuning; the page is always written from all levels.
 """
 import argparse
@@ -84,7 +86,11 @@ the computer now beats it outright more often, but its share of stalemates did n
 would narrow the gap between easy and hard, or end the stalemates, lies outside the level data:
 the difficulty's fixed 2 or 3 seconds and the computer's attack rules.
 """
-UNTIL = 900  # seconds; a battle still running then counts as lost by the bot
+# Game seconds a battle may run; one still running then is undecided (neither won nor lost).
+UNTIL = 1200
+# No battle of a capable player should run longer than this.
+LONG = 900
+DIRECTIONS = {"left": "AttackDirectionLeftOff", "right": "AttackDirectionRightOff"}
 
 
 def run_battles(runner, jobs, scenarios):
@@ -209,35 +215,51 @@ def parse_levels(text):
     return sorted(set(levels))
 
 
-def table(levels, rates, lengths, wins):
+def cell(results):
+    """won-lost-undecided / median length / longest battle, in seconds."""
+    won = sum(1 for w, _ in results if w == "player")
+    lost = sum(1 for w, _ in results if w == "computer")
+    times = [t for _, t in results]
+    return f"{won}-{lost}-{len(results) - won - lost} / {statistics.median(times):.0f} / {max(times):.0f}"
+
+
+def table(levels, results, skills=tuple(SKILLS)):
     lines = ["| Level | " + " | ".join(
-        f"{s} {DIFFICULTIES[d]} win / median / fastest win s" for s in SKILLS for d in DIFFICULTIES)
-        + " |", "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+        f"{s} {DIFFICULTIES[d]}" for s in skills for d in DIFFICULTIES) + " |",
+        "|---|" + "---|" * (len(skills) * len(DIFFICULTIES))]
     for level in levels:
-        cells = []
-        for s in SKILLS:
-            for d in DIFFICULTIES:
-                rate = rates[(s, d)][level]
-                med = statistics.median(lengths[(s, d)][level])
-                won = [t for t, w in zip(lengths[(s, d)][level], wins[(s, d)][level]) if w]
-                fastest = f"{min(won):.0f}" if won else "-"
-                cells.append(f"{rate:.0%} / {med:.0f} / {fastest}")
+        cells = [cell(results[(s, d, level)]) for s in skills for d in DIFFICULTIES]
         lines.append(f"| {level} | " + " | ".join(cells) + " |")
     return lines
 
 
-def bands(levels, rates):
-    lines = ["| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in SKILLS
+def rate(results):
+    return sum(1 for w, _ in results if w == "player") / len(results)
+
+
+def bands(levels, results, skills=tuple(SKILLS)):
+    lines = ["| Levels | " + " | ".join(f"{s} {DIFFICULTIES[d]}" for s in skills
                                        for d in DIFFICULTIES) + " |",
-             "|---|" + "---|" * (len(SKILLS) * len(DIFFICULTIES))]
+             "|---|" + "---|" * (len(skills) * len(DIFFICULTIES))]
     for first, last in BANDS:
         inside = [l for l in levels if first <= l <= last]
         if not inside:
             continue
-        cells = [statistics.mean(rates[(s, d)][l] for l in inside)
-                 for s in SKILLS for d in DIFFICULTIES]
+        cells = [statistics.mean(rate(results[(s, d, l)]) for l in inside)
+                 for s in skills for d in DIFFICULTIES]
         lines.append(f"| {first}-{last} | " + " | ".join(f"{c:.0%}" for c in cells) + " |")
     return lines
+
+
+def summary(results, skill):
+    """Won, lost and undecided battles of one skill, how many ran past LONG, and the longest."""
+    every = [r for (s, _, _), per in results.items() if s == skill for r in per]
+    won = sum(1 for w, _ in every if w == "player")
+    lost = sum(1 for w, _ in every if w == "computer")
+    past = sum(1 for _, t in every if t > LONG)
+    return (f"{skill}: {len(every)} battles, {won} won, {lost} lost, "
+            f"{len(every) - won - lost} undecided at {UNTIL} s; {past} ran past {LONG} s; "
+            f"the longest {max(t for _, t in every):.0f} s")
 
 
 def main():
@@ -246,58 +268,95 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--runner", default=os.path.join(root, "build", "nomansland"))
     p.add_argument("--runs", type=int, default=8)
-    p.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    p.add_argument("--jobs", type=int, default=6)
     p.add_argument("--levels", type=parse_levels, default=list(LEVELS),
                    help="levels to play, such as 20-26 or 1,4,9 (only printed unless all)")
-    p.add_argument("--print", action="store_true", help="print the table, write nothing")
+    p.add_argument("--directions", default="left,right",
+                   help="left, right or both (left,right)")
+    p.add_argument("--skills", default=",".join(SKILLS), help="weak, strong or both")
+    p.add_argument("--print", action="store_true", help="print the tables, write nothing")
     a = p.parse_args()
-    write = not a.print and a.levels == list(LEVELS)
+    directions = [d for d in a.directions.split(",") if d]
+    skills = [k for k in a.skills.split(",") if k]
+    if any(d not in DIRECTIONS for d in directions) or any(k not in SKILLS for k in skills):
+        p.error("directions are left and right, skills weak and strong")
+    write = (not a.print and a.levels == list(LEVELS) and directions == list(DIRECTIONS)
+             and skills == list(SKILLS))
     keys, scenarios = [], []
-    for skill_name, skill in SKILLS.items():
-        for d in DIFFICULTIES:
-            for level in a.levels:
-                for run in range(a.runs):
-                    keys.append((skill_name, d, level))
-                    scenarios.append({"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
-                                      "campaignSpecials": specials_for(skill_name, level, run),
-                                      "player": "bot", "bot": {"skill": skill},
-                                      "prefs": {"CampaignDifficulty": d,
-                                                **upgrades_before(level)}})
+    for direction in directions:
+        for skill_name in skills:
+            for d in DIFFICULTIES:
+                for level in a.levels:
+                    for run in range(a.runs):
+                        keys.append((direction, skill_name, d, level, 1000 + run))
+                        scenario = {"seed": 1000 + run, "until": UNTIL, "campaignLevel": level,
+                                    "campaignSpecials": specials_for(skill_name, level, run),
+                                    "player": "bot", "bot": {"skill": SKILLS[skill_name]},
+                                    "prefs": {"CampaignDifficulty": d, **upgrades_before(level)}}
+                        if direction == "right":
+                            scenario["direction"] = DIRECTIONS[direction]
+                        scenarios.append(scenario)
     reports = run_battles(a.runner, a.jobs, scenarios)
-    wins, lengths = {}, {}
+    results = {direction: {} for direction in directions}
     for key, r in zip(keys, reports):
-        k = (key[0], key[1])
-        wins.setdefault(k, {}).setdefault(key[2], []).append(r.get("winner") == "player")
-        lengths.setdefault(k, {}).setdefault(key[2], []).append(r.get("time", UNTIL))
-    rates = {k: {l: sum(v) / len(v) for l, v in per.items()} for k, per in wins.items()}
-    rows = table(a.levels, rates, lengths, wins)
-    band_rows = bands(a.levels, rates)
+        results[key[0]].setdefault(key[1:4], []).append((r.get("winner"), r.get("time", UNTIL)))
     if not write:
-        print("\n".join(rows + [""] + band_rows))
+        present = [k for k in SKILLS if k in skills]
+        for direction in directions:
+            per = results[direction]
+            print(f"## from the {direction}")
+            print("\n".join(table(a.levels, per, present) + [""] + bands(a.levels, per, present)))
+            for k in present:
+                print(summary(per, k))
+        for key, r in zip(keys, reports):
+            if r.get("time", UNTIL) > LONG:
+                print("past", LONG, "s:", *key, r.get("winner") or "undecided", r.get("time"))
         return
-    chart(os.path.join(root, "docs", "balance.png"), rates, lengths)
+    for direction, png in (("left", "balance.png"), ("right", "balance_right.png")):
+        per = results[direction]
+        rates = {(s, d): {l: rate(per[(s, d, l)]) for l in LEVELS} for s in SKILLS
+                 for d in DIFFICULTIES}
+        lengths = {(s, d): {l: [t for _, t in per[(s, d, l)]] for l in LEVELS} for s in SKILLS
+                   for d in DIFFICULTIES}
+        chart(os.path.join(root, "docs", png), rates, lengths)
+    with open(os.path.join(root, "docs", "balance_battles.csv"), "w") as f:
+        f.write("direction,skill,difficulty,level,seed,winner,seconds\n")
+        for key, r in zip(keys, reports):
+            f.write(f"{key[0]},{key[1]},{DIFFICULTIES[key[2]]},{key[3]},{key[4]},"
+                    f"{r.get('winner') or 'undecided'},{r.get('time', UNTIL):.2f}\n")
     lines = ["# Campaign balance", "",
              "Regenerate with (from a release build, `scripts/build.sh release`):", "",
-             "    tools/balance.py --runs " + str(a.runs), "",
-             "The bot plays every campaign level " + str(a.runs) + " times per difficulty (seeds "
-             "1000 onwards, battles cut at " + str(UNTIL) + " s and counted as lost), at a weak "
-             "(skill 0.3) and a strong (skill 0.9) hand. The strong bot takes the two strongest "
-             "specials it has into the level (mortar, assault, strafing run, artillery, "
-             "grenadiers, tank, as measured); the weak one goes through every pair of the specials "
-             "it has, one pair a run. Both own the upgrades a player has bought by then (a "
-             "point after every even level up to 22, \"Health\" and \"Soldier\" first). Each "
-             "cell: win rate / median battle length / shortest won battle, in seconds. "
-             "`--levels 20-26 --print` plays a few levels and prints their table while "
-             "tuning.", "",
-             "![win rate and median battle length per level](balance.png)", "",
-             "Above: the win rate per level; below: the median battle length (the cut at the "
-             "top). Light lines: the weak bot; dark: the strong one; green easy, amber medium, "
-             "red hard.",
-             ""] + rows + ["", "Win rate per band of levels:", ""] + band_rows
-    lines += [""] + SHAPING.rstrip("\n").split("\n")
+             "    tools/balance.py --runs " + str(a.runs) + " --jobs 6", "",
+             "The bot plays every campaign level " + str(a.runs) + " times per difficulty and "
+             "direction (seeds 1000 onwards, battles cut at " + str(UNTIL) + " s; a battle "
+             "still running then is undecided, neither won nor lost), at a weak (skill 0.3) and "
+             "a strong (skill 0.9) hand, attacking from the left as the campaign does and from "
+             "the right (the same level with the sides swapped, which the campaign never "
+             "plays; it measures the computer opponent both ways). The strong bot takes the "
+             "two strongest specials it has into the level (mortar, assault, strafing run, "
+             "artillery, grenadiers, tank, as measured); the weak one goes through every pair "
+             "of the specials it has, one pair a run. Both own the upgrades a player has bought "
+             "by then (a point after every even level up to 22, \"Health\" and \"Soldier\" "
+             "first). Each cell: battles won-lost-undecided by the bot / median battle length / "
+             "longest battle, in seconds; every battle with its length is in "
+             "[balance_battles.csv](balance_battles.csv). `--levels 20-26 --print` plays a few "
+             "levels and prints their tables while tuning.", ""]
+    for direction in DIRECTIONS:
+        per = results[direction]
+        png = "balance.png" if direction == "left" else "balance_right.png"
+        lines += [f"## Attacking from the {direction}", "",
+                  f"![win rate and median battle length per level]({png})", "",
+                  "Above: the win rate per level; below: the median battle length (the cut at "
+                  "the top). Light lines: the weak bot; dark: the strong one; green easy, amber "
+                  "medium, red hard.", ""]
+        lines += table(list(LEVELS), per) + ["", "Win rate per band of levels:", ""]
+        lines += bands(list(LEVELS), per) + [""]
+        lines += ["- " + summary(per, s) for s in SKILLS] + [""]
+    lines += SHAPING.rstrip("\n").split("\n")
     with open(os.path.join(root, "docs", "balance.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    print("wrote docs/balance.md and docs/balance.png")
+    print("wrote docs/balance.md, docs/balance.png, docs/balance_right.png and "
+          "docs/balance_battles.csv")
 
 
 if __name__ == "__main__":
