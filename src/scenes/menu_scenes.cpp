@@ -169,7 +169,8 @@ class ModalNotices : public engine::Component {
     std::vector<engine::Handle<engine::Canvas>> notices;
     std::vector<engine::Handle<engine::Canvas>> beneath;
 
-    void Update() override {
+    // After every other update, so a notice shown this frame never shows with another.
+    void LateUpdate() override {
         QueueNotices();
         if (!current) {
             for (const auto& h : held) {
@@ -259,12 +260,22 @@ std::function<void()> GoBack(engine::Scene& s, const std::string& target) {
     return [t] { t->StartTransitionBack(); };
 }
 
+// Carried across loads with the menus' wind: whatever scene it arrives in, a battle (from the
+// campaign map, the freeplay pages or the tutorial) has its own sounds, and the wind goes.
+class WindLeavesBattles : public engine::Component {
+  public:
+    void Update() override {
+        if (auto* wind = Owner().GetComponent<Wind>()) wind->OnSceneLoaded(GetScene().Name());
+    }
+};
+
 // The wind that blows over every menu screen: made by the first one and kept across the menus'
 // screen changes (so it does not start again at each), gone once a battle loads.
 engine::AudioPlayer* MenuWind(engine::Scene& s) {
     GameObject* wind = s.FindWithTag(std::string(tags::kWind));
     if (!wind) {
         wind = &s.Instantiate(WindTemplate(), {});
+        wind->AddComponent<WindLeavesBattles>();
         s.DontDestroyOnLoad(*wind);
     }
     return wind->GetComponent<engine::AudioPlayer>();
@@ -942,10 +953,6 @@ void BuildPanelTransition(engine::Scene& s) {
 }
 
 void BuildMenuBattleExtras(engine::Scene& s) {
-    // The menus' wind has come along; a battle has its own sounds.
-    for (GameObject* o : s.FindAllWithTag(std::string(tags::kWind))) {
-        if (auto* wind = o->GetComponent<Wind>()) wind->OnSceneLoaded(s.Name());
-    }
     GameObject& pp = s.CreateObject("PostProcessing");
     pp.SetTag("PostProcessing");
     pp.AddComponent<engine::ColorGrading>();
