@@ -183,6 +183,14 @@ void SoundSystem::OnStop(engine::AudioPlayer& player) {
     loops.erase(it);
 }
 
+size_t SoundSystem::PlayingVoices() const {
+    if (!device) return 0;
+    SDL_LockAudioDevice(deviceId);
+    const size_t n = mixer->Voices();
+    SDL_UnlockAudioDevice(deviceId);
+    return n;
+}
+
 void SoundSystem::Update() {
     if (!device || loops.empty()) return;
     SDL_LockAudioDevice(deviceId);

@@ -51,6 +51,8 @@ class SoundSystem {
     // Once a frame: a looping player's volume reaches its voice (a toggle raises or mutes it at
     // once), and the loop of a player that has gone (its scene unloaded) stops.
     void Update();
+    // Voices the mixer is playing (0 without a device).
+    size_t PlayingVoices() const;
 
   private:
     void OnPlay(engine::AudioPlayer& player, const std::string& clip);
