@@ -70,21 +70,31 @@ from -1 to -7 s and the other classes' from -3 to -9 s, restarting a notch easie
 artillery strike takes the tank's place (14) and on the second map (19). Rain is random in every campaign battle, so the levels' rain only
 tells the story.
 
-What that gives, with 20 runs a cell: the strong bot wins 97 to 100% of levels 1 to 15 (band
-averages), falling to 89 to 100% on 16 to 19, 78 to 100% on 20 to 22 and 57 to 90% on 23 to 26
-(hard 25% on level 26, its lowest cell); from level 6 on every band has easy at or above medium
-at or above hard (on 1 to 5: 99, 100 and 98%). The weak bot wins 92 to 99% of levels 1 to 10, 48
-to 61% of 11 to 15 and 4 to 20% from 16 on, below the strong bot everywhere but level 4, easy
-(100% against 95%) and level 7, hard (90% against 85%), neither changed by this tuning; it never
-wins level 17 on easy or hard, nor levels 18, 25 and 26 on hard. No battle is won in under a
-minute.
+What that gave when the levels were tuned (20 runs a cell, battles cut at 900 s and counted as
+lost, from the left only): the strong bot won 97 to 100% of levels 1 to 15 (band averages),
+falling to 57 to 90% on 23 to 26 (hard 25% on level 26); the weak bot 92 to 99% of levels 1 to
+10, 48 to 61% of 11 to 15 and 4 to 20% from 16 on. Most of the strong bot's "losses" there were
+battles still running at the cut.
 
-The cut is where the strong bot's losses come from: over levels 14 to 26 it won 89% of its
-battles, 10% reached the cut and under 1% were lost outright (before the faster recharges: 100,
-0 and 0%). The weak bot won 16%, reached the cut in 52% and lost 33% (before: 42, 47 and 11%), so
-the computer now beats it outright more often, but its share of stalemates did not fall. What
-would narrow the gap between easy and hard, or end the stalemates, lies outside the level data:
-the difficulty's fixed 2 or 3 seconds and the computer's attack rules.
+## Long battles
+
+Measured again once the computer read the field from either edge (its front had been its
+lowest-numbered trench, from the right its rearmost, so its attack strike fell on its own men),
+the player's confirmed strikes stopped moving to a later tap, a manned computer front that has
+not attacked for a minute grows impatient (each decision then attacks with a chance rising to
+certain over two minutes), and the bot presses home sooner (every ready button from the fifth
+minute, every front of two or more from the seventh, where it waited to the eighth and the
+thirteenth). The same 20 runs a cell before these changes, from the left, with the same 1200 s
+cut: the strong bot won 1536 of its 1560 battles, lost 9 and left 15 undecided, and 77 of them
+ran past 900 s; the weak bot won 1063, lost 311, left 186 undecided and ran past 900 s in 381.
+After (tables above): the strong bot's battles past 900 s fell to 22 from the left and 19 from
+the right (30 of the 41 on levels 23 to 26, 33 on hard; 7 undecided each way); the weak bot's
+to 199 and 193. The band averages keep their order (easier levels and difficulties above harder ones,
+falling band by band from level 11); the weak bot wins more of the late levels than before (23
+to 26: 48, 41 and 22% from the left, against 26, 27 and 14%), as it now presses home from the
+fifth minute. What still runs long is a tug of war at the computer's last trench on the hardest
+levels: its riflemen come every three seconds from the edge just behind that trench, while the
+player's walk the length of the field.
 """
 # Game seconds a battle may run; one still running then is undecided (neither won nor lost).
 UNTIL = 1200
