@@ -32,6 +32,8 @@ struct ShotTarget {
 
 class Encounter : public engine::Component {
   public:
+    Encounter() { RunOnGameTime(); }
+
     static constexpr float kLyingBoxOffsetY = -0.2f;
     static constexpr float kRangeBoxHeight = 20;
     static constexpr double kCrouchedShotSeconds = 0.4;
