@@ -97,7 +97,8 @@ class Encounter : public engine::Component {
 
     // One shot at a volume, hit or miss, with everything that follows: the kill or the tank's
     // damage, the smoke puff of a miss, the tracer and a new aim time. anyTankName also takes a
-    // volume whose name only contains "Tank" for a tank. Returns false if the target is gone.
+    // volume whose name only contains "Tank" for a tank. Returns false if the target is gone or
+    // the shooter is dead.
     bool ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName = false);
     // Draws the time to aim before the next shot, by class and whether the soldier is in a trench.
     void DrawAimTime();
@@ -116,6 +117,8 @@ class Encounter : public engine::Component {
     // No enemy listed: none in reach, as of the last clean of the list (an enemy that left the
     // field since still counts until the next).
     bool NoEnemyListed() const;
+    // The soldier is dead (or gone): he fires nothing.
+    bool ShooterDown() const;
     engine::BoxVolume* RangeVolume() const;
     // For the battle record: an enemy is in reach; a fight has begun and not yet been left.
     bool enemyInReach = false;
