@@ -222,6 +222,28 @@ engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::str
     return *canvas;
 }
 
+// The screen's notice of what went wrong, above every other layer; while it is up the controls of
+// the layers already there take no clicks.
+MenuNotice& BuildMenuNotice(engine::Scene& s) {
+    std::vector<engine::Handle<engine::Canvas>> beneath;
+    for (GameObject* o : s.Objects()) {
+        if (auto* c = o->GetComponent<engine::Canvas>())
+            beneath.push_back(c->HandleAs<engine::Canvas>());
+    }
+    Ui ui{s};
+    GameObject& layer = ui.Layer(kMenuNoticeName, kNoticeLayer + 2, false);
+    auto& notice = layer.AddComponent<MenuNotice>();
+    notice.canvas = layer.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
+    GameObject& panel = ui.Panel(layer, "Panel", {0, 0}, {860, 400});
+    notice.text = ui.Text(panel, "Text", "", {0, -40}, 24, {820, 250}).HandleAs<engine::UiText>();
+    MenuNotice* n = &notice;
+    ui.Button(panel, "NoticeOK", "OK", {0, 140}, [n] { n->Hide(); }, {180, 56});
+    auto& modal = s.CreateObject("MenuNoticeModal").AddComponent<ModalNotices>();
+    modal.notices = {notice.canvas};
+    modal.beneath = std::move(beneath);
+    return notice;
+}
+
 // ---- Main menu with the campaign layer ----
 
 void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
@@ -276,7 +298,10 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     newCampaign.selectDifficulty = difficulty.HandleAs<SelectDifficulty>();
     NewCampaign* nc = &newCampaign;
     const auto toMap = GoTo(s, kCampaignMapScene);
-    ui.Button(campaign, "NewCampaignButton", "New campaign", {-150, 100}, [nc, toMap] {
+    MenuNotice* notice = &BuildMenuNotice(s);
+    ui.Button(campaign, "NewCampaignButton", "New campaign", {-150, 100}, [nc, toMap, notice] {
+        // A campaign that could not be fought is not begun over the one stored.
+        if (!CheckCampaignBattle(1, notice)) return;
         nc->StartNewCampaign();
         toMap();
     });
@@ -377,8 +402,10 @@ void BuildCampaignMap(engine::Scene& s) {
     LevelSelection* sel = &go;
     const auto toSpecials = GoTo(s, kCampaignSpecialsScene);
     ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [sel, toSpecials] {
+        const int level = CampaignLevelToPlay();
+        if (!CheckCampaignBattle(level, sel->notice.Get())) return;
         // Before the first special arrives there is nothing to choose.
-        if (Store().GetInt(P::CurrentLevelID) >= kSpecialArrivalLevels[0]) {
+        if (level >= kSpecialArrivalLevels[0]) {
             toSpecials();
         } else {
             sel->SwitchToLastScene();
@@ -399,6 +426,9 @@ void BuildCampaignMap(engine::Scene& s) {
                                                  "Icon/StrafingRun",      "Icon/German/Tank"};
     for (std::size_t i = 0; i < arrivals.size(); ++i)
         arrival.buttonsImages[i] = ArmyIcon(s, true, arrivals[i]);
+    MenuNotice& notice = BuildMenuNotice(s);
+    selector.notice = notice.HandleAs<MenuNotice>();
+    go.notice = selector.notice;
 }
 
 struct UpgradeLabel {
@@ -513,6 +543,7 @@ void BuildCampaignSpecials(engine::Scene& s) {
     LevelSelection* sel = &go;
     ui.Button(layer, "FightButton", "Fight!", {200, 260}, [sel] { sel->SwitchToLastScene(); });
     ui.Button(layer, "BackButton", "Back", {-200, 260}, GoBack(s, kCampaignMapScene));
+    go.notice = BuildMenuNotice(s).HandleAs<MenuNotice>();
 }
 
 // ---- Freeplay pages ----
@@ -849,6 +880,13 @@ void RegisterMenuScenes(engine::Runtime& runtime, const MenuHooks& hooks) {
     runtime.RegisterScene(kFreeplaySpecialsScene, BuildFreeplaySpecials);
     runtime.RegisterScene(kSettingsScene, [hooks](engine::Scene& s) { BuildSettings(s, hooks); });
     runtime.RegisterScene(kStatisticsScene, BuildStatistics);
+}
+
+MenuNotice& EnsureMenuNotice(engine::Scene& scene) {
+    if (GameObject* o = scene.Find(kMenuNoticeName)) {
+        if (auto* n = o->GetComponent<MenuNotice>()) return *n;
+    }
+    return BuildMenuNotice(scene);
 }
 
 }  // namespace game
