@@ -255,8 +255,11 @@ TEST_F(CommandLineTest, PlayWhoseProgressCannotBeSavedExitsWithStatusOne) {
     GTEST_SKIP() << "the window is not part of this build";
 #endif
     Write("file", "");
+    // In a sanitizer build the video and font libraries keep allocations to the end of the
+    // process (as in the window walks); the game's own memory is leak-checked by the unit tests.
+    const std::string quiet = "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; ";
     const Outcome run =
-        Nomansland("play --quit-after 1", "",
+        Nomansland("play --quit-after 1", quiet,
                    "XDG_DATA_HOME=" + (dir / "file").string() +
                        " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60");
     EXPECT_EQ(run.status, 1) << run.err;
@@ -266,7 +269,7 @@ TEST_F(CommandLineTest, PlayWhoseProgressCannotBeSavedExitsWithStatusOne) {
 
     // With a data folder that takes the save, the same run ends with status 0.
     const Outcome saved = Nomansland(
-        "play --quit-after 1", "",
+        "play --quit-after 1", quiet,
         "XDG_DATA_HOME=" + dir.string() + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "nomansland" / "settings.json"));
