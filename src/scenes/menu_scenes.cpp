@@ -338,10 +338,10 @@ engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::str
 // lists it with its other notices.
 MenuNotice& BuildMenuNotice(engine::Scene& s) {
     Ui ui{s};
-    GameObject& layer = ui.Layer(kMenuNoticeName, kNoticeLayer + 2, false);
+    GameObject& panel = NoticeLayer(s, kMenuNoticeName, {860, 400}, kNoticeLayer + 2);
+    GameObject& layer = *panel.Parent();
     auto& notice = layer.AddComponent<MenuNotice>();
     notice.canvas = layer.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
-    GameObject& panel = ui.Panel(layer, "Panel", {0, 0}, {860, 400});
     notice.text = ui.Text(panel, "Text", "", {0, -40}, 24, {820, 250}).HandleAs<engine::UiText>();
     MenuNotice* n = &notice;
     ui.Button(panel, "NoticeOK", "OK", {0, 140}, [n] { n->Hide(); }, {180, 56});
