@@ -1,0 +1,119 @@
+#include "game/effects/trench_look.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animator.h"
+#include "engine/animator_controller.h"
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+
+namespace game {
+namespace {
+
+// Light field grey and light khaki: the tunics' own colours, bright enough over mud and sky.
+constexpr engine::Color kGermanColour{0.68f, 0.80f, 0.70f, 1};
+constexpr engine::Color kBritishColour{0.93f, 0.80f, 0.48f, 1};
+
+Soldier* FirstHolder(const Trench& t) {
+    for (const auto& h : t.soldiersInTrench) {
+        Soldier* s = h.Get();
+        if (s && !s->isDead) return s;
+    }
+    return nullptr;
+}
+
+// The soldier's sprite and those of everything he carries (shadow, star, flash, messages).
+void SetDrawnOffset(engine::GameObject& o, float x) {
+    if (auto* s = o.GetComponent<engine::SpriteRenderer>()) s->drawOffset.x = x;
+    if (auto* t = o.GetComponent<engine::TextRenderer>()) t->drawOffset.x = x;
+    for (engine::GameObject* child : o.Children()) SetDrawnOffset(*child, x);
+}
+
+float MoveTowards(float from, float to, float step) {
+    if (std::fabs(to - from) <= step) return to;
+    return from + (to > from ? step : -step);
+}
+
+}  // namespace
+
+engine::Color HolderColour(const Soldier* holder) {
+    if (!holder) return kNobodyColour;
+    if (const auto* a = holder->Owner().GetComponent<engine::Animator>()) {
+        return a->Controller().look.nation == engine::LookNation::British ? kBritishColour
+                                                                          : kGermanColour;
+    }
+    return holder->AIControlled ? kBritishColour : kGermanColour;
+}
+
+bool TrenchHolderLook::EnemyHolds() const {
+    const Trench* t = trench.Get();
+    const Soldier* first = t ? FirstHolder(*t) : nullptr;
+    return first && first->AIControlled;
+}
+
+void TrenchHolderLook::LateUpdate() {
+    const Trench* t = trench.Get();
+    if (!t) return;
+    if (engine::TextRenderer* text = counter.Get()) text->color = HolderColour(FirstHolder(*t));
+    // The lock acts only on the player's own men: over a trench the enemy holds it has nothing
+    // to say and cannot be pressed. It keeps its state and shows again once the enemy is out.
+    if (engine::GameObject* icon = lock.Get()) {
+        const bool shown = t->showLock && !EnemyHolds();
+        if (icon->ActiveSelf() != shown) icon->SetActive(shown);
+    }
+}
+
+float TrenchSpread::DrawnOffset(const Soldier& soldier) {
+    const auto* s = soldier.Owner().GetComponent<engine::SpriteRenderer>();
+    return s ? s->drawOffset.x : 0;
+}
+
+void TrenchSpread::LateUpdate() {
+    const Trench* t = trench.Get();
+    if (!t) return;
+    engine::GameObject* volume = &t->Owner();
+    // The men who have taken a position here, in the order they came (those passing through stand
+    // at the edge for a moment and walk on).
+    std::vector<Soldier*> placed;
+    for (const auto& h : t->soldiersInTrench) {
+        Soldier* s = h.Get();
+        if (!s || s->isDead || !s->isInTrench || s->enterAndLeaveTrenchCounter) continue;
+        if (s->currentTrench.Get() != volume) continue;
+        placed.push_back(s);
+    }
+    const float step = engine::Time::DeltaTime() * kShuffleSpeed;
+    const float centreX = volume->Position().x;
+    const std::size_t n = placed.size();
+    const float width = kCutRight - kCutLeft;
+    const float gap = n > 1 ? std::min(kWidestStep, width / static_cast<float>(n - 1)) : 0;
+    // The first man in stands nearest the enemy, the rest behind him.
+    const bool facesLeft = n > 0 && placed.front()->MovesLeft();
+    const float middle = (kCutLeft + kCutRight) / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        Soldier* s = placed[i];
+        const float fromMiddle = (static_cast<float>(n - 1) / 2 - static_cast<float>(i)) * gap;
+        const float x = centreX + middle + (facesLeft ? -fromMiddle : fromMiddle);
+        const float target = x - s->Owner().Position().x;
+        SetDrawnOffset(s->Owner(), MoveTowards(DrawnOffset(*s), target, step));
+        if (std::find_if(spread.begin(), spread.end(), [s](const engine::Handle<Soldier>& h) {
+                return h.Get() == s;
+            }) == spread.end())
+            spread.push_back(s->HandleAs<Soldier>());
+    }
+    // Those who climbed out walk back into their own place.
+    std::erase_if(spread, [&](const engine::Handle<Soldier>& h) {
+        Soldier* s = h.Get();
+        if (!s) return true;
+        if (std::find(placed.begin(), placed.end(), s) != placed.end()) return false;
+        // The fallen stay where they fell; a man in another trench is that trench's to place.
+        if (s->isDead || (s->isInTrench && s->currentTrench.Get() != volume)) return true;
+        const float now = MoveTowards(DrawnOffset(*s), 0, step);
+        SetDrawnOffset(s->Owner(), now);
+        return now == 0;
+    });
+}
+
+}  // namespace game
