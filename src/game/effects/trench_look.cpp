@@ -13,9 +13,10 @@
 namespace game {
 namespace {
 
-// Light field grey and light khaki: the tunics' own colours, bright enough over mud and sky.
-constexpr engine::Color kGermanColour{0.68f, 0.80f, 0.70f, 1};
-constexpr engine::Color kBritishColour{0.93f, 0.80f, 0.48f, 1};
+// Field grey and khaki: the tunics' own colours, deep enough to stand out from the white of an
+// empty trench's counter against the sky.
+constexpr engine::Color kGermanColour{0.42f, 0.62f, 0.50f, 1};
+constexpr engine::Color kBritishColour{0.86f, 0.68f, 0.30f, 1};
 
 Soldier* FirstHolder(const Trench& t) {
     for (const auto& h : t.soldiersInTrench) {

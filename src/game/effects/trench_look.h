@@ -17,7 +17,7 @@ namespace game {
 class Soldier;
 class Trench;
 
-// The uniform colour of the side the soldier is drawn as, lightened to read as text.
+// The uniform colour of the side the soldier is drawn as (the counter's colour while he holds it).
 engine::Color HolderColour(const Soldier* holder);
 inline constexpr engine::Color kNobodyColour{0.93f, 0.91f, 0.86f, 1};
 
@@ -36,8 +36,8 @@ class TrenchHolderLook : public engine::Component {
 class TrenchSpread : public engine::Component {
   public:
     // The trench's earth cut, from its centre: the men stand between these.
-    static constexpr float kCutLeft = -0.8f;
-    static constexpr float kCutRight = 0.7f;
+    static constexpr float kCutLeft = -0.75f;
+    static constexpr float kCutRight = 0.5f;
     // Neighbours stand no farther apart than this, however few they are.
     static constexpr float kWidestStep = 0.4f;
     // How fast a man shuffles to his place, and back to his own on climbing out (units a second).
