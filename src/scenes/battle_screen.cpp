@@ -387,7 +387,8 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     // Where the salvo will fall while the strike is aimed.
     const float salvoReach =
         kAbilityTemplate.artillerySpreadX + kWeaponTemplate.shellBlastSize.x / 2;
-    auto& strikeAim = overlay.AddComponent<StrikeAim>();
+    // On its own object: it must see the overlay close to hide the band.
+    auto& strikeAim = scene.CreateObject("StrikeAim").AddComponent<StrikeAim>();
     strikeAim.overlay = abilityOverlay.HandleAs<AbilityOverlay>();
     strikeAim.band = CreateStrikeAimBand(scene, salvoReach).GetHandle();
     strikeAim.groundY = kStrikeGroundLine - kSoldierSoles;
