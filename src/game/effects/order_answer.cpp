@@ -4,6 +4,7 @@
 
 #include "engine/box_volume.h"
 #include "engine/clock.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/encounter.h"
 #include "game/battle/soldier.h"
@@ -40,6 +41,11 @@ OrderOutcome JudgeOrder(engine::Scene& scene, engine::Vec2 point, engine::Vec2 m
 void OrderAnswer::Show(OrderOutcome outcome, engine::Vec2 at) {
     lastOutcome = outcome;
     answers += 1;
+    if (BattleRecord::Listening()) {
+        static const char* const kNames[] = {"sent", "fighting", "nobody"};
+        BattleRecord::Report("orderAnswer", {{"answer", kNames[static_cast<int>(outcome)]},
+                                             {"x", BattleRecord::Coord(at.x)}});
+    }
     shownFor = 0;
     shownAt = at;
     engine::GameObject* mark = orderMark.Get();

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "game/battle/battle_record.h"
 #include "game/command/button_handler.h"
 
 namespace game {
@@ -38,6 +39,8 @@ void RefusedPress::Settle() {
 void RefusedPress::Refuse(ButtonHandler& button) {
     if (refused.Get() != &button) Settle();
     refused = button.HandleAs<ButtonHandler>();
+    if (BattleRecord::Listening())
+        BattleRecord::Report("refusedPress", {{"button", button.Owner().Name()}});
     shakeFor = 0;
     textFor = 0;
     if (engine::UiText* t = text.Get()) {
