@@ -43,8 +43,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   }
 
   # The first battle: units, a trench order, the strafing run, the pause menu; recorded.
+  trace="$work/a.jsonl"
   "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/a.jsonl" \
-      --record "$work/battle.json" --quit-after 150 &
+      --record "$work/battle.json" --shots "$work" --quit-after 150 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/a.jsonl" 60
@@ -60,6 +61,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   click $plane
   xdotool mousemove --window "$window" 300 410 mousedown 1
   for x in $(seq 310 20 700); do xdotool mousemove --window "$window" $x $(( 410 + (x - 300) / 20 )); sleep 0.02; done
+  shot strafing_aim
   xdotool mouseup 1
   sleep 0.3
   click $plane
@@ -182,7 +184,7 @@ grep -q '"answer":"\(sent\|fighting\)"' "$d" || fail "the click on the held tren
 grep -q '"answer":"nobody"' "$d" || fail "the click on the empty field gave no answer"
 if [ -n "$shots_out" ]; then
   mkdir -p "$shots_out"
-  for s in trench_held trench_clicks nobody_to_send artillery_aiming refused_press; do
+  for s in strafing_aim trench_held trench_clicks nobody_to_send artillery_aiming refused_press; do
     cp "$work/shots/$s.png" "$shots_out/${s}_1280x720.png"
   done
   echo "screenshots in $shots_out"
