@@ -133,9 +133,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   wait_for "\"which\":\"artillery\"" "$trace" 5
   # Pressed during the shared recharge and dragged: refused where it shows, and no pan.
   cameras=$(grep -c "\"camera\"" "$trace" || true)
-  xdotool mousemove --window "$window" ${plane% *} ${plane#* } mousedown 1; sleep 0.15
-  for x in $(seq 1200 -40 800); do xdotool mousemove --window "$window" $x 640; sleep 0.02; done
+  xdotool mousemove --window "$window" ${plane% *} ${plane#* } mousedown 1; sleep 0.05
   shot refused_press
+  for x in $(seq 1200 -40 800); do xdotool mousemove --window "$window" $x 640; sleep 0.02; done
   xdotool mouseup 1; sleep 0.3
   wait_for "AbilityPlaneOn.*refusedPress" "$trace" 5
   [ "$(grep -c "\"camera\"" "$trace" || true)" = "$cameras" ] || { echo "FAIL: the refused press panned the camera"; exit 1; }

@@ -76,7 +76,7 @@ void RefusedPress::Update() {
             const float left = 1 - shakeFor / kShakeSeconds;
             if (engine::RectTransform* r = RectOf(*b))
                 r->position.x = kShakePixels * left * std::sin(shakeFor * 70);
-            Tint(*b, left > 0.5f ? kFlash : engine::Color{1, 1, 1, 1});
+            Tint(*b, kFlash);
         }
         if (shakeFor >= kShakeSeconds) Settle();
     }

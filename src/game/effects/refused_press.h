@@ -15,7 +15,8 @@ class ButtonHandler;
 class RefusedPress : public engine::Component {
   public:
     static constexpr const char* kRecharging = "Recharging";
-    static constexpr float kShakeSeconds = 0.35f;
+    // Long enough to be seen, short enough to be over before the next press.
+    static constexpr float kShakeSeconds = 0.5f;
     static constexpr float kShakePixels = 7;
     static constexpr float kTextSeconds = 1.2f;
 
