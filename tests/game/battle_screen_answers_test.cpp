@@ -3,6 +3,8 @@
 // recharging button is refused where it can be seen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/sprite.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
@@ -12,6 +14,7 @@
 #include "game/effects/refused_press.h"
 #include "game/effects/soldier_message.h"
 #include "game/effects/strike_aim.h"
+#include "game/effects/trench_look.h"
 #include "scenes/trench_template.h"
 #include "tests/game/command_fixture.h"
 
@@ -62,6 +65,26 @@ TEST_F(BattleScreenAnswersTest, AClickThatSendsMenOnShowsTheOrderMark) {
     Run(OrderAnswer::kShowSeconds);
     EXPECT_FALSE(Mark().ActiveSelf()) << "a moment, then gone";
     for (Soldier* s : squad) EXPECT_FALSE(s->isInTrench);
+}
+
+// The men are drawn spread along the trench; a click on any of them where he is drawn still
+// reaches him where the battle has him.
+TEST_F(BattleScreenAnswersTest, AClickOnAManWhereHeIsDrawnSendsHim) {
+    CreateTrenches(Scene(), {-4});
+    std::vector<Soldier*> squad = Squad(-4, 4);
+    Run(5);
+    Soldier* farthest = squad.front();
+    for (Soldier* s : squad) {
+        ASSERT_TRUE(s->isInTrench);
+        if (std::fabs(TrenchSpread::DrawnOffset(*s)) >
+            std::fabs(TrenchSpread::DrawnOffset(*farthest)))
+            farthest = s;
+    }
+    ASSERT_GT(std::fabs(TrenchSpread::DrawnOffset(*farthest)), 0.3f);
+    Tap({farthest->Owner().Position().x + TrenchSpread::DrawnOffset(*farthest), kTrenchHeight});
+    EXPECT_EQ(Answer().lastOutcome, OrderOutcome::Sent);
+    Run(0.2);
+    EXPECT_FALSE(farthest->isInTrench);
 }
 
 // A click that moved nobody used to give no sign at all.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/sprite.h"
 #include "game/battle/soldier.h"
@@ -104,7 +105,10 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
     std::vector<float> sorted = drawn;
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 1; i < sorted.size(); ++i)
-        EXPECT_GE(sorted[i] - sorted[i - 1], 0.35f) << "far enough apart to tell the classes";
+        EXPECT_GE(sorted[i] - sorted[i - 1], 0.3f) << "far enough apart to tell the classes";
+    for (std::size_t i = 0; i < men.size(); ++i)
+        EXPECT_LE(std::fabs(drawn[i] - simulated[i]), TrenchSpread::kReach + 1e-4f)
+            << "a click where he is drawn still reaches him";
     EXPECT_GE(sorted.front(), TrenchSpread::kCutLeft - 1e-3f);
     EXPECT_LE(sorted.back(), TrenchSpread::kCutRight + 1e-3f);
     EXPECT_GT(drawn.front(), drawn.back()) << "the first in stands nearest the enemy";

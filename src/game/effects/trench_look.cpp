@@ -88,16 +88,23 @@ void TrenchSpread::LateUpdate() {
     const float step = engine::Time::DeltaTime() * kShuffleSpeed;
     const float centreX = volume->Position().x;
     const std::size_t n = placed.size();
-    const float width = kCutRight - kCutLeft;
-    const float gap = n > 1 ? std::min(kWidestStep, width / static_cast<float>(n - 1)) : 0;
+    // They stand around where the battle has them, no farther than a click on a man where he is
+    // drawn still reaches him there, and within the trench's cut.
+    float mean = 0;
+    for (Soldier* s : placed) mean += s->Owner().Position().x - centreX;
+    if (n > 0) mean /= static_cast<float>(n);
+    const float lo = std::max(kCutLeft, mean - kReach);
+    const float hi = std::max(lo, std::min(kCutRight, mean + kReach));
+    const float span = n > 1 ? std::min(hi - lo, kWidestStep * static_cast<float>(n - 1)) : 0;
+    const float gap = n > 1 ? span / static_cast<float>(n - 1) : 0;
     // The first man in stands nearest the enemy, the rest behind him.
     const bool facesLeft = n > 0 && placed.front()->MovesLeft();
-    const float middle = (kCutLeft + kCutRight) / 2;
+    const float middle = (lo + hi) / 2;
     for (std::size_t i = 0; i < n; ++i) {
         Soldier* s = placed[i];
         const float fromMiddle = (static_cast<float>(n - 1) / 2 - static_cast<float>(i)) * gap;
         const float x = centreX + middle + (facesLeft ? -fromMiddle : fromMiddle);
-        const float target = x - s->Owner().Position().x;
+        const float target = std::clamp(x - s->Owner().Position().x, -kReach, kReach);
         SetDrawnOffset(s->Owner(), MoveTowards(DrawnOffset(*s), target, step));
         if (std::find_if(spread.begin(), spread.end(), [s](const engine::Handle<Soldier>& h) {
                 return h.Get() == s;

@@ -35,9 +35,12 @@ class TrenchHolderLook : public engine::Component {
 
 class TrenchSpread : public engine::Component {
   public:
-    // The trench's earth cut, from its centre: the men stand between these.
-    static constexpr float kCutLeft = -0.75f;
-    static constexpr float kCutRight = 0.5f;
+    // The trench's earth cut and its parapets, from its centre: the men stand between these.
+    static constexpr float kCutLeft = -1.05f;
+    static constexpr float kCutRight = 0.6f;
+    // The farthest a man is drawn from where the battle has him: a click on him where he is
+    // drawn must still reach him there (the order marker is a unit wide, his body 0.4).
+    static constexpr float kReach = 0.5f;
     // Neighbours stand no farther apart than this, however few they are.
     static constexpr float kWidestStep = 0.4f;
     // How fast a man shuffles to his place, and back to his own on climbing out (units a second).
