@@ -87,11 +87,11 @@ minute, every front of two or more from the seventh, where it waited to the eigh
 thirteenth). The same 20 runs a cell before these changes, from the left, with the same 1200 s
 cut: the strong bot won 1536 of its 1560 battles, lost 9 and left 15 undecided, and 77 of them
 ran past 900 s; the weak bot won 1063, lost 311, left 186 undecided and ran past 900 s in 381.
-After (tables above): the strong bot's battles past 900 s fell to 22 from the left and 19 from
-the right (30 of the 41 on levels 23 to 26, 33 on hard; 7 undecided each way); the weak bot's
-to 199 and 193. The band averages keep their order (easier levels and difficulties above harder ones,
-falling band by band from level 11); the weak bot wins more of the late levels than before (23
-to 26: 48, 41 and 22% from the left, against 26, 27 and 14%), as it now presses home from the
+After (tables above, measured with the trench and soldier mends of the same round merged): the
+strong bot's battles past 900 s fell to 12 from the left and 21 from the right (24 of the 33 on
+levels 23 to 26, 27 on hard; 4 and 7 undecided); the weak bot's to 201 and 218. The weak bot's band averages still fall band by band from level 11, hard below easy and
+medium in every band (those two within a few points of each other, as before); it wins more of the late levels than before (23
+to 26: 46, 45 and 24% from the left, against 26, 27 and 14%), as it now presses home from the
 fifth minute. What still runs long is a tug of war at the computer's last trench on the hardest
 levels: its riflemen come every three seconds from the edge just behind that trench, while the
 player's walk the length of the field.
