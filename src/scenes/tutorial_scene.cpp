@@ -14,6 +14,8 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/trench.h"
+#include "game/command/battle_buttons.h"
+#include "game/command/button_handler.h"
 #include "game/command/swipe_move.h"
 #include "game/menus/player_pref_names.h"
 #include "game/setup/startup.h"
@@ -45,6 +47,8 @@ constexpr float kEnemyTrenchX = 10.5f;
 // Where the view opens (the left edge's view on a 1280-wide window): the spawn and the first two
 // trenches are in it.
 constexpr float kOpeningViewX = -6;
+// A squad in the first trench stands in its left half: the mark is passed on the way in.
+constexpr float kFirstTrenchMarkX = -11.3f;
 // The squad is counted as made once it has walked a little way in from the edge.
 constexpr float kMadeMarkX = -12.4f;
 // Just past the first trench: its men were ordered on.
@@ -69,6 +73,12 @@ constexpr float kWorldBob = 0.2f;
 constexpr Vec2 kRiflemenButton{56, -50};
 constexpr Vec2 kArtilleryButton{-148, -50};
 constexpr Vec2 kPlaneButton{-56, -50};
+
+// The abilities share their recharge: after the strike the plane waits for it. A lesson is no
+// place for the battle's minute, so here both come back in six seconds.
+constexpr float kAbilityRecharge = 6;
+// A new squad every eight seconds, so a player who lost the first is not kept waiting.
+constexpr float kRiflemenRecharge = 8;
 
 engine::KeyValueStore& Store() {
     return engine::KeyValueStore::Current();
@@ -263,6 +273,12 @@ void BuildTutorialContent(engine::Scene& s) {
     }
     startup.AddComponent<TutorialFinished>();
 
+    for (const char* name : {"AbilityArtilleryOn", "AbilityPlaneOn"}) {
+        if (GameObject* o = FindObjectAnyState(s, name))
+            if (auto* h = o->GetComponent<ButtonHandler>()) h->loadingTime = kAbilityRecharge;
+    }
+    if (GameObject* o = FindObjectAnyState(s, "CreateRiflemenOn"))
+        if (auto* h = o->GetComponent<ButtonHandler>()) h->loadingTime = kRiflemenRecharge;
     s.CreateObject("OpeningView").AddComponent<OpeningView>();
     GameObject& view = s.CreateObject("TutorialOpeningView");
     view.SetPosition({kOpeningViewX, kGroundY, 0});
@@ -278,6 +294,9 @@ void BuildTutorialContent(engine::Scene& s) {
     GameObject& look = b.Step("TutorialLook", true);
     GameObject& riflemen = b.Step("TutorialRiflemen", false);
     GameObject& take = b.Step("TutorialTakeTrench", false);
+    // The camera step of the first trench steers the camera after it has hidden its
+    // instructions, so it stands apart from them.
+    GameObject& taken = b.Step("TutorialFirstTrench", false);
     GameObject& order = b.Step("TutorialOrder", false);
     GameObject& lock = b.Step("TutorialLock", false);
     GameObject& artillery = b.Step("TutorialArtillery", false);
@@ -310,7 +329,7 @@ void BuildTutorialContent(engine::Scene& s) {
                                                          [cam] { cam->LockCamera(); }};
         auto& step = b.Mark(riflemen, "SquadMadeMark", kMadeMarkX).AddComponent<FourCollider>();
         step.deactivate = {riflemen.GetHandle()};
-        step.activate = {take.GetHandle()};
+        step.activate = {take.GetHandle(), taken.GetHandle()};
         step.activateSwipe = swipeHandle;
         step.activateAD = keysHandle;
     }
@@ -321,7 +340,8 @@ void BuildTutorialContent(engine::Scene& s) {
                 "Your riflemen march to the right. A soldier who reaches a trench jumps in and "
                 "holds it.",
                 "Watch them take the first trench.");
-        auto& step = b.Mark(take, "FirstTrenchMark", kFirstTrenchX).AddComponent<NineCollider>();
+        auto& step =
+            b.Mark(taken, "FirstTrenchMark", kFirstTrenchMarkX).AddComponent<NineCollider>();
         step.endPos = {kTakenViewX, kGroundY};
         step.speed = kGlideSpeed;
         step.deactivate = take.GetHandle();
