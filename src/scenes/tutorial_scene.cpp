@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "game/ai/ai_levels.h"
+#include "game/battle/battle_events.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/trench.h"
@@ -39,6 +40,8 @@ constexpr int kInstructionLayer = 20;
 // trench locks (about 275), so neither hides them.
 constexpr float kPanelTop = 185;
 constexpr Vec2 kPanelSize{1120, 126};
+// The end screen's panel starts 130 from the top: the last words stand above it.
+constexpr float kCompleteTop = 80;
 constexpr engine::Color kGold{1, 0.85f, 0.45f, 1};
 constexpr engine::Color kInk{0.95f, 0.92f, 0.84f, 1};
 // The medium field: the player's first trench and the enemy's (the middle one stands at 0).
@@ -62,9 +65,14 @@ constexpr float kGlideSpeed = 0.12f;
 // Trigger marks are thin and tall enough for anything on the ground strip.
 constexpr Vec2 kMarkSize{0.4f, 6};
 constexpr float kGroundY = -13.9f;
-// A world arrow floats over its target; the padlock stands 1.45 above its trench.
-constexpr float kTrenchArrowY = -12.2f;
-constexpr float kLockArrowY = -11.2f;
+// World arrows point from the right, at the trench beside its sandbags and at its padlock (1.45
+// above it): above them the instructions' panel would hide them, and an arrow over the trench
+// stands where its padlock will. Half size: the art's full size dwarfs a soldier.
+constexpr float kTrenchArrowY = -13.3f;
+constexpr float kTrenchArrowRight = 1.5f;
+constexpr float kLockArrowY = -12.45f;
+constexpr float kLockArrowRight = 0.95f;
+constexpr float kWorldArrowScale = 0.5f;
 // Screen arrows bob 10 reference pixels, world arrows a fifth of a unit.
 constexpr float kScreenBob = 10;
 constexpr float kWorldBob = 0.2f;
@@ -141,11 +149,16 @@ struct Builder {
                                      : o.AddComponent<PingPong>();
         bob.height = kScreenBob;
     }
-    void WorldArrow(GameObject& step, float x, float y) {
+    void WorldArrow(GameObject& step, float x, float y, bool fromTheRight = false) {
         GameObject& o = s.CreateObject("WorldArrow", &step);
         o.SetPosition({x, y, 0});
-        o.AddComponent<engine::SpriteRenderer>("Tutorial/ArrowDown", 30).color = kGold;
-        o.AddComponent<PingPong>().height = kWorldBob;
+        auto& sprite = o.AddComponent<engine::SpriteRenderer>(
+            fromTheRight ? "Tutorial/ArrowLeft" : "Tutorial/ArrowDown", 30);
+        sprite.color = kGold;
+        sprite.scale = {kWorldArrowScale, kWorldArrowScale};
+        PingPongBase& bob = fromTheRight ? static_cast<PingPongBase&>(o.AddComponent<PingPongX>())
+                                         : o.AddComponent<PingPong>();
+        bob.height = kWorldBob;
     }
     GameObject& Mark(GameObject& step, const std::string& name, float x) {
         GameObject& o = s.CreateObject(name, &step);
@@ -210,6 +223,32 @@ class OpeningView : public engine::Component {
         engine::Camera& camera = engine::Input::MainCamera();
         camera.position.x = startup->cameraXLeft + camera.HalfWidth();
     }
+};
+
+// When the battle ends the instructions go, so the end screen stands alone; a won tutorial says
+// so above it.
+class TutorialEnding : public engine::Component {
+  public:
+    std::vector<engine::ObjectHandle> instructions;
+    engine::ObjectHandle complete;
+    void Start() override {
+        if (GameEvents* events = GameEvents::current)
+            listener = events->onGameEnded.Subscribe([this] { Ended(); });
+    }
+    void OnRemoved() override {
+        if (GameEvents* events = GameEvents::current; events && listener)
+            events->onGameEnded.Unsubscribe(listener);
+    }
+
+  private:
+    void Ended() {
+        for (const auto& h : instructions)
+            if (GameObject* o = h.Get()) o->SetActive(false);
+        const GameVariables* gv = GameVariables::Find(GetScene());
+        if (GameObject* o = complete.Get(); o && gv && gv->winner == BattleWinner::Player)
+            o->SetActive(true);
+    }
+    int listener = 0;
 };
 
 // The trench with that number, once the startup has made it.
@@ -352,8 +391,8 @@ void BuildTutorialContent(engine::Scene& s) {
         GameObject& layer = b.Layer(order);
         b.Panel(layer, "Ordering a trench forward",
                 "Soldiers wait in a trench until you order them on.",
-                "Click the trench under the arrow to send its men forward to the next trench.");
-        b.WorldArrow(order, kFirstTrenchX, kTrenchArrowY);
+                "Click the trench the arrow points at to send its men forward to the next trench.");
+        b.WorldArrow(order, kFirstTrenchX + kTrenchArrowRight, kTrenchArrowY, true);
         auto& step =
             b.Mark(order, "LeftTrenchMark", kLeftFirstTrenchX).AddComponent<FourCollider>();
         step.deactivate = {order.GetHandle()};
@@ -364,9 +403,9 @@ void BuildTutorialContent(engine::Scene& s) {
         GameObject& layer = b.Layer(lock);
         b.Panel(
             layer, "Locking a trench",
-            "Forward they go! Now click the padlock above the first trench (the arrow) to lock it.",
+            "Forward they go! Now click the padlock over the first trench (the arrow) to lock it.",
             "New soldiers walk past a locked trench to the front instead of stopping in it.");
-        b.WorldArrow(lock, kFirstTrenchX, kLockArrowY);
+        b.WorldArrow(lock, kFirstTrenchX + kLockArrowRight, kLockArrowY, true);
         auto& step = lock.AddComponent<TutorialCondition>();
         engine::Scene* at = &s;
         step.condition = [at] {
@@ -395,8 +434,8 @@ void BuildTutorialContent(engine::Scene& s) {
         GameObject& layer = b.Layer(plane);
         b.Panel(
             layer, "Strafing run",
-            "Press the Plane button at the bottom right (under the arrow), drag a line along the",
-            "ground over the enemy with the mouse, then press the Plane button again: it flies.");
+            "Once its bar is full, press the Plane button (under the arrow). Drag a line along the",
+            "ground over the enemy with the mouse, then press the Plane button again to send it.");
         b.Highlight(layer, kPlaneButton, 1);
         auto& step = plane.AddComponent<TutorialCondition>();
         step.condition = CounterGrew(PlayerPrefNames::PlaneCreated);
@@ -407,12 +446,13 @@ void BuildTutorialContent(engine::Scene& s) {
     // so it runs from the first frame; what it shows stays hidden until its instructions are up.
     {
         GameObject& fight = b.Layer(enemy, "EnemyInstructions");
-        b.Panel(fight, "Take their trench",
-                "Enemy reinforcements are coming! Press Riflemen again whenever it is ready,",
-                "and click your trenches to send the men on, until the enemies who held it fall.");
+        b.Panel(
+            fight, "Take their trench",
+            "Enemy reinforcements are coming! Press Riflemen whenever it is ready and click",
+            "your trenches to send the men on, until the soldiers who held the far trench fall.");
         GameObject& win = b.Layer(enemy, "WinInstructions");
-        b.Panel(win, "Their line is broken!",
-                "Send your men on: click a trench you hold to order them forward.",
+        b.Panel(win, "The far trench's first defenders are beaten!",
+                "More may come: keep pressing Riflemen and click your trenches to send the men on.",
                 "The first soldier of yours to reach the far right edge wins the battle.");
         win.SetActive(false);
         // The opponent reinforces the far trench from here on.
@@ -423,6 +463,21 @@ void BuildTutorialContent(engine::Scene& s) {
         auto& step = watch.AddComponent<TenthCollider>();
         step.deactivate = fight.GetHandle();
         step.activate = {win.GetHandle()};
+    }
+    // The end: the instructions go; a win says the tutorial is done, above the end screen.
+    GameObject& complete = b.Step("TutorialComplete", false);
+    {
+        GameObject& layer = b.Layer(complete);
+        GameObject& o = b.Rect(layer, "Text", {0.5f, 0}, {0, kCompleteTop}, {1000, 50});
+        auto& t =
+            o.AddComponent<engine::UiText>("Tutorial complete: you are ready for the campaign.");
+        t.fontSize = 32;
+        t.color = kGold;
+        auto& ending = s.CreateObject("TutorialEnding").AddComponent<TutorialEnding>();
+        for (GameObject* root :
+             {&look, &riflemen, &take, &order, &lock, &artillery, &plane, &enemy})
+            ending.instructions.push_back(root->GetHandle());
+        ending.complete = complete.GetHandle();
     }
 }
 

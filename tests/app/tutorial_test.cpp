@@ -174,6 +174,9 @@ TEST_F(TutorialTest, ANewPlayerIsLedFromTheFirstStartThroughEveryStepToTheWin) {
     ASSERT_TRUE(gv && gv->isGameOver);
     EXPECT_EQ(gv->winner, game::BattleWinner::Player);
     EXPECT_EQ(store.GetInt(P::HasFinishedTutorial), 1);
+    Run(0.1);
+    EXPECT_FALSE(Shown("WinInstructions")) << "the end screen stands alone";
+    EXPECT_TRUE(Shown("TutorialComplete"));
     EXPECT_TRUE(finished);
     // Each step once, in order; the enemy step may fire twice (its enemies gone, and the
     // player's soldiers through), showing the same last words.
