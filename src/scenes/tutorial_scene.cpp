@@ -198,7 +198,7 @@ void Choose(SelectedButtons& r, const SelectedButtons& c) {
     r.selectedDifficulty = c.selectedDifficulty;
 }
 
-void LendSelections(engine::Scene& s) {  // see LendTutorialChoices
+void LendSelections(engine::Scene& s) {
     const SelectedButtons choices = TutorialChoices();
     for (GameObject* o : s.FindAllWithTag(tags::kButtonSelection)) {
         auto* r = o->GetComponent<SelectedButtons>();

@@ -23,6 +23,8 @@
 #include "game/command/swipe_move.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
+#include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
 #include "game/tutorial/tutorial_steps.h"
 #include "scenes/battle_field.h"
 #include "scenes/menu_scenes.h"
@@ -314,6 +316,38 @@ TEST_F(TutorialTest, TheCameraIsTakenToTheTakenTrenchAndThenLetGo) {
     Run(1);
     EXPECT_FLOAT_EQ(CameraX(), 3);
     (void)s;
+}
+
+TEST_F(TutorialTest, ThePlayersFreeplayChoicesAreLentToTheTutorialAndGivenBack) {
+    store.SetInt(P::AcceptedPolicy, 1);
+    store.SetInt(P::HasStartedBefore, 1);
+    runtime.LoadScene(game::kFreeplayFlagScene);
+    runtime.Step();
+    game::SelectedButtons* kept = game::FindSelectedButtons(Scene());
+    ASSERT_NE(kept, nullptr);
+    kept->selectedFlag = "BritishFlagOff";
+    kept->selectedDirection = "AttackDirectionRightOff";
+    kept->selectedSize = "SizeLargeOff";
+    kept->activeNormalButtons = {"CreateMarksmanOn"};
+    for (int visit = 0; visit < 2; ++visit) {  // the second: the end screen's restart
+        runtime.LoadScene(game::kTutorialScene);
+        runtime.Step();
+        const auto* startup = Scene().FindComponent<game::BattleStartup>();
+        ASSERT_TRUE(startup && startup->prepared);
+        EXPECT_EQ(startup->currentLevel.TrenchPositionsX, (std::vector<double>{-10.5, 0, 10.5}));
+        const game::SelectedButtons* r = game::FindSelectedButtons(Scene());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->selectedDirection, "AttackDirectionLeftOff") << visit;
+        EXPECT_EQ(r->selectedFlag, "GermanFlagOff") << visit;
+    }
+    runtime.LoadScene(game::kMainMenuScene);
+    runtime.Step();
+    const game::SelectedButtons* back = game::FindSelectedButtons(Scene());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->selectedFlag, "BritishFlagOff");
+    EXPECT_EQ(back->selectedDirection, "AttackDirectionRightOff");
+    EXPECT_EQ(back->selectedSize, "SizeLargeOff");
+    EXPECT_EQ(back->activeNormalButtons, (std::vector<std::string>{"CreateMarksmanOn"}));
 }
 
 }  // namespace
