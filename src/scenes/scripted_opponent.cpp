@@ -2,6 +2,8 @@
 
 #include "game/ai/ai.h"
 #include "game/ai/ai_levels.h"
+#include "game/ai/ai_spawner.h"
+#include "game/setup/selected_buttons.h"
 #include "scenes/unit_templates.h"
 
 namespace game {
@@ -25,9 +27,10 @@ AILevelSelector& BuildScriptedLevels(engine::Scene& scene) {
 void ArmRiflemanSpawner(const BattleField& field) {
     AI* ai = field.game ? field.game->GetComponent<AI>() : nullptr;
     if (!ai) return;
+    // Dressed as the computer's spawner dresses its units: the other nation than the player's.
     ai->BritishRiflemenToLeft = [](engine::Scene& s, engine::Vec3 at) -> engine::GameObject& {
-        return CreateSoldier(s, SoldierClassEnum::Riflemen, UnitOwner::Computer, ComputerLook(), at)
-            .Owner();
+        const FreePlaySide look = ComputerSide(s, FindSelectedButtons(s)).value_or(ComputerLook());
+        return CreateSoldier(s, SoldierClassEnum::Riflemen, UnitOwner::Computer, look, at).Owner();
     };
     ai->SetEnabled(true);
 }

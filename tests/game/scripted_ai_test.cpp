@@ -8,6 +8,7 @@
 #include "game/ai/ai_common_behaviour.h"
 #include "game/ai/ai_levels.h"
 #include "game/battle/battle_types.h"
+#include "game/setup/selected_buttons.h"
 #include "scenes/scripted_opponent.h"
 #include "tests/game/ai_fixture.h"
 
@@ -56,6 +57,17 @@ TEST_F(ScriptedAITest, RiflemenComeFourAtOnceThenEveryThreeHundredFrames) {
     EXPECT_EQ(Rifles().livingSoldiers.size(), 8u);
     Frames(600);
     EXPECT_EQ(Rifles().livingSoldiers.size(), 16u);
+}
+
+TEST_F(ScriptedAITest, TheRiflemenWearTheOtherNationThanThePlayers) {
+    CreateSelectionRecord(Scene(), "AttackDirectionLeftOff")
+        .GetComponent<SelectedButtons>()
+        ->selectedFlag = "BritishFlagOff";
+    ArmRiflemanSpawner(field);
+    Frames(1);
+    ASSERT_EQ(Rifles().livingSoldiers.size(), 4u);
+    for (const auto& h : Rifles().livingSoldiers)
+        EXPECT_EQ(h->GetComponent<Soldier>()->freePlaySide, FreePlaySide::Germans);
 }
 
 TEST_F(ScriptedAITest, SwitchedOffOrPausedTheSpawnerClockStandsStill) {
