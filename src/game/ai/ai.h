@@ -1,16 +1,37 @@
 #pragma once
-// The computer opponent's controller on the object tagged "Game". It is removed when the battle
-// ends, so the opponent stops acting. The pause menu's opponent switch turns it off and on, and
-// with it the parts of whichever opponent plays the battle.
+// The simple rifleman spawner on the object tagged "Game": a batch of riflemen at the right edge
+// at once and then one batch every 300 frames. The opponent switch of the pause menu turns it on
+// and off, and with it the parts of whichever opponent plays the battle; it is removed when the
+// battle ends, so the opponent stops acting. A scene that gives it no rifleman leaves it the
+// switch alone.
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/handle.h"
+#include "engine/scene.h"
 
 namespace game {
 
 class AI : public engine::Component {
   public:
+    // The rifleman it creates; without one the spawner makes nothing.
+    engine::Template BritishRiflemenToLeft;
+    // Not used by the spawner.
+    engine::Template GermanRiflemenToRight;
+    // Counts frames, not seconds: 0.005 a frame up to spawnTime is a batch every 300 frames.
+    double riflemenTimer = 0;
+    float spawnTime = 1.5f;
+    static constexpr double kFrameStep = 0.005;
+    bool riflemenReady = false;
+    std::vector<engine::ObjectHandle> livingSoldiers;
+    int createRiflemenCounter = 4;
+
+    // Stops the game clock (bound to a control).
+    void StopScript();
+    // Left without effect: the spawner never sends its soldiers as one.
+    void MassAttack(const std::vector<engine::ObjectHandle>& soldierList);
+
     // A part of the opponent playing this battle (its clocks, its decisions, its spawning) that
     // the switch turns off and on with this controller. Each opponent adds its own parts.
     void AddPart(engine::Component& part);
@@ -18,7 +39,11 @@ class AI : public engine::Component {
     // already off when the opponent was switched off stays as it was.
     void Switch();
 
+    void Start() override;
+    void Update() override;
+
   private:
+    void CreateBatch();
     std::vector<engine::Handle<engine::Component>> parts;
     std::vector<engine::Handle<engine::Component>> switchedOff;
 };
