@@ -385,6 +385,8 @@ int PlayCommand(const PlayOptions& options) {
             if (menus) {
                 game::MenuHooks menuHooks;
                 menuHooks.quit = [&running] { running = false; };
+                menuHooks.fullscreen = [&window](bool on) { window.SetFullscreen(on); };
+                menuHooks.volumes = [&sound] { sound.ApplyVolumes(); };
                 game::RegisterMenuScenes(runtime, menuHooks);
                 RegisterMenuBattles(runtime, battle, hooks);
                 game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };

@@ -9,6 +9,7 @@
 #include "engine/audio_player.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/menus/sound_options.h"
 #include "platform/audio/synth.h"
 
 namespace platform {
@@ -144,8 +145,23 @@ void SoundSystem::OnPlay(engine::AudioPlayer& player, const std::string& clip) {
     const bool loop = replacing && player.loop;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(engine::Clamp01(player.volume) * 128)));
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(game::MixedVolume(clip, player.volume) * 128)));
+    playing[channel] = {clip, player.volume};
     if (loop) loopChannels[id] = channel;
+}
+
+void SoundSystem::ApplyVolumes() {
+    if (!device) return;
+    for (auto it = playing.begin(); it != playing.end();) {
+        if (!Mix_Playing(it->first)) {
+            it = playing.erase(it);
+            continue;
+        }
+        const float v = game::MixedVolume(it->second.clip, it->second.volume);
+        Mix_Volume(it->first, static_cast<int>(std::lround(v * 128)));
+        ++it;
+    }
 }
 
 void SoundSystem::OnStop(engine::AudioPlayer& player) {

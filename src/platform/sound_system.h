@@ -39,6 +39,8 @@ class SoundSystem {
     // Adds a clip by hand (tests, or clips made elsewhere); variant 0 is the first take.
     void AddClip(const std::string& clip, int variant, const ClipSamples& samples);
     size_t ClipCount() const { return lengths.size(); }
+    // Sets the channels still playing to the stored sound and ambience volumes.
+    void ApplyVolumes();
 
   private:
     void OnPlay(engine::AudioPlayer& player, const std::string& clip);
@@ -55,6 +57,12 @@ class SoundSystem {
     std::map<std::string, int> nextVariant;
     // The channel each looping player plays on, by the player's object id.
     std::map<uint64_t, int> loopChannels;
+    // What each channel last started: its clip and its player's volume.
+    struct Playing {
+        std::string clip;
+        float volume = 1;
+    };
+    std::map<int, Playing> playing;
 };
 
 }  // namespace platform
