@@ -64,9 +64,11 @@ advert() {
 
 # Closes the house card on screen: its close button answers after a moment.
 advert_close() {
-  sleep 2.3
+  local closed; closed=$(advert_count closed)
+  # The card counts the game's frames, which a loaded machine runs late.
+  sleep 3.5
   press AdvertClose 960 610
-  advert closed $(( $(advert_count closed) - 1 ))
+  advert closed "$closed"
 }
 
 # Clicks a control at reference pixels (the window is the reference size) and checks that the

@@ -184,7 +184,7 @@ std::function<void()> GoBack(engine::Scene& s, const std::string& target) {
 engine::GameObject& AdWarning(engine::Scene& s) {
     Ui ui{s};
     GameObject& layer = ui.Layer("AdWarning", kAdvertLayer);
-    GameObject& panel = ui.Panel(layer, "Panel", {0, 250}, {760, 110});
+    GameObject& panel = ui.Panel(layer, "Panel", {0, 0}, {760, 110});
     ui.Text(panel, "Text", "A card of No Man's Land follows in a moment.", {0, -18}, 28, {720, 40})
         .color = kGold;
     ui.Text(panel, "Text2", "It is the game's own, made on this computer.", {0, 22}, 22, {720, 34})
@@ -765,6 +765,7 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     GameObject& layer = Screen(s, "Settings");
     Ui ui{s};
     // The switches, each sound with its volume beside it.
+    ui.Text(layer, "VolumeLabel", "Volume", {-40, -262}, 20, {220, 26}).color = kDim;
     FlagToggle(s, layer, "Sounds", P::Sounds, {-330, -225});
     VolumeSlider(s, layer, "SoundVolumeSlider", P::SoundVolume, {-40, -225}, hooks.volumes);
     FlagToggle(s, layer, "Ambience", P::Ambience, {-330, -160});

@@ -331,7 +331,7 @@ TEST_F(AdsTest, TheCardIsClosableAfterAMomentAndHoldsTheScreenBeneath) {
     runtime.Step();
     EXPECT_FALSE(beneath.interactable);
     EXPECT_FALSE(card->closeButton->Owner().ActiveSelf());
-    EXPECT_EQ(card->countdown->text, "You can close this in 2");
+    EXPECT_EQ(card->countdown->text, "Close in 2");
     Seconds(HouseCard::kClosableAfter - 0.1);
     card->Close();
     EXPECT_FALSE(closed);

@@ -75,8 +75,8 @@ void HouseCard::Update() {
     if (countdown) {
         const double left = kClosableAfter - (engine::Time::RealTime() - shownAt);
         countdown->Owner().SetActive(!closable);
-        countdown->text = "You can close this in " +
-                          std::to_string(static_cast<int>(std::ceil(std::max(left, 0.0))));
+        countdown->text =
+            "Close in " + std::to_string(static_cast<int>(std::ceil(std::max(left, 0.0))));
     }
 }
 

@@ -117,8 +117,10 @@ Image PaintAdvertPoster() {
             c.Plot(x, y, n > 0.7f ? Ink::Sand1 : light ? Ink::Sand3 : Ink::Sand2);
         }
     }
-    // A darker ring where the rays meet, so the unit stands out.
-    c.Disc(cx, cy, 30, Ink::Sand1, 90);
+    // A darker ring where the rays meet, so the unit stands out (opaque: the card hides what
+    // lies beneath it).
+    c.Disc(cx, cy, 31, Ink::Sand1);
+    c.Disc(cx, cy, 28, Ink::Sand2);
     // The frame: a red band inside a dark line, and a thin red line within.
     c.Rect(0, 0, w, 5, Ink::RoundelRed);
     c.Rect(0, h - 5, w, 5, Ink::RoundelRed);
