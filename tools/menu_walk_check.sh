@@ -33,7 +33,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   advert warning; shot
   sleep 4
   grep "\"scene\"" "$trace" | tail -n 1 | grep -q "Campaign Map" || fail "the screen changed before the advert"
-  advert shown; sleep 3.5; shot
+  advert shown; advert closable; sleep 0.3; shot
   sleep 3
   grep "\"scene\"" "$trace" | tail -n 1 | grep -q "Campaign Map" || fail "the screen changed under the card"
   press AdvertClose 960 610

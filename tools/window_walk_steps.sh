@@ -65,8 +65,9 @@ advert() {
 # Closes the house card on screen: its close button answers after a moment.
 advert_close() {
   local closed; closed=$(advert_count closed)
-  # The card counts the game's frames, which a loaded machine runs late.
-  sleep 3.5
+  # The card counts the game's frames, which a loaded machine runs late: its own word says when.
+  advert closable "$closed"
+  sleep 0.3
   press AdvertClose 960 610
   advert closed "$closed"
 }

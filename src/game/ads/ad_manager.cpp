@@ -134,6 +134,7 @@ engine::Sequence AdManager::ShowAfterWarning() {
     co_await engine::WaitRealtime(kLongestAdvertSeconds);
     if (busy) {
         engine::Log::Warning("The interstitial ad did not end; the screen changes without it.");
+        Trace("given up");
         Finish();
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "game/battle/battle_record.h"
 #include "game/menus/player_pref_names.h"
 
 namespace game {
@@ -71,6 +72,10 @@ bool HouseCard::Closable() const {
 
 void HouseCard::Update() {
     const bool closable = Closable();
+    if (closable && !announcedClosable) {
+        announcedClosable = true;
+        BattleRecord::Report("advert", {{"state", "closable"}});
+    }
     if (closeButton) closeButton->Owner().SetActive(closable);
     if (countdown) {
         const double left = kClosableAfter - (engine::Time::RealTime() - shownAt);

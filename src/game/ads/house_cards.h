@@ -65,6 +65,7 @@ class HouseCard : public engine::Component {
 
     double shownAt = -1;
     bool closed = false;
+    bool announcedClosable = false;
     std::vector<engine::Handle<engine::UiButton>> held;
 };
 
