@@ -88,11 +88,20 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Main Menu"
   press SettingsButton 640 390
   scene "Settings"; shot
-  # Adverts off: the store has it at the next change of screen.
+  # Adverts off, the sound at a quarter, fullscreen on and off again (the window is asked at
+  # once); the store has them at the next change of screen.
   press AdButton 410 330
+  xdotool mousemove --window "$window" 545 135 click 1; sleep 0.5
+  press FullscreenToggle 370 265
+  grep -q "\"fullscreen\":true" "$trace" || fail "the window was not made fullscreen"
+  press FullscreenToggle 370 265
+  grep -q "\"fullscreen\":false" "$trace" || fail "the window did not leave fullscreen"
   press BackButton 640 650
   scene "Main Menu"
   [ "$(stored AdsEnabled)" = 0 ] || fail "the advert button did not store 0"
+  [ "$(stored Fullscreen)" = 0 ] || fail "the fullscreen switch did not store 0"
+  tr -d " \n" < "$work/nomansland/settings.json" | grep -q "\"SoundVolume\":{\"real\":0.2" ||
+    fail "the sound volume was not stored"
   press StatisticsButton 640 470
   scene "Statistics"; shot
   press NationButton 640 660

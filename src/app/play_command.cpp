@@ -385,7 +385,14 @@ int PlayCommand(const PlayOptions& options) {
             if (menus) {
                 game::MenuHooks menuHooks;
                 menuHooks.quit = [&running] { running = false; };
-                menuHooks.fullscreen = [&window](bool on) { window.SetFullscreen(on); };
+                menuHooks.fullscreen = [&window, &trace](bool on) {
+                    window.SetFullscreen(on);
+                    // What the window asked of the display (a display without a window manager
+                    // may keep the size as it was).
+                    if (trace.is_open())
+                        trace << "{\"fullscreen\":" << (window.IsFullscreen() ? "true" : "false")
+                              << "}\n";
+                };
                 menuHooks.volumes = [&sound] { sound.ApplyVolumes(); };
                 game::RegisterMenuScenes(runtime, menuHooks);
                 RegisterMenuBattles(runtime, battle, hooks);

@@ -170,7 +170,9 @@ void GameWindow::SetFullscreen(bool on) {
     engine::KeyValueStore::Current().SetInt(game::PlayerPrefNames::Fullscreen, on ? 1 : 0);
     if (on == IsFullscreen()) return;
     if (on) RememberSize();
-    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::Log::Error(std::string("The window cannot change to fullscreen: ") +
+                           SDL_GetError());
 }
 
 void GameWindow::RememberSize() const {
