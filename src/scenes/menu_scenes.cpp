@@ -206,6 +206,13 @@ AdManager* Adverts(engine::Scene& s) {
     return &ads;
 }
 
+// The campaign's battle starts through its level selection, after the advert.
+AdManager* CampaignAdverts(engine::Scene& s, LevelSelection* sel) {
+    AdManager* ads = Adverts(s);
+    ads->changeScreen = [sel](const std::string&) { sel->SwitchToLastScene(); };
+    return ads;
+}
+
 std::function<void()> AdvertThen(AdManager* ads, const std::string& target) {
     return [ads, target] { ads->ShowInterstitialAds(target); };
 }
@@ -451,14 +458,16 @@ void BuildCampaignMap(engine::Scene& s) {
                                .Owner()
                                .GetHandle();
 
+    auto& go = s.CreateObject("LevelSelection").AddComponent<LevelSelection>();
+    LevelSelection* sel = &go;
+    AdManager* ads = CampaignAdverts(s, sel);
     const auto toSpecials = GoTo(s, kCampaignSpecialsScene);
-    const auto toBattle = AdvertThen(Adverts(s), kCampaignScene);
-    ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [toSpecials, toBattle] {
+    ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [toSpecials, ads] {
         // Before the first special arrives there is nothing to choose.
         if (Store().GetInt(P::CurrentLevelID) >= kSpecialArrivalLevels[0]) {
             toSpecials();
         } else {
-            toBattle();
+            ads->ShowInterstitialAds(kCampaignScene);
         }
     });
     ui.Button(layer, "UpgradesButton", "Upgrades", {0, 310}, GoTo(s, kCampaignUpgradesScene));
@@ -586,7 +595,11 @@ void BuildCampaignSpecials(engine::Scene& s) {
     GameObject& layer = Screen(s, "Specials for the attack");
     Ui ui{s};
     SpecialGroup(s, layer, true);
-    ui.Button(layer, "FightButton", "Fight!", {200, 260}, AdvertThen(Adverts(s), kCampaignScene));
+    auto& go = s.CreateObject("LevelSelection").AddComponent<LevelSelection>();
+    LevelSelection* sel = &go;
+    AdManager* ads = CampaignAdverts(s, sel);
+    ui.Button(layer, "FightButton", "Fight!", {200, 260},
+              [ads] { ads->ShowInterstitialAds(kCampaignScene); });
     ui.Button(layer, "BackButton", "Back", {-200, 260}, GoBack(s, kCampaignMapScene));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
@@ -199,6 +200,23 @@ TEST_F(AdsTest, TheAdvertIsUsedOnceAndASecondChangeGoesAtOnce) {
     EXPECT_GT(took, 0.4);
     EXPECT_LT(took, 0.6);
     EXPECT_EQ(log.Count("Loading the interstitial ad."), 1) << "nothing loads another";
+}
+
+// A screen that starts its battle its own way (the campaign's level selection) is handed the
+// target once the advert is over, and only then.
+TEST_F(AdsTest, AScreensOwnWayOfChangingGoesOnAfterTheAdvert) {
+    store.SetInt(P::AdsEnabled, 1);
+    OpenMenu();
+    std::vector<std::string> changes;
+    manager->changeScreen = [&changes](const std::string& scene) { changes.push_back(scene); };
+    manager->ShowInterstitialAds("Target");
+    Seconds(AdManager::kWarningSeconds + HouseCard::kClosableAfter + 0.1);
+    EXPECT_TRUE(changes.empty());
+    ASSERT_NE(Card(), nullptr);
+    Card()->Close();
+    EXPECT_EQ(changes, std::vector<std::string>{"Target"});
+    Seconds(1);
+    EXPECT_EQ(Scene(), "Menu") << "the screen-change component is not used as well";
 }
 
 TEST_F(AdsTest, APressDuringTheWarningWaitsForTheSameAdvert) {

@@ -145,6 +145,10 @@ void AdManager::Finish() {
 
 void AdManager::ContinueSceneTransition() {
     busy = false;
+    if (changeScreen) {
+        changeScreen(scene);
+        return;
+    }
     if (!sceneTransitions) {
         if (engine::GameObject* o = GetScene().FindWithTag(kTransitionTag)) {
             if (auto* t = o->GetComponent<SceneTransitions>())

@@ -3,6 +3,7 @@
 // battle hands its target to the advert manager, which (with adverts on) shows a short warning,
 // waits five real seconds, shows the advert and only then lets the screen change go on. Whatever
 // the advertising service does (never loads, fails to show), the screen change goes on.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,10 @@ class AdManager : public engine::Component {
     std::unique_ptr<InterstitialAd> interstitialAd;
     std::string scene;
     engine::Handle<SceneTransitions> sceneTransitions;
+    // How the screen changes to `scene` when the advert is over: the screen-change component's
+    // sequence when unset; a screen that starts its battle its own way (the campaign's level
+    // selection) names that way here.
+    std::function<void(const std::string& scene)> changeScreen;
     // Makes the warning shown before an advert; a plain object named "AdWarning" when unset.
     engine::Template adWarning;
     static constexpr double kWarningSeconds = 5;  // real seconds
