@@ -209,6 +209,7 @@ TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWit
         store.SetInt(P::AcceptedPolicy, 1);
         store.SetInt(P::CurrentLevelID, 7);
         store.SetInt(P::UpgradePoints, 2);
+        store.SetInt(P::AdsEnabled, 1);  // the notice comes before any advert
 
         for (const auto& [screen, button] : {std::pair{kCampaignMapScene, "AttackButton"},
                                              std::pair{kCampaignSpecialsScene, "FightButton"}}) {
@@ -216,6 +217,7 @@ TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWit
             EXPECT_FALSE(Shown("MenuNotice")) << screen;
             Press(button);
             ASSERT_TRUE(Shown("MenuNotice")) << screen;
+            EXPECT_FALSE(Shown("AdWarning")) << screen;
             EXPECT_NE(NoticeText().find("Level 7 cannot be fought."), std::string::npos)
                 << NoticeText();
             EXPECT_NE(NoticeText().find(c.says), std::string::npos) << NoticeText();
