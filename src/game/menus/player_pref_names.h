@@ -27,6 +27,7 @@ struct PlayerPrefNames {
     static constexpr std::string_view SoundVolume = "SoundVolume";
     static constexpr std::string_view AmbienceVolume = "AmbienceVolume";
     static constexpr std::string_view Fullscreen = "Fullscreen";
+    static constexpr std::string_view HasFinishedTutorial = "HasFinishedTutorial";
     // The campaign.
     static constexpr std::string_view CurrentLevelID = "CurrentLevelID";
     static constexpr std::string_view Side = "Side";
@@ -130,7 +131,7 @@ inline constexpr std::string_view kDefaultServicesEnvironment = "production";
 inline constexpr float kDefaultVolume = 1;
 
 // Every key but the upgrades and statistics above (each an int read as 0 when missing).
-inline constexpr std::array<PrefKey, 25> kSettingKeys = {{
+inline constexpr std::array<PrefKey, 26> kSettingKeys = {{
     {PlayerPrefNames::Sounds, PrefKind::Int, MissingRule::CreatedOnStart, 1},
     {PlayerPrefNames::Ambience, PrefKind::Int, MissingRule::CreatedOnStart, 1},
     {PlayerPrefNames::ParticleQuality, PrefKind::Int, MissingRule::CreatedOnStart,
@@ -150,6 +151,8 @@ inline constexpr std::array<PrefKey, 25> kSettingKeys = {{
     {PlayerPrefNames::AcceptedPolicy, PrefKind::Int, MissingRule::ReadsZero, 0},
     // Missing: the main menu stores the current moment.
     {PlayerPrefNames::lastRatingRequestTime, PrefKind::Text, MissingRule::CreatedOnStart, 0},
+    // The tutorial has been won once: the first start's recommendation stops.
+    {PlayerPrefNames::HasFinishedTutorial, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::CurrentLevelID, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::Side, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::HasStartedCampaign, PrefKind::Int, MissingRule::ReadsZero, 0},
