@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Saves a picture of every screen into docs/screenshots/menus: the menu walk's screens, the same
-# screens at 1920x1080 and 2340x1080 (in a folder per size), the campaign walk's (level 1 won, the
-# map advanced and found again after a restart, the new-point notice, the helmet, the grenadiers
-# of level 5), and the second map from level 19.
+# Saves a picture of every screen into docs/screenshots/menus (the advert's warning and house card
+# into docs/screenshots/ads): the menu walk's screens, the same screens at 1920x1080 and 2340x1080
+# (in a folder per size), the campaign walk's (level 1 won, the map advanced and found again after
+# a restart, the new-point notice, the helmet, the grenadiers of level 5), and the second map from
+# level 19.
 # Usage: tools/menu_screenshots.sh [path/to/nomansland]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,12 +11,12 @@ bin=$(realpath "${1:-build/nomansland}")
 out=docs/screenshots/menus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
+mkdir -p "$out" docs/screenshots/ads
 export SDL_AUDIODRIVER=dummy
 
 tools/menu_walk_check.sh "$bin" "$work/walk"
 names1=(main_menu_privacy main_menu_first_start campaign_menu campaign_map_level_1 upgrades_fresh
-        campaign_battle pause_menu)
+        ../ads/advert_warning ../ads/house_card campaign_battle pause_menu)
 names2=(freeplay_flag freeplay_battlefield freeplay_army freeplay_specials freeplay_battle)
 names3=(settings statistics statistics_british)
 for i in "${!names1[@]}"; do cp "$work/walk/run1/shot-$((i + 1)).png" "$out/${names1[$i]}.png"; done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Walks the game's screens under a virtual X server with xdotool, as a player's mouse would: from
 # a fresh store through the privacy screen and a new campaign (British, medium) into the first
-# battle and back through its pause menu, and through every freeplay page into a battle, checking
-# the game's own trace at every step. With a second argument the screens are saved there as PNGs
+# battle (by way of the advert's warning and house card, closed by the player) and back through
+# its pause menu, and through every freeplay page into a battle, checking the game's own trace at
+# every step. With a second argument the screens are saved there as PNGs
 # (F12). tools/campaign_walk_check.sh plays the campaign on from there.
 # Usage: menu_walk_check.sh path/to/nomansland [shots-folder]   (exit 77: skipped)
 set -euo pipefail
@@ -26,7 +27,17 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Campaign Upgrades"; shot
   press BackButton 640 660
   scene "Campaign Map"
+  # Adverts are on from the first start: the warning, five seconds later the house card, and the
+  # battle only once the card is closed.
   press AttackButton 970 670
+  advert warning; shot
+  sleep 4
+  grep "\"scene\"" "$trace" | tail -n 1 | grep -q "Campaign Map" || fail "the screen changed before the advert"
+  advert shown; advert closable; sleep 0.3; shot
+  sleep 3
+  grep "\"scene\"" "$trace" | tail -n 1 | grep -q "Campaign Map" || fail "the screen changed under the card"
+  press AdvertClose 960 610
+  advert closed
   scene "CampaignLevelTemplate"; sleep 2; shot
   # The pause menu leads back to the campaign map.
   press PauseButton 1236 44
@@ -77,8 +88,20 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Main Menu"
   press SettingsButton 640 390
   scene "Settings"; shot
+  # Adverts off, the sound at a quarter, fullscreen on and off again (the window is asked at
+  # once); the store has them at the next change of screen.
+  press AdButton 410 330
+  xdotool mousemove --window "$window" 545 135 click 1; sleep 0.5
+  press FullscreenToggle 370 265
+  grep -q "\"fullscreen\":true" "$trace" || fail "the window was not made fullscreen"
+  press FullscreenToggle 370 265
+  grep -q "\"fullscreen\":false" "$trace" || fail "the window did not leave fullscreen"
   press BackButton 640 650
   scene "Main Menu"
+  [ "$(stored AdsEnabled)" = 0 ] || fail "the advert button did not store 0"
+  [ "$(stored Fullscreen)" = 0 ] || fail "the fullscreen switch did not store 0"
+  tr -d " \n" < "$work/nomansland/settings.json" | grep -q "\"SoundVolume\":{\"real\":0.2" ||
+    fail "the sound volume was not stored"
   press StatisticsButton 640 470
   scene "Statistics"; shot
   press NationButton 640 660

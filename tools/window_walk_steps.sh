@@ -34,15 +34,42 @@ quit() {
 }
 
 # Waits until the trace names the scene last (the panel takes half a second, a battle a while).
+# A house card that comes up on the way (adverts are on from a fresh store) is closed as a player
+# would, once it can be.
 scene() {
   for i in $(seq 1 $((patience * 10))); do
     if grep "\"scene\"" "$trace" | tail -n 1 | grep -q "\"scene\":\"$1\""; then
       sleep 0.8
       return 0
     fi
+    [ "$(advert_count shown)" -gt "$(advert_count closed)" ] && advert_close
     sleep 0.1
   done
   fail "the scene \"$1\" never opened"
+}
+
+# How often the trace tells of an advert in this state (warning, shown, closed, failed, ...).
+advert_count() {
+  grep "\"type\":\"advert\"" "$trace" | grep -c "\"state\":\"$1\"" || true
+}
+
+# Waits for the trace to tell of the advert's next step in this state.
+advert() {
+  local before=${2:-0} i
+  for i in $(seq 1 $((patience * 10))); do
+    [ "$(advert_count "$1")" -gt "$before" ] && return 0; sleep 0.1
+  done
+  fail "the advert never reached \"$1\""
+}
+
+# Closes the house card on screen: its close button answers after a moment.
+advert_close() {
+  local closed; closed=$(advert_count closed)
+  # The card counts the game's frames, which a loaded machine runs late: its own word says when.
+  advert closable "$closed"
+  sleep 0.3
+  press AdvertClose 960 610
+  advert closed "$closed"
 }
 
 # Clicks a control at reference pixels (the window is the reference size) and checks that the

@@ -388,6 +388,15 @@ int PlayCommand(const PlayOptions& options) {
             if (menus) {
                 game::MenuHooks menuHooks;
                 menuHooks.quit = [&running] { running = false; };
+                menuHooks.fullscreen = [&window, &trace](bool on) {
+                    window.SetFullscreen(on);
+                    // What the window asked of the display (a display without a window manager
+                    // may keep the size as it was).
+                    if (trace.is_open())
+                        trace << "{\"fullscreen\":" << (window.IsFullscreen() ? "true" : "false")
+                              << "}\n";
+                };
+                menuHooks.volumes = [&sound] { sound.ApplyVolumes(); };
                 game::RegisterMenuScenes(runtime, menuHooks);
                 RegisterMenuBattles(runtime, battle, hooks);
                 game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };

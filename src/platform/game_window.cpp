@@ -5,6 +5,7 @@
 
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "game/menus/player_pref_names.h"
 
 namespace platform {
 
@@ -102,9 +103,13 @@ bool GameWindow::Open(const WindowOptions& options) {
     ownsVideo = true;
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
     int w = options.width, h = options.height;
+    // A size asked for on the command line is a window of that size; else the last one, which
+    // fills the screen when the settings say so.
+    bool full = false;
     if (w <= 0 || h <= 0) {
         w = store.GetInt("WindowWidth");
         h = store.GetInt("WindowHeight");
+        full = store.GetInt(game::PlayerPrefNames::Fullscreen) != 0;
     }
     if (w < 320 || h < 200) {
         w = 1280;
@@ -112,6 +117,7 @@ bool GameWindow::Open(const WindowOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (full && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               w, h, flags);
     if (!window) {
@@ -156,10 +162,21 @@ bool GameWindow::PumpEvents(double realTime) {
 }
 
 void GameWindow::ToggleFullscreen() {
+    SetFullscreen(!IsFullscreen());
+}
+
+bool GameWindow::IsFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::SetFullscreen(bool on) {
     if (!window) return;
-    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!full) RememberSize();
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    engine::KeyValueStore::Current().SetInt(game::PlayerPrefNames::Fullscreen, on ? 1 : 0);
+    if (on == IsFullscreen()) return;
+    if (on) RememberSize();
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::Log::Error(std::string("The window cannot change to fullscreen: ") +
+                           SDL_GetError());
 }
 
 void GameWindow::RememberSize() const {

@@ -40,6 +40,9 @@ class GameWindow {
     // Escape went down in the last PumpEvents (the battle's pause menu).
     bool EscapePressed() const { return escapePressed; }
     void ToggleFullscreen();
+    // Fills the screen or goes back to the window, and stores the choice ("Fullscreen").
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
     // Stores the window size ("WindowWidth", "WindowHeight") in the current settings.
     void RememberSize() const;
 

@@ -8,6 +8,7 @@
 #include "engine/audio_player.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/menus/sound_options.h"
 #include "platform/audio/synth.h"
 
 namespace platform {
@@ -166,10 +167,30 @@ void SoundSystem::OnPlay(engine::AudioPlayer& player, const std::string& clip) {
         }
     }
     const bool loop = replacing && player.loop;
-    const int voice =
-        mixer->Play(it->second[static_cast<size_t>(take)], engine::Clamp01(player.volume), loop);
+    const int voice = mixer->Play(it->second[static_cast<size_t>(take)],
+                                  game::MixedVolume(clip, player.volume), loop);
+    // The background sounds last long enough for a new volume to reach them as they play; a
+    // sound effect takes it from its next shot.
+    if (voice && game::IsAmbienceClip(clip)) {
+        std::erase_if(playing, [this](const auto& p) { return !mixer->IsPlaying(p.first); });
+        playing[voice] = {clip, player.volume};
+    }
     SDL_UnlockAudioDevice(deviceId);
     if (loop && voice) loops[id] = {voice, player.HandleAs<engine::AudioPlayer>()};
+}
+
+void SoundSystem::ApplyVolumes() {
+    if (!device) return;
+    SDL_LockAudioDevice(deviceId);
+    for (auto it = playing.begin(); it != playing.end();) {
+        if (!mixer->IsPlaying(it->first)) {
+            it = playing.erase(it);
+            continue;
+        }
+        mixer->SetVolume(it->first, game::MixedVolume(it->second.clip, it->second.volume));
+        ++it;
+    }
+    SDL_UnlockAudioDevice(deviceId);
 }
 
 void SoundSystem::OnStop(engine::AudioPlayer& player) {
@@ -201,7 +222,7 @@ void SoundSystem::Update() {
             it = loops.erase(it);
             continue;
         }
-        mixer->SetVolume(it->second.voice, engine::Clamp01(player->volume));
+        mixer->SetVolume(it->second.voice, game::MixedVolume(player->clip, player->volume));
         ++it;
     }
     SDL_UnlockAudioDevice(deviceId);

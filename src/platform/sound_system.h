@@ -48,6 +48,8 @@ class SoundSystem {
     // Adds a clip by hand (tests, or clips made elsewhere); variant 0 is the first take.
     void AddClip(const std::string& clip, int variant, const ClipSamples& samples);
     size_t ClipCount() const { return lengths.size(); }
+    // Sets the voices still playing to the stored sound and ambience volumes.
+    void ApplyVolumes();
     // Once a frame: a looping player's volume reaches its voice (a toggle raises or mutes it at
     // once), and the loop of a player that has gone (its scene unloaded) stops.
     void Update();
@@ -70,6 +72,13 @@ class SoundSystem {
     std::map<std::string, std::vector<Mixer::Samples>> takes;
     std::map<std::string, double> lengths;
     std::map<std::string, int> nextVariant;
+    // What each background voice started with: its clip and its player's volume (the stored
+    // volumes scale it).
+    struct Playing {
+        std::string clip;
+        float volume = 1;
+    };
+    std::map<int, Playing> playing;
     std::map<std::string, TakeShuffle> shuffles;
     // The voice each looping player plays, by the player's object id.
     struct Loop {

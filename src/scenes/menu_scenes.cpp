@@ -10,6 +10,8 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/house_cards.h"
 #include "game/battle/battle_types.h"
 #include "game/effects/rainbow.h"
 #include "game/menus/campaign_menu.h"
@@ -17,11 +19,13 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
+#include "game/menus/sound_options.h"
 #include "game/menus/statistics.h"
 #include "game/menus/visual_options.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/set_audio.h"
 #include "scenes/effect_templates.h"
+#include "scenes/level_scenes.h"
 #include "scenes/tutorial_scene.h"
 
 namespace game {
@@ -43,6 +47,8 @@ constexpr engine::Color kScreenShade{0.05f, 0.04f, 0.03f, 0.35f};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr int kMenuLayer = 10;
 constexpr int kNoticeLayer = 40;
+// The advert's warning and card lie over the notices and under the sliding panel.
+constexpr int kAdvertLayer = 60;
 constexpr int kPanelLayer = 100;
 // How long each half of the panel takes is the panel's; the menus only draw it.
 constexpr Vec2 kButtonSize{260, 60};
@@ -261,6 +267,43 @@ std::function<void()> GoBack(engine::Scene& s, const std::string& target) {
     return [t] { t->StartTransitionBack(); };
 }
 
+// The warning before an advert: a strip over the screen saying what comes.
+engine::GameObject& AdWarning(engine::Scene& s) {
+    Ui ui{s};
+    GameObject& layer = ui.Layer("AdWarning", kAdvertLayer);
+    GameObject& panel = ui.Panel(layer, "Panel", {0, 0}, {760, 110});
+    ui.Text(panel, "Text", "A card of No Man's Land follows in a moment.", {0, -18}, 28, {720, 40})
+        .color = kGold;
+    ui.Text(panel, "Text2", "It is the game's own, made on this computer.", {0, 22}, 22, {720, 34})
+        .color = kDim;
+    return layer;
+}
+
+// The advert manager of a screen whose buttons lead into a battle, with the screen change it
+// goes on with.
+AdManager* Adverts(engine::Scene& s) {
+    GameObject& o = s.CreateObject("AdManager");
+    SceneTransitions& t = Transition(s, "");
+    t.Owner().SetTag(kTransitionTag);
+    auto& ads = o.AddComponent<AdManager>();
+    ads.sceneTransitions = t.HandleAs<SceneTransitions>();
+    ads.adWarning = [](engine::Scene& scene, engine::Vec3) -> GameObject& {
+        return AdWarning(scene);
+    };
+    return &ads;
+}
+
+// The campaign's battle starts through its level selection, after the advert.
+AdManager* CampaignAdverts(engine::Scene& s, LevelSelection* sel) {
+    AdManager* ads = Adverts(s);
+    ads->changeScreen = [sel](const std::string&) { sel->SwitchToLastScene(); };
+    return ads;
+}
+
+std::function<void()> AdvertThen(AdManager* ads, const std::string& target) {
+    return [ads, target] { ads->ShowInterstitialAds(target); };
+}
+
 // Carried across loads with the menus' wind: whatever scene it arrives in, a battle (from the
 // campaign map, the freeplay pages or the tutorial) has its own sounds, and the wind goes.
 class WindLeavesBattles : public engine::Component {
@@ -333,6 +376,39 @@ engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::str
     if (picture) *picture = &ui.Picture(panel, "Picture", "", {0, 10}, {110, 110});
     ui.Button(panel, "OK", "OK", {0, 120}, [canvas] { canvas->Hide(); }, {180, 56});
     return *canvas;
+}
+
+// A house card over the screen: the backdrop, the poster with the headline, the unit of the
+// player's own army and its tip, and the close button that comes after a moment.
+constexpr engine::Color kPosterInk{0.24f, 0.16f, 0.1f, 1};
+constexpr engine::Color kPosterRed{0.55f, 0.12f, 0.08f, 1};
+
+HouseCard* PresentHouseCard(engine::Scene& s, const HouseCardContent& card) {
+    Ui ui{s};
+    GameObject& layer = ui.Layer("HouseCard", kAdvertLayer + 1);
+    auto& view = layer.AddComponent<HouseCard>();
+    ui.Rect(layer, "Backdrop", {0.5f, 0.5f}, {0, 0},
+            {engine::kReferenceWidth, engine::kReferenceHeight})
+        .AddComponent<engine::UiImage>()
+        .color = {0.04f, 0.03f, 0.02f, 0.92f};
+    GameObject& poster = ui.Rect(layer, "Poster", {0.5f, 0.5f}, {0, 0}, {900, 640});
+    poster.AddComponent<engine::UiImage>("Advert/Poster");
+    ui.Text(poster, "Brand", "NO MAN'S LAND", {0, -255}, 46, {800, 60}).color = kPosterInk;
+    ui.Text(poster, "Headline", card.headline, {0, -195}, 36, {800, 50}).color = kPosterRed;
+    const bool campaign = s.Name().rfind("Campaign", 0) == 0;
+    ui.Picture(poster, "Unit", ArmyIcon(s, campaign, card.picture), {0, -20}, {240, 240});
+    ui.Text(poster, "Tip", card.tip, {0, 140}, 26, {800, 40}).color = kPosterInk;
+    ui.Text(poster, "Note", "A card of the game itself: nothing is sent anywhere.", {-90, 250}, 20,
+            {560, 30})
+        .color = {kPosterInk.r, kPosterInk.g, kPosterInk.b, 0.7f};
+    HouseCard* v = &view;
+    auto& close =
+        ui.Button(poster, "AdvertClose", "Close", {320, 250}, [v] { v->Close(); }, {180, 56});
+    view.closeButton = close.HandleAs<engine::UiButton>();
+    auto& countdown = ui.Text(poster, "Countdown", "", {320, 250}, 20, {220, 40});
+    countdown.color = kPosterInk;
+    view.countdown = countdown.HandleAs<engine::UiText>();
+    return v;
 }
 
 // The screen's notice of what went wrong, above every other layer; the screen's ModalNotices
@@ -460,15 +536,24 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     auto* policyCanvas = pp.Parent()->GetComponent<engine::Canvas>();
     ui.Text(pp, "Text", "Privacy", {0, -140}, 40).color = kGold;
     ui.Text(pp, "Text2", "The game keeps its settings and statistics", {0, -70}, 24, {700, 36});
-    ui.Text(pp, "Text3", "on this computer only. Adverts may be shown.", {0, -34}, 24, {700, 36});
-    const auto answer = [policyCanvas](int accepted) {
-        return [policyCanvas, accepted] {
-            Store().SetInt(P::AcceptedPolicy, accepted);
-            policyCanvas->Hide();
-        };
-    };
-    ui.Button(pp, "Accept", "Accept", {-150, 110}, answer(1));
-    ui.Button(pp, "Decline", "Decline", {150, 110}, answer(0));
+    ui.Text(pp, "Text3", "on this computer only, and sends nothing anywhere.", {0, -34}, 24,
+            {700, 36});
+    ui.Text(pp, "Text4", "Its adverts are cards of the game itself.", {0, 2}, 24, {700, 36});
+    auto& consent = pp.Parent()->AddComponent<PolicyConsent>();
+    PolicyConsent* pc = &consent;
+    ui.Button(pp, "Accept", "Accept", {-150, 110}, [pc, policyCanvas] {
+        pc->Accept();
+        policyCanvas->Hide();
+    });
+    ui.Button(pp, "Decline", "Decline", {150, 110}, [pc, policyCanvas] {
+        pc->Decline();
+        policyCanvas->Hide();
+    });
+    // The clock since the last advert, for the whole run, and the (local) online services.
+    GameObject& clock = s.CreateObject("AdClock");
+    clock.SetTag(kAdClockTag);
+    clock.AddComponent<AdClock>();
+    s.CreateObject("InitializeServices").AddComponent<InitializeServices>();
     auto& startup = s.CreateObject("StartupMainMenu").AddComponent<StartupMainMenu>();
     startup.policy = policyCanvas->HandleAs<engine::Canvas>();
     if (engine::AudioPlayer* wind = MenuWind(s))
@@ -514,15 +599,16 @@ void BuildCampaignMap(engine::Scene& s) {
 
     auto& go = s.CreateObject("LevelSelection").AddComponent<LevelSelection>();
     LevelSelection* sel = &go;
+    AdManager* ads = CampaignAdverts(s, sel);
     const auto toSpecials = GoTo(s, kCampaignSpecialsScene);
-    ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [sel, toSpecials] {
+    ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [sel, toSpecials, ads] {
         const int level = CampaignLevelToPlay();
         if (!CheckCampaignBattle(level, sel->notice.Get())) return;
         // Before the first special arrives there is nothing to choose.
         if (level >= kSpecialArrivalLevels[0]) {
             toSpecials();
         } else {
-            sel->SwitchToLastScene();
+            ads->ShowInterstitialAds(kCampaignScene);
         }
     });
     ui.Button(layer, "UpgradesButton", "Upgrades", {0, 310}, GoTo(s, kCampaignUpgradesScene));
@@ -660,7 +746,12 @@ void BuildCampaignSpecials(engine::Scene& s) {
     SpecialGroup(s, layer, true);
     auto& go = s.CreateObject("LevelSelection").AddComponent<LevelSelection>();
     LevelSelection* sel = &go;
-    ui.Button(layer, "FightButton", "Fight!", {200, 260}, [sel] { sel->SwitchToLastScene(); });
+    AdManager* ads = CampaignAdverts(s, sel);
+    // A level that cannot be fought says so at once, before any advert.
+    ui.Button(layer, "FightButton", "Fight!", {200, 260}, [sel, ads] {
+        if (!CheckCampaignBattle(CampaignLevelToPlay(), sel->notice.Get())) return;
+        ads->ShowInterstitialAds(kCampaignScene);
+    });
     ui.Button(layer, "BackButton", "Back", {-200, 260}, GoBack(s, kCampaignMapScene));
     MenuNotice& notice = BuildMenuNotice(s);
     go.notice = notice.HandleAs<MenuNotice>();
@@ -727,7 +818,9 @@ GameObject& FreeplayPage(engine::Scene& s, const std::string& title, const std::
     GameObject& layer = Screen(s, title);
     Ui ui{s};
     ui.Button(layer, "BackButton", "Back", {-200, 290}, GoBack(s, back));
-    ui.Button(layer, "NextButton", nextLabel, {200, 290}, GoTo(s, next));
+    // Into a battle by way of the advert manager.
+    ui.Button(layer, "NextButton", nextLabel, {200, 290},
+              next == kFreeplayScene ? AdvertThen(Adverts(s), next) : GoTo(s, next));
     return layer;
 }
 
@@ -823,6 +916,21 @@ void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::str
     };
 }
 
+// A volume from 0 to 1 under `key` (full when missing), stored and applied as it moves.
+engine::UiSlider& VolumeSlider(engine::Scene& s, GameObject& layer, const std::string& name,
+                               std::string_view key, Vec2 at, std::function<void()> applied) {
+    Ui ui{s};
+    auto& slider =
+        ui.Rect(layer, name, {0.5f, 0.5f}, at, {220, 40}).AddComponent<engine::UiSlider>();
+    slider.value = StoredVolume(key);
+    const std::string k(key);
+    slider.onValueChanged = [k, applied](float v) {
+        Store().SetFloat(k, v);
+        if (applied) applied();
+    };
+    return slider;
+}
+
 // The sound toggles also mute or raise what plays at once: the menus' wind.
 void SoundToggles(engine::Scene& s, GameObject& layer) {
     SetAudio* sounds = &s.CreateObject("SoundsSetAudio").AddComponent<SetAudio>();
@@ -831,23 +939,42 @@ void SoundToggles(engine::Scene& s, GameObject& layer) {
         if (auto* player = wind->GetComponent<engine::AudioPlayer>())
             ambience->ambienceSounds.push_back(player->HandleAs<engine::AudioPlayer>());
     }
-    FlagToggle(s, layer, "Sounds", P::Sounds, {-330, -200}, [sounds] { sounds->SetSound(); });
-    FlagToggle(s, layer, "Ambience", P::Ambience, {-330, -130},
+    FlagToggle(s, layer, "Sounds", P::Sounds, {-330, -225}, [sounds] { sounds->SetSound(); });
+    FlagToggle(s, layer, "Ambience", P::Ambience, {-330, -160},
                [ambience] { ambience->SetAmbience(); });
 }
 
 void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     GameObject& layer = Screen(s, "Settings");
     Ui ui{s};
+    // The switches, each sound with its volume beside it.
+    ui.Text(layer, "VolumeLabel", "Volume", {-40, -262}, 20, {220, 26}).color = kDim;
     SoundToggles(s, layer);
-    FlagToggle(s, layer, "Adverts", P::AdsEnabled, {-330, -60});
+    VolumeSlider(s, layer, "SoundVolumeSlider", P::SoundVolume, {-40, -225}, hooks.volumes);
+    VolumeSlider(s, layer, "AmbienceVolumeSlider", P::AmbienceVolume, {-40, -160}, hooks.volumes);
+    const std::function<void(bool)> fullscreen = hooks.fullscreen;
+    FlagToggle(s, layer, "Fullscreen", P::Fullscreen, {-330, -95}, [fullscreen] {
+        const bool on = Store().GetInt(P::Fullscreen) == 0;
+        Store().SetInt(P::Fullscreen, on ? 1 : 0);
+        if (fullscreen) fullscreen(on);
+    });
+    ui.Text(layer, "AdvertsLabel", "Adverts", {-500, -30}, 28, {260, 40});
+    auto& adButton = ui.Button(layer, "AdButton", "", {-230, -30}, nullptr, {230, 54});
+    auto& ad = adButton.Owner().AddComponent<AdButton>();
+    ad.button = adButton.HandleAs<engine::UiButton>();
+    ad.text = adButton.Owner()
+                  .FindChild("Label")
+                  ->GetComponent<engine::UiText>()
+                  ->HandleAs<engine::UiText>();
+    AdButton* adb = &ad;
+    adButton.onClick = [adb] { adb->ChangeButton(); };
 
     const auto slider = [&](const char* label, float y) -> engine::UiSlider& {
         ui.Text(layer, std::string(label) + "Label", label, {-500, y}, 28, {260, 40});
         return ui.Rect(layer, std::string(label) + "Slider", {0.5f, 0.5f}, {-250, y}, {300, 40})
             .AddComponent<engine::UiSlider>();
     };
-    engine::UiSlider& brightnessSlider = slider("Brightness", 30);
+    engine::UiSlider& brightnessSlider = slider("Brightness", 40);
     auto& brightness = s.CreateObject("BrightnessSlider").AddComponent<BrightnessSlider>();
     brightness.slider = brightnessSlider.HandleAs<engine::UiSlider>();
     brightness.ppp = s.FindWithTag("PostProcessing")
@@ -855,24 +982,24 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
                          ->HandleAs<engine::ColorGrading>();
     BrightnessSlider* bs = &brightness;
     brightnessSlider.onValueChanged = [bs](float) { bs->ChangeColorFilterIntensity(); };
-    engine::UiSlider& speedSlider = slider("Scrolling", 100);
+    engine::UiSlider& speedSlider = slider("Scrolling", 105);
     auto& speed = s.CreateObject("ScrollingSpeedSlider").AddComponent<ScrollingSpeedSlider>();
     speed.slider = speedSlider.HandleAs<engine::UiSlider>();
     speed.swipeMove = hooks.scrollSpeed;
     ScrollingSpeedSlider* ss = &speed;
     speedSlider.onValueChanged = [ss](float) { ss->ChangeScrollingSpeed(); };
 
-    ui.Text(layer, "ParticlesLabel", "Particles", {-500, 180}, 28, {260, 40});
+    ui.Text(layer, "ParticlesLabel", "Particles", {-500, 170}, 28, {260, 40});
     auto& particles = s.CreateObject("ParticleOptions").AddComponent<ParticleOptions>();
     ParticleOptions* po = &particles;
     particles.off =
-        ui.Button(layer, "ParticlesOff", "Off", {-330, 180}, [po] { po->Off(); }, {120, 54})
+        ui.Button(layer, "ParticlesOff", "Off", {-330, 170}, [po] { po->Off(); }, {120, 54})
             .HandleAs<engine::UiButton>();
     particles.low =
-        ui.Button(layer, "ParticlesLow", "Low", {-200, 180}, [po] { po->Low(); }, {120, 54})
+        ui.Button(layer, "ParticlesLow", "Low", {-200, 170}, [po] { po->Low(); }, {120, 54})
             .HandleAs<engine::UiButton>();
     particles.high =
-        ui.Button(layer, "ParticlesHigh", "High", {-70, 180}, [po] { po->High(); }, {120, 54})
+        ui.Button(layer, "ParticlesHigh", "High", {-70, 170}, [po] { po->High(); }, {120, 54})
             .HandleAs<engine::UiButton>();
     s.CreateObject("ParticlesLook").AddComponent<ChosenWhenTaken>().buttons = {
         particles.off, particles.low, particles.high};
@@ -902,6 +1029,11 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     rbUnlock.button = rb.HandleAs<engine::UiButton>();
     rbUnlock.text =
         ui.Text(layer, "RainbowProgress", "", {420, 65}, 18, {200, 40}).HandleAs<engine::UiText>();
+    ui.Text(layer, "AdvertsNote",
+            "Adverts are house cards of the game itself, made on this computer: no network, no "
+            "tracking.",
+            {0, 228}, 22, {1200, 34})
+        .color = kDim;
     ui.Button(layer, "BackButton", "Back", {0, 290}, GoBack(s, kMainMenuScene));
 }
 
@@ -1009,6 +1141,7 @@ void TransitionTo(engine::Scene& s, const std::string& sceneName) {
 }
 
 void RegisterMenuScenes(engine::Runtime& runtime, const MenuHooks& hooks) {
+    LocalAdvertService::presenter = PresentHouseCard;
     runtime.RegisterScene(kMainMenuScene, [hooks](engine::Scene& s) { BuildMainMenu(s, hooks); });
     runtime.RegisterScene(kCampaignMapScene, BuildCampaignMap);
     runtime.RegisterScene(kCampaignUpgradesScene, BuildUpgrades);

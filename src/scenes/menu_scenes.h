@@ -27,6 +27,8 @@ inline constexpr const char* kMenuNoticeName = "MenuNotice";
 struct MenuHooks {
     std::function<void()> quit;              // the main menu's quit button
     std::function<void(float)> scrollSpeed;  // a new camera scrolling speed
+    std::function<void(bool)> fullscreen;    // the window fills the screen, or not
+    std::function<void()> volumes;           // the stored volumes changed
 };
 
 // Registers every menu scene with the runtime.

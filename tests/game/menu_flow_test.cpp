@@ -14,14 +14,19 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/house_cards.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
+#include "game/command/battle_buttons.h"
 #include "game/menus/campaign_menu.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
+#include "game/menus/visual_options.h"
 #include "game/setup/data_saver.h"
 #include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
@@ -109,6 +114,22 @@ class MenuFlowTest : public ::testing::Test {
         engine::GameObject* o = Find(layer);
         return o && o->GetComponent<engine::Canvas>()->IsShown();
     }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) runtime.Step();
+    }
+    // A press that leads into a battle with adverts on: the warning, the house card after five
+    // seconds, its close button after a moment; the screen stays until the card is closed.
+    void ThroughTheAdvert() {
+        const std::string before = Scene();
+        EXPECT_TRUE(Shown("AdWarning"));
+        Seconds(AdManager::kWarningSeconds);
+        ASSERT_TRUE(Shown("HouseCard"));
+        EXPECT_EQ(Scene(), before);
+        EXPECT_EQ(Find("AdvertClose"), nullptr) << "not closable at once";
+        Seconds(HouseCard::kClosableAfter);
+        EXPECT_EQ(Scene(), before) << "the screen waits for the card";
+        Press("AdvertClose");
+    }
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
@@ -188,6 +209,7 @@ TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWit
         store.SetInt(P::AcceptedPolicy, 1);
         store.SetInt(P::CurrentLevelID, 7);
         store.SetInt(P::UpgradePoints, 2);
+        store.SetInt(P::AdsEnabled, 1);  // the notice comes before any advert
 
         for (const auto& [screen, button] : {std::pair{kCampaignMapScene, "AttackButton"},
                                              std::pair{kCampaignSpecialsScene, "FightButton"}}) {
@@ -195,6 +217,7 @@ TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWit
             EXPECT_FALSE(Shown("MenuNotice")) << screen;
             Press(button);
             ASSERT_TRUE(Shown("MenuNotice")) << screen;
+            EXPECT_FALSE(Shown("AdWarning")) << screen;
             EXPECT_NE(NoticeText().find("Level 7 cannot be fought."), std::string::npos)
                 << NoticeText();
             EXPECT_NE(NoticeText().find(c.says), std::string::npos) << NoticeText();
@@ -244,6 +267,7 @@ TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBa
     EXPECT_TRUE(Find("BritishFlag")->ActiveSelf());
     EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text, "Level 1");
     Press("AttackButton");
+    ThroughTheAdvert();
     AwaitScene(kCampaignScene);
 
     // The battle is won: the level advances and the map shows the next one.
@@ -352,6 +376,7 @@ TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
     Press("CreateTankOn");
     Press("AbilityArtilleryOn");
     Press("NextButton");
+    ThroughTheAdvert();
     AwaitScene(kFreeplayScene);
 }
 
@@ -365,12 +390,102 @@ TEST_F(MenuFlowTest, SettingsAndStatisticsOpenAndGoBack) {
     EXPECT_EQ(store.GetInt(P::ParticleQuality), 1);
     Press("SoundsToggle");
     EXPECT_EQ(store.GetInt(P::Sounds), 0);
+    // The volumes are stored and applied as the sliders move; the fullscreen switch at once.
+    int volumeChanges = 0;
+    std::vector<bool> fullscreen;
+    hooks.volumes = [&volumeChanges] { ++volumeChanges; };
+    hooks.fullscreen = [&fullscreen](bool on) { fullscreen.push_back(on); };
+    RegisterMenuScenes(runtime, hooks);
+    Open(kSettingsScene);
+    for (const auto& [slider, key] : {std::pair{"SoundVolumeSlider", P::SoundVolume},
+                                      std::pair{"AmbienceVolumeSlider", P::AmbienceVolume}}) {
+        auto* rect = Find(slider)->GetComponent<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(Find(slider)->GetComponent<engine::UiSlider>()->value, 1)
+            << "full at first";
+        const engine::ScreenRect r = rect->Rect();
+        ASSERT_TRUE(PressSliderAt(*runtime.ActiveScene(), {r.x + r.width / 4, r.y + r.height / 2}));
+        EXPECT_FLOAT_EQ(store.GetFloat(key), 0.25f) << slider;
+    }
+    EXPECT_EQ(volumeChanges, 2);
+    Press("FullscreenToggle");
+    EXPECT_EQ(store.GetInt(P::Fullscreen), 1);
+    EXPECT_EQ(fullscreen, std::vector<bool>{true});
+    EXPECT_EQ(Find("FullscreenToggle")->FindChild("Label")->GetComponent<engine::UiText>()->text,
+              "On");
+    EXPECT_NE(Find("AdvertsNote")->GetComponent<engine::UiText>()->text.find("house cards"),
+              std::string::npos);
     Press("BackButton");
     AwaitScene(kMainMenuScene);
     EXPECT_FALSE(Shown("Policy")) << "answered: not again in this run";
     Press("StatisticsButton");
     AwaitScene(kStatisticsScene);
     EXPECT_EQ(Find("OverallCreated")->GetComponent<engine::UiText>()->text, "Created: 0");
+}
+
+// A fresh install's adverts are on, and the settings' button turns them off: the next battle
+// begins at once.
+TEST_F(MenuFlowTest, DisablingAdsOnAFreshInstallStartsTheBattleAtOnce) {
+    Open(kMainMenuScene);
+    EXPECT_EQ(store.GetInt(P::AdsEnabled), 1) << "on from the first start";
+    Press("Accept");
+    Press("GotIt");
+    Press("SettingsButton");
+    AwaitScene(kSettingsScene);
+    const auto label = [this] {
+        return Find("AdButton")->FindChild("Label")->GetComponent<engine::UiText>()->text;
+    };
+    EXPECT_EQ(label(), "Disable ads");
+    Press("AdButton");
+    EXPECT_EQ(store.GetInt(P::AdsEnabled), 0);
+    EXPECT_EQ(label(), "Enable ads");
+    Press("BackButton");
+    AwaitScene(kMainMenuScene);
+    Press("CampaignButton");
+    Press("NewCampaignButton");
+    AwaitScene(kCampaignMapScene);
+    Press("AttackButton");
+    EXPECT_FALSE(Shown("AdWarning"));
+    AwaitScene(kCampaignScene);
+}
+
+// Both answers are stored; a player who declined is asked again at the first menu visit of the
+// next run and at no other, and meanwhile sees only the game's own cards.
+TEST_F(MenuFlowTest, APlayerWhoDeclinedIsAskedAgainInTheNextRunOnly) {
+    Open(kMainMenuScene);
+    ASSERT_TRUE(Shown("Policy"));
+    Press("Decline");
+    EXPECT_TRUE(store.HasKey(P::AcceptedPolicy));
+    EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 0);
+    EXPECT_FALSE(Shown("Policy"));
+    Press("GotIt");
+    Press("CampaignButton");
+    Press("NewCampaignButton");
+    AwaitScene(kCampaignMapScene);
+    EXPECT_NE(dynamic_cast<HouseCardAd*>(
+                  runtime.ActiveScene()->FindComponent<AdManager>()->interstitialAd.get()),
+              nullptr)
+        << "the local card";
+    Press("MenuButton");
+    AwaitScene(kMainMenuScene);
+    EXPECT_FALSE(Shown("Policy")) << "asked nothing more in this run";
+
+    // The next run asks again; this time the player accepts, and is not asked after that.
+    for (int answer : {1, -1}) {
+        engine::Runtime next;
+        next.GetWorld().UseStore(&store);
+        RegisterMenuScenes(next, hooks);
+        next.LoadScene(kMainMenuScene);
+        next.Step();
+        engine::GameObject* policy = FindObjectAnyState(*next.ActiveScene(), "Policy");
+        ASSERT_NE(policy, nullptr);
+        EXPECT_EQ(policy->GetComponent<engine::Canvas>()->IsShown(), answer == 1);
+        if (answer == 1) {
+            engine::GameObject* accept = next.ActiveScene()->Find("Accept");
+            ASSERT_NE(accept, nullptr);
+            accept->GetComponent<engine::UiButton>()->Press();
+            EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
+        }
+    }
 }
 
 TEST_F(MenuFlowTest, TheFirstStartShowsOneNoticeAtATimeEachOpaque) {
@@ -573,6 +688,7 @@ TEST_F(MenuFlowTest, TheWindBlowsOverTheMenusAndStaysOutOfTheBattles) {
     Press("NextButton");
     AwaitScene(kFreeplaySpecialsScene);
     Press("NextButton");
+    ThroughTheAdvert();
     AwaitScene(kFreeplayScene);
     EXPECT_EQ(wind(), nullptr) << "a battle has its own sounds";
     engine::AudioPlayer::onPlay.Unsubscribe(listener);

@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "platform/art/art_library.h"
+#include "platform/art/menu_art.h"
 #include "platform/art/palette.h"
 #include "platform/art/scenery_art.h"
 #include "platform/art/soldier_art.h"
@@ -495,6 +496,25 @@ TEST(ArtSheetTest, SheetHoldsEveryPictureAtThreeTimesTheSize) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The house card's poster covers whatever lies beneath it (the warning, the menu): no pixel of
+// it lets the screen behind show through.
+TEST(ArtLibraryTest, TheAdvertPosterIsOpaqueEverywhere) {
+    const Image* poster = Art().Find("Advert/Poster");
+    ASSERT_NE(poster, nullptr);
+    EXPECT_EQ(poster->width, kPosterWidth);
+    EXPECT_EQ(poster->height, kPosterHeight);
+    for (int y = 0; y < poster->height; ++y) {
+        for (int x = 0; x < poster->width; ++x)
+            ASSERT_EQ(AlphaOf(poster->At(x, y)), 255) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ struct PlayerPrefNames {
     static constexpr std::string_view AdsEnabled = "AdsEnabled";
     static constexpr std::string_view AcceptedPolicy = "AcceptedPolicy";
     static constexpr std::string_view lastRatingRequestTime = "lastRatingRequestTime";
+    static constexpr std::string_view AdUnitId = "AdUnitId";
+    static constexpr std::string_view ServicesEnvironment = "ServicesEnvironment";
+    static constexpr std::string_view SoundVolume = "SoundVolume";
+    static constexpr std::string_view AmbienceVolume = "AmbienceVolume";
+    static constexpr std::string_view Fullscreen = "Fullscreen";
     static constexpr std::string_view HasFinishedTutorial = "HasFinishedTutorial";
     // The campaign.
     static constexpr std::string_view CurrentLevelID = "CurrentLevelID";
@@ -71,8 +76,9 @@ struct PlayerPrefNames {
 enum class PrefKind { Int, Real, Text };
 
 // What a reader does with a missing key: read the store's zero, or create the default (the main
-// menu or the option screen writes it), or treat 0 as missing and store the default.
-enum class MissingRule { ReadsZero, CreatedOnStart, ZeroMeansDefault };
+// menu or the option screen writes it), or treat 0 as missing and store the default, or take the
+// default without storing it (a value of 0 is then a setting like any other).
+enum class MissingRule { ReadsZero, CreatedOnStart, ZeroMeansDefault, ReadsDefault };
 
 struct PrefKey {
     std::string_view name;
@@ -119,9 +125,13 @@ inline constexpr float kDefaultBrightness = 6.2f;
 inline constexpr float kDefaultScrollingSpeed = 0.015f;
 inline constexpr int kDefaultParticleQuality = 2;
 inline constexpr int kDefaultCampaignDifficulty = 3;
+// The house cards' unit: the operator of a build with another advertising service stores its own.
+inline constexpr std::string_view kDefaultAdUnitId = "house-cards";
+inline constexpr std::string_view kDefaultServicesEnvironment = "production";
+inline constexpr float kDefaultVolume = 1;
 
 // Every key but the upgrades and statistics above (each an int read as 0 when missing).
-inline constexpr std::array<PrefKey, 21> kSettingKeys = {{
+inline constexpr std::array<PrefKey, 26> kSettingKeys = {{
     {PlayerPrefNames::Sounds, PrefKind::Int, MissingRule::CreatedOnStart, 1},
     {PlayerPrefNames::Ambience, PrefKind::Int, MissingRule::CreatedOnStart, 1},
     {PlayerPrefNames::ParticleQuality, PrefKind::Int, MissingRule::CreatedOnStart,
@@ -150,6 +160,15 @@ inline constexpr std::array<PrefKey, 21> kSettingKeys = {{
      kDefaultCampaignDifficulty},
     {PlayerPrefNames::UpgradePoints, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::NewPointMessage, PrefKind::Int, MissingRule::ReadsZero, 0},
+    // Texts whose defaults are kDefaultAdUnitId and kDefaultServicesEnvironment (an empty text
+    // counts as missing).
+    {PlayerPrefNames::AdUnitId, PrefKind::Text, MissingRule::ReadsDefault, 0},
+    {PlayerPrefNames::ServicesEnvironment, PrefKind::Text, MissingRule::ReadsDefault, 0},
+    // 0 silent to 1 full, on top of the "Sounds" and "Ambience" switches.
+    {PlayerPrefNames::SoundVolume, PrefKind::Real, MissingRule::ReadsDefault, kDefaultVolume},
+    {PlayerPrefNames::AmbienceVolume, PrefKind::Real, MissingRule::ReadsDefault, kDefaultVolume},
+    // The window fills the screen.
+    {PlayerPrefNames::Fullscreen, PrefKind::Int, MissingRule::ReadsZero, 0},
 }};
 
 }  // namespace game

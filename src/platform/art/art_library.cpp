@@ -251,6 +251,7 @@ ArtLibrary ArtLibrary::Build() {
                        : PaintMapBorders(kFirstMapSectors, level));
     }
     lib.Add("Map/FirstDone", PaintMapBorders(kFirstMapSectors, kFirstMapSectors + 1));
+    lib.Add("Advert/Poster", PaintAdvertPoster());
     return lib;
 }
 

@@ -31,6 +31,7 @@
 //   World/Trenches/LockOpen  World/Trenches/LockClosed   resource paths
 //   Icon/{Nation}/{Class}  Icon/{Nation}/Tank  Icon/ArtilleryStrike  Icon/StrafingRun
 //   UI/Button  UI/ButtonGreyed  UI/Panel  UI/Pause
+//   Advert/Poster                             the house card's poster
 
 #include <map>
 #include <string>

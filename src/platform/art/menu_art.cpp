@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/art/canvas.h"
@@ -98,6 +99,44 @@ Image PaintMapBorders(int sectors, int sector) {
         c.Capsule({x0, y}, {x1 - 6, y}, 2.5f, Ink::Brass1);
         c.Polygon({{x1 - 8, y - 7}, {x1 + 2, y}, {x1 - 8, y + 7}}, Ink::Brass1);
     }
+    return c.Take();
+}
+
+Image PaintAdvertPoster() {
+    constexpr int w = kPosterWidth, h = kPosterHeight;
+    Canvas c(w, h);
+    // Rays from a point a little above the middle, where the unit stands, in two paper tones.
+    const float cx = w / 2.0f, cy = h * 0.46f;
+    constexpr int kRays = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float a = std::atan2(y - cy, x - cx);
+            const int ray = static_cast<int>(std::floor((a + 3.14159265f) / 6.2831853f * kRays));
+            const float n = ValueNoise(static_cast<float>(x), static_cast<float>(y), 7, 11u);
+            const bool light = ray % 2 == 0;
+            c.Plot(x, y, n > 0.7f ? Ink::Sand1 : light ? Ink::Sand3 : Ink::Sand2);
+        }
+    }
+    // A darker ring where the rays meet, so the unit stands out (opaque: the card hides what
+    // lies beneath it).
+    c.Disc(cx, cy, 31, Ink::Sand1);
+    c.Disc(cx, cy, 28, Ink::Sand2);
+    // The frame: a red band inside a dark line, and a thin red line within.
+    c.Rect(0, 0, w, 5, Ink::RoundelRed);
+    c.Rect(0, h - 5, w, 5, Ink::RoundelRed);
+    c.Rect(0, 0, 5, h, Ink::RoundelRed);
+    c.Rect(w - 5, 0, 5, h, Ink::RoundelRed);
+    c.Rect(8, 8, w - 16, 1, Ink::RoundelRed);
+    c.Rect(8, h - 9, w - 16, 1, Ink::RoundelRed);
+    c.Rect(8, 8, 1, h - 16, Ink::RoundelRed);
+    c.Rect(w - 9, 8, 1, h - 16, Ink::RoundelRed);
+    // Pins in the corners.
+    for (auto [px, py] : {std::pair{12, 12}, std::pair{w - 13, 12}, std::pair{12, h - 13},
+                          std::pair{w - 13, h - 13}}) {
+        c.Disc(static_cast<float>(px), static_cast<float>(py), 2.2f, Ink::Steel2);
+        c.Plot(px - 1, py - 1, Ink::Bone);
+    }
+    c.Outline(Ink::Outline);
     return c.Take();
 }
 

@@ -21,4 +21,9 @@ Image PaintCampaignMap(bool secondPart);
 // attack; a sector past the last one shows the whole map taken.
 Image PaintMapBorders(int sectors, int sector);
 
+// The house card's poster: old paper with rays from its middle, a red double frame and pins.
+inline constexpr int kPosterWidth = 180;
+inline constexpr int kPosterHeight = 128;
+Image PaintAdvertPoster();
+
 }  // namespace platform
