@@ -12,8 +12,18 @@ namespace app {
 // choices, and in a campaign the stored level.
 Scenario MenuBattle(engine::Scene& scene, const Scenario& base, bool campaign);
 
-// Registers "CampaignLevelTemplate" and "FreeplayLevelTemplate" as the menus start them.
+// The seed the next battle the menus start is fought with (a restart fights its battle again);
+// without one each battle draws a new seed from the game's generator, so no two are alike.
+void KeepSeedForNextMenuBattle(uint64_t seed);
+
+// Registers "CampaignLevelTemplate" and "FreeplayLevelTemplate" as the menus start them, each
+// begun afresh (its own clock and seed, see BeginBattle) and told to hooks.started with its seed.
 void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
                          const ScenarioHooks& hooks);
+
+// Fights the window's battle again from its start, as a fresh start of it does: the same seed, and
+// nothing of the battle before kept (a battle the menus started keeps what the menus left, as it
+// did at its first start).
+void RestartBattle(engine::Runtime& runtime, const Scenario& battle, bool fromMenus);
 
 }  // namespace app

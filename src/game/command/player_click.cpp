@@ -77,6 +77,14 @@ void PlayerClick::Order(engine::Vec2 screenPoint) {
     if (onOrder) onOrder(screenPoint, world, lock);
 }
 
+void PlayerClick::TouchOrder(engine::Vec2 screenPoint) {
+    if (deferOrders) {
+        deferredOrders.push_back(screenPoint);
+    } else {
+        Order(screenPoint);
+    }
+}
+
 void PlayerClick::Update() {
     const float dt = engine::Time::DeltaTime();
     // The parking runs on its own rhythm, so a placed marker stays at most about goBackSeconds.
@@ -96,11 +104,11 @@ void PlayerClick::Update() {
     }
     if (pointerPressOrders && engine::Input::PrimaryPressed() && first &&
         !OverUi(first->position)) {
-        Order(first->position);
+        TouchOrder(first->position);
     }
     if (engine::Input::TouchCount() != 1) return;
     if (first->phase != engine::TouchPhase::Ended) return;
-    if (timer < kPlayerClick.tapSeconds && !OverUi(first->position)) Order(first->position);
+    if (timer < kPlayerClick.tapSeconds && !OverUi(first->position)) TouchOrder(first->position);
 }
 
 }  // namespace game
