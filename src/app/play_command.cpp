@@ -17,6 +17,7 @@
 
 #include "app/battle_recorder.h"
 #include "app/battle_runner.h"
+#include "app/level_shortcut_store.h"
 #include "app/menu_battles.h"
 #include "app/scenario.h"
 #include "app/window_player.h"
@@ -150,9 +151,16 @@ int PlayCommand(const PlayOptions& options) {
     if (SDL_Init(0) != 0) return NoDisplay();
 
     // A scenario file keeps its settings in memory, as the headless runner does.
-    engine::KeyValueStore store =
+    engine::KeyValueStore playerStore =
         fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
+    // A level played by its number leaves the player's campaign where it stands.
+    std::optional<LevelShortcutStore> shortcut;
+    if (battle.campaignLevel && !fromFile) shortcut.emplace(playerStore);
+    engine::KeyValueStore& store = shortcut ? shortcut->Battle() : playerStore;
+    auto saveStore = [&shortcut, &store] {
+        return shortcut ? shortcut->Save() : store.SaveIfDirty();
+    };
     if (!menus) ApplyScenarioPrefs(battle, store);
     // The campaign level asked for is the one the campaign's startup reads.
     if (battle.campaignLevel) store.SetInt("CurrentLevelID", *battle.campaignLevel);
@@ -237,7 +245,7 @@ int PlayCommand(const PlayOptions& options) {
             bool openingView = true;
             runtime.OnSceneLoaded([&](engine::Scene& scene) {
                 // What the last screen changed reaches the disk at every screen change.
-                store.SaveIfDirty();
+                saveStore();
                 player.Attach(scene);
                 // A battle left before its end is recorded as far as it went; the menus are not.
                 if (!scene.Find("ScenarioDirector")) {
@@ -398,7 +406,7 @@ int PlayCommand(const PlayOptions& options) {
                 window.RememberSize();
         }
     }
-    if (!options.probe && options.screenshot.empty()) store.SaveIfDirty();
+    if (!options.probe && options.screenshot.empty()) saveStore();
     engine::KeyValueStore::SetCurrent(nullptr);
     SDL_Quit();
     return rc;
