@@ -259,6 +259,20 @@ TEST_F(WindowBattles, ACampaignBattleFromTheMapReplaysWithItsStoredSettings) {
     EXPECT_EQ(recorded->prefs["Soldier"], 1);
 }
 
+// A battle left at its end: the option pages' toggles, named as the battle's buttons, still press.
+TEST_F(WindowBattles, AfterAFinishedBattleTheOptionPagesTogglesStillPress) {
+    game::RegisterMenuScenes(runtime, {});
+    runtime.LoadScene(game::kFreeplayUnitsScene);
+    Frame();
+    engine::World::Scope scope(runtime.GetWorld());
+    game::GameVariables::isGameOver = true;
+    engine::GameObject* toggle = Scene().Find("CreateRiflemenOn");
+    ASSERT_NE(toggle, nullptr);
+    auto* button = toggle->GetComponent<engine::UiButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(game::PressButton(*button).accepted);
+}
+
 // Nothing of the battle before carries into a restarted one: its groups' numbers, its objects'
 // ids, its clock and draws are those of a fresh start.
 TEST_F(WindowBattles, ARestartedBattleIsTheBattleAFreshStartGives) {

@@ -45,7 +45,8 @@ namespace {
 
 PressResult Press(engine::GameObject& o, engine::UiButton& b) {
     PressResult r;
-    if (GameVariables::isGameOver && IsBattleAction(o)) {
+    // The end of a battle holds in its own scene: the option pages' toggles bear the same names.
+    if (GameVariables::isGameOver && IsBattleAction(o) && GameVariables::Find(o.GetScene())) {
         r.reason = "gameOver";
     } else if (b.Press()) {
         r.accepted = true;
