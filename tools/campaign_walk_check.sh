@@ -131,6 +131,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   shot
   press BackButton 640 660
   scene "Campaign Map"
+  # The grenadiers are announced at every visit of the map on level 5: the notice answers first.
+  press AttackButton 970 670 refused
+  press OK 640 480
   press AttackButton 970 670
   scene "Campaign Specials"; shot
   press CreateGrenadierOn 215 320

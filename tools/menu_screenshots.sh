@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Saves a picture of every screen into docs/screenshots/menus: the menu walk's screens, the
-# campaign walk's (level 1 won, the map advanced and found again after a restart, the new-point
-# notice, the helmet, the grenadiers of level 5), and the second map from level 19.
+# Saves a picture of every screen into docs/screenshots/menus: the menu walk's screens, the same
+# screens at 1920x1080 and 2340x1080 (in a folder per size), the campaign walk's (level 1 won, the
+# map advanced and found again after a restart, the new-point notice, the helmet, the grenadiers
+# of level 5), and the second map from level 19.
 # Usage: tools/menu_screenshots.sh [path/to/nomansland]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,17 @@ names3=(settings statistics statistics_british)
 for i in "${!names1[@]}"; do cp "$work/walk/run1/shot-$((i + 1)).png" "$out/${names1[$i]}.png"; done
 for i in "${!names2[@]}"; do cp "$work/walk/run2/shot-$((i + 1)).png" "$out/${names2[$i]}.png"; done
 for i in "${!names3[@]}"; do cp "$work/walk/run3/shot-$((i + 1)).png" "$out/${names3[$i]}.png"; done
+
+# The wide windows: the menu walk's screens at 1920x1080 and at the 2340x1080 of a phone.
+tools/menu_sizes_check.sh "$bin" "$work/sizes"
+wide1=(main_menu_privacy main_menu_first_start settings statistics freeplay_flag freeplay_battlefield
+       freeplay_army freeplay_specials campaign_map_level_1 upgrades_fresh)
+wide2=(campaign_map_level_5_grenadiers campaign_specials_level_5)
+for size in 1920x1080 2340x1080; do
+  mkdir -p "$out/$size"
+  for i in "${!wide1[@]}"; do cp "$work/sizes/$size/run1/shot-$((i + 1)).png" "$out/$size/${wide1[$i]}.png"; done
+  for i in "${!wide2[@]}"; do cp "$work/sizes/$size/run2/shot-$((i + 1)).png" "$out/$size/${wide2[$i]}.png"; done
+done
 
 # The campaign walk's screens: level 1 won in the window, the map after it and after a restart,
 # and (its store prepared by the game's own bot winning levels 2 to 4) the new point, the helmet

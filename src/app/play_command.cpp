@@ -315,6 +315,7 @@ int PlayCommand(const PlayOptions& options) {
                 }
                 const auto stepStarted = Clock::now();
                 runtime.Step();
+                sound.Update();
                 const double stepMs = msSince(stepStarted);
                 scene = runtime.ActiveScene();
                 if (!scene) break;

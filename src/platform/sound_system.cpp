@@ -1,7 +1,6 @@
 #include "platform/sound_system.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int kChannels = 32;
 
 bool IsShot(const std::string& clip) {
     std::string lower = clip;
@@ -49,6 +46,17 @@ ClipSamples ToSamples(const P& pcm) {
     return out;
 }
 
+// The clips whose takes are shuffled rather than taken in turn: the long background ones.
+bool IsShuffled(const std::string& clip) {
+    return clip == "distantBattle_1";
+}
+
+int TakesOf(const std::string& clip) {
+    if (IsShot(clip)) return SoundSystem::kShotVariants;
+    if (IsShuffled(clip)) return SoundSystem::kAmbienceTakes;
+    return 1;
+}
+
 }  // namespace
 
 SoundSystem::SoundSystem() = default;
@@ -60,12 +68,8 @@ SoundSystem::~SoundSystem() {
         active = nullptr;
         engine::AudioPlayer::clipLength = nullptr;
     }
-    if (device) Mix_HaltChannel(-1);
-    for (auto& [clip, list] : chunks) {
-        for (Mix_Chunk* c : list) Mix_FreeChunk(c);
-    }
     if (device) {
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(deviceId);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -73,20 +77,30 @@ SoundSystem::~SoundSystem() {
 void SoundSystem::Start() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Info(std::string("No audio device, the game runs silent: ") + SDL_GetError());
-    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-        engine::Log::Info(std::string("No audio device, the game runs silent: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-        device = true;
-        Uint16 format = 0;
-        int channels = 0;
-        Mix_QuerySpec(&deviceRate, &format, &channels);
-        Mix_AllocateChannels(kChannels);
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &SoundSystem::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // SDL converts to whatever the device takes; the mixer always makes 16-bit mono.
+        deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (deviceId == 0) {
+            engine::Log::Info(std::string("No audio device, the game runs silent: ") +
+                              SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            device = true;
+            deviceRate = have.freq;
+            mixer = std::make_unique<Mixer>(deviceRate);
+        }
     }
     for (const auto& id : AllClipIds()) {
         const std::string clip(id);
-        const int variants = IsShot(clip) ? kShotVariants : 1;
-        for (int v = 0; v < variants; ++v) AddClip(clip, v, ToSamples(SynthesizeClip(id, v)));
+        for (int v = 0; v < TakesOf(clip); ++v) AddClip(clip, v, ToSamples(SynthesizeClip(id, v)));
     }
     active = this;
     engine::AudioPlayer::clipLength = [](const std::string& clip) {
@@ -96,6 +110,12 @@ void SoundSystem::Start() {
         [this](engine::AudioPlayer& p, const std::string& clip) { OnPlay(p, clip); });
     stopListener =
         engine::AudioPlayer::onStop.Subscribe([this](engine::AudioPlayer& p) { OnStop(p); });
+    if (device) SDL_PauseAudioDevice(deviceId, 0);
+}
+
+void SoundSystem::Callback(void* self, Uint8* stream, int bytes) {
+    auto* system = static_cast<SoundSystem*>(self);
+    system->mixer->Render(reinterpret_cast<int16_t*>(stream), bytes / 2);
 }
 
 void SoundSystem::AddClip(const std::string& clip, int variant, const ClipSamples& pcm) {
@@ -103,21 +123,18 @@ void SoundSystem::AddClip(const std::string& clip, int variant, const ClipSample
     if (variant == 0) lengths[clip] = static_cast<double>(pcm.samples.size()) / pcm.sampleRate;
     if (!device) return;
     // Resample to the device rate (nearest sample: the clips are made at the usual rate anyway).
-    std::vector<int16_t> data;
+    auto data = std::make_shared<std::vector<int16_t>>();
     if (pcm.sampleRate == deviceRate) {
-        data = pcm.samples;
+        *data = pcm.samples;
     } else {
         const double ratio = static_cast<double>(pcm.sampleRate) / deviceRate;
         const size_t n = static_cast<size_t>(pcm.samples.size() / ratio);
-        data.resize(n);
+        data->resize(n);
         for (size_t i = 0; i < n; ++i)
-            data[i] = pcm.samples[std::min(pcm.samples.size() - 1, static_cast<size_t>(i * ratio))];
+            (*data)[i] =
+                pcm.samples[std::min(pcm.samples.size() - 1, static_cast<size_t>(i * ratio))];
     }
-    auto& store = buffers[clip];
-    store.push_back(std::move(data));
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(store.back().data()),
-                                         static_cast<Uint32>(store.back().size() * 2));
-    if (chunk) chunks[clip].push_back(chunk);
+    takes[clip].push_back(std::move(data));
 }
 
 double SoundSystem::ClipLength(const std::string& clip) const {
@@ -127,32 +144,67 @@ double SoundSystem::ClipLength(const std::string& clip) const {
 
 void SoundSystem::OnPlay(engine::AudioPlayer& player, const std::string& clip) {
     if (!device) return;
-    auto it = chunks.find(clip);
-    if (it == chunks.end() || it->second.empty()) return;
-    int& next = nextVariant[clip];
-    Mix_Chunk* chunk = it->second[static_cast<size_t>(next) % it->second.size()];
-    next = (next + 1) % static_cast<int>(it->second.size());
+    auto it = takes.find(clip);
+    if (it == takes.end() || it->second.empty()) return;
+    const int count = static_cast<int>(it->second.size());
+    int take = 0;
+    if (IsShuffled(clip)) {
+        take = shuffles[clip].Next(count);
+    } else {
+        int& next = nextVariant[clip];
+        take = next % count;
+        next = (next + 1) % count;
+    }
     const bool replacing = clip == player.clip;
     const uint64_t id = player.Owner().Id();
+    SDL_LockAudioDevice(deviceId);
     if (replacing) {
-        auto loop = loopChannels.find(id);
-        if (loop != loopChannels.end()) {
-            Mix_HaltChannel(loop->second);
-            loopChannels.erase(loop);
+        auto loop = loops.find(id);
+        if (loop != loops.end()) {
+            mixer->Stop(loop->second.voice);
+            loops.erase(loop);
         }
     }
     const bool loop = replacing && player.loop;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(engine::Clamp01(player.volume) * 128)));
-    if (loop) loopChannels[id] = channel;
+    const int voice =
+        mixer->Play(it->second[static_cast<size_t>(take)], engine::Clamp01(player.volume), loop);
+    SDL_UnlockAudioDevice(deviceId);
+    if (loop && voice) loops[id] = {voice, player.HandleAs<engine::AudioPlayer>()};
 }
 
 void SoundSystem::OnStop(engine::AudioPlayer& player) {
-    auto it = loopChannels.find(player.Owner().Id());
-    if (it == loopChannels.end()) return;
-    if (device) Mix_HaltChannel(it->second);
-    loopChannels.erase(it);
+    auto it = loops.find(player.Owner().Id());
+    if (it == loops.end()) return;
+    if (device) {
+        SDL_LockAudioDevice(deviceId);
+        mixer->Stop(it->second.voice);
+        SDL_UnlockAudioDevice(deviceId);
+    }
+    loops.erase(it);
+}
+
+size_t SoundSystem::PlayingVoices() const {
+    if (!device) return 0;
+    SDL_LockAudioDevice(deviceId);
+    const size_t n = mixer->Voices();
+    SDL_UnlockAudioDevice(deviceId);
+    return n;
+}
+
+void SoundSystem::Update() {
+    if (!device || loops.empty()) return;
+    SDL_LockAudioDevice(deviceId);
+    for (auto it = loops.begin(); it != loops.end();) {
+        const engine::AudioPlayer* player = it->second.player.Get();
+        if (!player || !mixer->IsPlaying(it->second.voice)) {
+            mixer->Stop(it->second.voice);
+            it = loops.erase(it);
+            continue;
+        }
+        mixer->SetVolume(it->second.voice, engine::Clamp01(player->volume));
+        ++it;
+    }
+    SDL_UnlockAudioDevice(deviceId);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "scenes/menu_scenes.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
 #include "game/battle/battle_types.h"
+#include "game/effects/rainbow.h"
 #include "game/menus/campaign_menu.h"
 #include "game/menus/freeplay_options.h"
 #include "game/menus/main_menu.h"
@@ -18,6 +20,8 @@
 #include "game/menus/statistics.h"
 #include "game/menus/visual_options.h"
 #include "game/setup/selected_buttons.h"
+#include "game/sound/set_audio.h"
+#include "scenes/effect_templates.h"
 
 namespace game {
 namespace {
@@ -30,6 +34,12 @@ constexpr engine::Color kInk{0.93f, 0.88f, 0.76f, 1};
 constexpr engine::Color kDim{0.75f, 0.7f, 0.6f, 1};
 constexpr engine::Color kGold{1, 0.85f, 0.45f, 1};
 constexpr engine::Color kBackdrop{0.12f, 0.1f, 0.08f, 0.86f};
+// A notice's panel hides what lies under it: nothing of the screen beneath may read through.
+constexpr engine::Color kNoticeBackdrop{0.12f, 0.1f, 0.08f, 1};
+// The screen behind a notice is dimmed further, so the notice alone draws the eye.
+constexpr engine::Color kNoticeShade{0.02f, 0.02f, 0.015f, 0.6f};
+constexpr engine::Color kScreenShade{0.05f, 0.04f, 0.03f, 0.35f};
+constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr int kMenuLayer = 10;
 constexpr int kNoticeLayer = 40;
 constexpr int kPanelLayer = 100;
@@ -40,6 +50,26 @@ constexpr Vec2 kOptionSize{190, 56};
 engine::KeyValueStore& Store() {
     return engine::KeyValueStore::Current();
 }
+
+// Keeps a control the size of the window, centred on it: set once per frame, so a window that
+// changes shape is still covered edge to edge.
+class FillWindow : public engine::Component {
+  public:
+    void Awake() override { Fit(); }
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
+
+  private:
+    void Fit() {
+        auto* rect = Owner().GetComponent<engine::RectTransform>();
+        if (!rect) return;
+        const engine::ScreenRect window = engine::WindowRect();
+        rect->toWindowEdges = true;
+        rect->anchor = {0.5f, 0.5f};
+        rect->position = {0, 0};
+        rect->size = {window.width, window.height};
+    }
+};
 
 // Small builders for the controls of a screen.
 struct Ui {
@@ -55,6 +85,15 @@ struct Ui {
     GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at, Vec2 size) {
         GameObject& o = s.CreateObject(name, &parent);
         o.AddComponent<engine::RectTransform>(anchor, at, size);
+        return o;
+    }
+    // A plain colour over the whole window, whatever its shape (the bands beside the reference
+    // screen too).
+    GameObject& Shade(GameObject& layer, const std::string& name, engine::Color color) {
+        GameObject& o = Rect(layer, name, {0.5f, 0.5f}, {0, 0},
+                             {engine::kReferenceWidth, engine::kReferenceHeight});
+        o.AddComponent<engine::UiImage>().color = color;
+        o.AddComponent<FillWindow>();
         return o;
     }
     GameObject& Panel(GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
@@ -121,20 +160,19 @@ struct Ui {
     }
 };
 
-// A notice over a screen answers first: while one is up the controls of the layers beneath take
-// no clicks (a click on the notice's panel would press what lies under it), and once it closes
-// they are as they were.
+// The notices of a screen come one at a time, in the order they are listed: while one is up the
+// others that ask to be shown wait hidden, and the next shows once the one up is answered. While
+// any is up the controls of the layers beneath take no clicks (a click on the notice's panel
+// would press what lies under it), and once the last closes they are as they were.
 class ModalNotices : public engine::Component {
   public:
     std::vector<engine::Handle<engine::Canvas>> notices;
     std::vector<engine::Handle<engine::Canvas>> beneath;
 
-    void Update() override {
-        bool up = false;
-        for (const auto& n : notices) {
-            if (const engine::Canvas* c = n.Get(); c && c->IsShown()) up = true;
-        }
-        if (!up) {
+    // After every other update, so a notice shown this frame never shows with another.
+    void LateUpdate() override {
+        QueueNotices();
+        if (!current) {
             for (const auto& h : held) {
                 if (engine::UiButton* b = h.Get()) b->interactable = true;
             }
@@ -154,7 +192,55 @@ class ModalNotices : public engine::Component {
     }
 
   private:
+    void QueueNotices() {
+        engine::Canvas* up = current.Get();
+        if (up && !up->IsShown()) up = nullptr;
+        // The one up was answered: the longest waiting comes next.
+        while (!up && !waiting.empty()) {
+            up = waiting.front().Get();
+            waiting.erase(waiting.begin());
+            if (up) up->Show();
+        }
+        for (const auto& n : notices) {
+            engine::Canvas* c = n.Get();
+            if (!c || c == up || !c->IsShown()) continue;
+            if (!up) {
+                up = c;
+                continue;
+            }
+            c->Hide();
+            if (std::find(waiting.begin(), waiting.end(), n) == waiting.end()) waiting.push_back(n);
+        }
+        current = up ? up->HandleAs<engine::Canvas>() : engine::Handle<engine::Canvas>();
+    }
+
+    engine::Handle<engine::Canvas> current;
+    std::vector<engine::Handle<engine::Canvas>> waiting;
     std::vector<engine::Handle<engine::UiButton>> held;
+};
+
+// Buttons of which the chosen one is the one that cannot be pressed (the particle quality): it
+// wears the chosen look of every other option (gold, with the bright rim), never the grey of a
+// control that is not available.
+class ChosenWhenTaken : public engine::Component {
+  public:
+    std::vector<engine::Handle<engine::UiButton>> buttons;
+
+    void Start() override { Show(); }
+    void Update() override { Show(); }
+
+  private:
+    void Show() {
+        for (const auto& h : buttons) {
+            engine::UiButton* b = h.Get();
+            if (!b) continue;
+            b->greyWhenDisabled = false;
+            const bool chosen = !b->interactable;
+            b->lit = chosen;
+            if (auto* face = b->Owner().GetComponent<engine::UiImage>())
+                face->color = chosen ? kGold : kWhite;
+        }
+    }
 };
 
 SceneTransitions& Transition(engine::Scene& s, const std::string& target) {
@@ -174,6 +260,27 @@ std::function<void()> GoBack(engine::Scene& s, const std::string& target) {
     return [t] { t->StartTransitionBack(); };
 }
 
+// Carried across loads with the menus' wind: whatever scene it arrives in, a battle (from the
+// campaign map, the freeplay pages or the tutorial) has its own sounds, and the wind goes.
+class WindLeavesBattles : public engine::Component {
+  public:
+    void Update() override {
+        if (auto* wind = Owner().GetComponent<Wind>()) wind->OnSceneLoaded(GetScene().Name());
+    }
+};
+
+// The wind that blows over every menu screen: made by the first one and kept across the menus'
+// screen changes (so it does not start again at each), gone once a battle loads.
+engine::AudioPlayer* MenuWind(engine::Scene& s) {
+    GameObject* wind = s.FindWithTag(std::string(tags::kWind));
+    if (!wind) {
+        wind = &s.Instantiate(WindTemplate(), {});
+        wind->AddComponent<WindLeavesBattles>();
+        s.DontDestroyOnLoad(*wind);
+    }
+    return wind->GetComponent<engine::AudioPlayer>();
+}
+
 // What every screen has: the look of the stored brightness, the panning field behind and the
 // sliding panel.
 GameObject& Screen(engine::Scene& s, const std::string& title) {
@@ -183,12 +290,10 @@ GameObject& Screen(engine::Scene& s, const std::string& title) {
     pp.AddComponent<SetPPP>();
     s.CreateObject("Main Camera").AddComponent<MainMenuCamera>();
     BuildPanelTransition(s);
+    MenuWind(s);
     Ui ui{s};
     GameObject& layer = ui.Layer("Canvas", kMenuLayer);
-    ui.Rect(layer, "Shade", {0.5f, 0.5f}, {0, 0},
-            {engine::kReferenceWidth, engine::kReferenceHeight})
-        .AddComponent<engine::UiImage>()
-        .color = {0.05f, 0.04f, 0.03f, 0.35f};
+    ui.Shade(layer, "Shade", kScreenShade);
     if (!title.empty()) ui.Title(layer, title);
     return layer;
 }
@@ -209,13 +314,20 @@ std::string ArmyIcon(engine::Scene& s, bool campaign, std::string icon) {
     return icon;
 }
 
+// A notice's layer: the whole window dimmed behind an opaque panel of `size`.
+GameObject& NoticeLayer(engine::Scene& s, const std::string& name, Vec2 size, int order) {
+    Ui ui{s};
+    GameObject& layer = ui.Layer(name, order, false);
+    ui.Shade(layer, "Shade", kNoticeShade);
+    return ui.Panel(layer, "Panel", {0, 0}, size, kNoticeBackdrop);
+}
+
 // A notice layer with a text, an optional picture and an OK button that hides it.
 engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::string& text,
                        engine::UiImage** picture = nullptr) {
     Ui ui{s};
-    GameObject& layer = ui.Layer(name, kNoticeLayer, false);
-    auto* canvas = layer.GetComponent<engine::Canvas>();
-    GameObject& panel = ui.Panel(layer, "Panel", {0, 0}, {620, 340});
+    GameObject& panel = NoticeLayer(s, name, {620, 340}, kNoticeLayer);
+    auto* canvas = panel.Parent()->GetComponent<engine::Canvas>();
     ui.Text(panel, "Text", text, {0, -100}, 30, {560, 90});
     if (picture) *picture = &ui.Picture(panel, "Picture", "", {0, 10}, {110, 110});
     ui.Button(panel, "OK", "OK", {0, 120}, [canvas] { canvas->Hide(); }, {180, 56});
@@ -305,9 +417,8 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     pre.difficulty = d;
 
     // The first-start screen and the privacy screen above everything.
-    GameObject& tutorial = ui.Layer("FirstTimePlaying", kNoticeLayer, false);
-    auto* tutorialCanvas = tutorial.GetComponent<engine::Canvas>();
-    GameObject& tp = ui.Panel(tutorial, "Panel", {0, 0}, {700, 360});
+    GameObject& tp = NoticeLayer(s, "FirstTimePlaying", {700, 360}, kNoticeLayer);
+    auto* tutorialCanvas = tp.Parent()->GetComponent<engine::Canvas>();
     ui.Text(tp, "Text", "First time in the trenches?", {0, -110}, 34).color = kGold;
     ui.Text(tp, "Text2", "We recommend the tutorial before the campaign.", {0, -50}, 24, {640, 40});
     auto& recommend = s.CreateObject("ShowRecommendTutorial").AddComponent<ShowRecommendTutorial>();
@@ -319,9 +430,8 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
         tutorialCanvas->Hide();
     });
 
-    GameObject& policy = ui.Layer("Policy", kNoticeLayer + 1, false);
-    auto* policyCanvas = policy.GetComponent<engine::Canvas>();
-    GameObject& pp = ui.Panel(policy, "Panel", {0, 0}, {760, 400});
+    GameObject& pp = NoticeLayer(s, "Policy", {760, 400}, kNoticeLayer + 1);
+    auto* policyCanvas = pp.Parent()->GetComponent<engine::Canvas>();
     ui.Text(pp, "Text", "Privacy", {0, -140}, 40).color = kGold;
     ui.Text(pp, "Text2", "The game keeps its settings and statistics", {0, -70}, 24, {700, 36});
     ui.Text(pp, "Text3", "on this computer only. Adverts may be shown.", {0, -34}, 24, {700, 36});
@@ -335,6 +445,9 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     ui.Button(pp, "Decline", "Decline", {150, 110}, answer(0));
     auto& startup = s.CreateObject("StartupMainMenu").AddComponent<StartupMainMenu>();
     startup.policy = policyCanvas->HandleAs<engine::Canvas>();
+    if (engine::AudioPlayer* wind = MenuWind(s))
+        startup.wind = wind->HandleAs<engine::AudioPlayer>();
+    // The privacy answer first, then the tutorial's recommendation.
     auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
     modal.notices = {policyCanvas->HandleAs<engine::Canvas>(),
                      tutorialCanvas->HandleAs<engine::Canvas>()};
@@ -399,6 +512,10 @@ void BuildCampaignMap(engine::Scene& s) {
                                                  "Icon/StrafingRun",      "Icon/German/Tank"};
     for (std::size_t i = 0; i < arrivals.size(); ++i)
         arrival.buttonsImages[i] = ArmyIcon(s, true, arrivals[i]);
+    // A level that brings a point and a new unit announces them one after the other.
+    auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
+    modal.notices = {point.canvas, arrival.canvas};
+    modal.beneath = {layer.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>()};
 }
 
 struct UpgradeLabel {
@@ -651,9 +768,9 @@ void BuildFreeplaySpecials(engine::Scene& s) {
 
 // ---- Settings and statistics ----
 
-// A button that flips a stored flag and shows "On" or "Off".
+// A button that flips a stored flag and shows "On" or "Off"; `flip` does the flipping when given.
 void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::string_view key,
-                Vec2 at) {
+                Vec2 at, std::function<void()> flip = nullptr) {
     Ui ui{s};
     ui.Text(layer, std::string(label) + "Label", label, at - Vec2{170, 0}, 28, {260, 40});
     auto& b =
@@ -662,17 +779,30 @@ void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::str
     const std::string k(key);
     const auto show = [text, k] { text->text = Store().GetInt(k) ? "On" : "Off"; };
     show();
-    b.onClick = [k, show] {
-        Store().SetInt(k, Store().GetInt(k) == 0 ? 1 : 0);
+    if (!flip) flip = [k] { Store().SetInt(k, Store().GetInt(k) == 0 ? 1 : 0); };
+    b.onClick = [flip, show] {
+        flip();
         show();
     };
+}
+
+// The sound toggles also mute or raise what plays at once: the menus' wind.
+void SoundToggles(engine::Scene& s, GameObject& layer) {
+    SetAudio* sounds = &s.CreateObject("SoundsSetAudio").AddComponent<SetAudio>();
+    SetAudio* ambience = &s.CreateObject("AmbienceSetAudio").AddComponent<SetAudio>();
+    if (GameObject* wind = s.FindWithTag(std::string(tags::kWind))) {
+        if (auto* player = wind->GetComponent<engine::AudioPlayer>())
+            ambience->ambienceSounds.push_back(player->HandleAs<engine::AudioPlayer>());
+    }
+    FlagToggle(s, layer, "Sounds", P::Sounds, {-330, -200}, [sounds] { sounds->SetSound(); });
+    FlagToggle(s, layer, "Ambience", P::Ambience, {-330, -130},
+               [ambience] { ambience->SetAmbience(); });
 }
 
 void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     GameObject& layer = Screen(s, "Settings");
     Ui ui{s};
-    FlagToggle(s, layer, "Sounds", P::Sounds, {-330, -200});
-    FlagToggle(s, layer, "Ambience", P::Ambience, {-330, -130});
+    SoundToggles(s, layer);
     FlagToggle(s, layer, "Adverts", P::AdsEnabled, {-330, -60});
 
     const auto slider = [&](const char* label, float y) -> engine::UiSlider& {
@@ -707,6 +837,8 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     particles.high =
         ui.Button(layer, "ParticlesHigh", "High", {-70, 180}, [po] { po->High(); }, {120, 54})
             .HandleAs<engine::UiButton>();
+    s.CreateObject("ParticlesLook").AddComponent<ChosenWhenTaken>().buttons = {
+        particles.off, particles.low, particles.high};
 
     // The two earned looks.
     auto& visuals = s.CreateObject("VisualsScript").AddComponent<VisualsScript>();
@@ -739,7 +871,8 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
 void BuildStatistics(engine::Scene& s) {
     GameObject& layer = Screen(s, "Statistics");
     Ui ui{s};
-    ui.Panel(layer, "Backdrop", {0, -10}, {1240, 560});
+    // Between the title and the buttons: the title stays whole above it.
+    ui.Panel(layer, "Backdrop", {0, -2}, {1240, 500});
     StatisticsLabels labels;
     const auto pair = [&](const char* title, const char* created, const char* died, Vec2 at) {
         ui.Text(layer, std::string(title) + "Title", title, at, 24, {260, 34}).color = kGold;

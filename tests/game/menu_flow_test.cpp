@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "engine/audio_player.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
+#include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/menus/campaign_menu.h"
 #include "game/menus/player_pref_names.h"
@@ -65,6 +68,16 @@ class MenuFlowTest : public ::testing::Test {
         EXPECT_TRUE(panels[0]->GetComponent<PanelTransition>()->isOut) << name;
         EXPECT_FALSE(panels[0]->GetComponent<PanelTransition>()->loading->ActiveSelf()) << name;
     }
+    // Presses the OK of a notice on the map.
+    void Answer(const std::string& notice) {
+        engine::GameObject* ok = Find(notice)->FindChild("Panel")->FindChild("OK");
+        ASSERT_NE(ok, nullptr) << notice;
+        const engine::Vec2 at = ok->GetComponent<engine::RectTransform>()->Rect().Center();
+        ASSERT_EQ(engine::HitTest(*runtime.ActiveScene(), at), ok->GetComponent<engine::UiButton>())
+            << notice << " is not up";
+        engine::PressAt(*runtime.ActiveScene(), at);
+        runtime.Step();
+    }
     bool Shown(const std::string& layer) {
         engine::GameObject* o = Find(layer);
         return o && o->GetComponent<engine::Canvas>()->IsShown();
@@ -78,12 +91,13 @@ class MenuFlowTest : public ::testing::Test {
 TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBattle) {
     Open(kMainMenuScene);
     EXPECT_TRUE(Shown("Policy"));
-    EXPECT_TRUE(Shown("FirstTimePlaying"));
+    EXPECT_FALSE(Shown("FirstTimePlaying")) << "one notice at a time";
     // The notices answer first: a click on their panel presses nothing of the menu beneath.
     const engine::Vec2 campaignAt =
         Find("CampaignButton")->GetComponent<engine::RectTransform>()->Rect().Center();
     EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), campaignAt), nullptr);
     Press("Accept");
+    EXPECT_TRUE(Shown("FirstTimePlaying"));
     EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), campaignAt), nullptr)
         << "the recommendation is still up";
     EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
@@ -119,6 +133,9 @@ TEST_F(MenuFlowTest, ThePointAfterLevelTwoIsAnnouncedAndBuysTheHelmet) {
     GameVariables::Find(*runtime.ActiveScene())->GameOver(false);
     Open(kCampaignMapScene);
     EXPECT_TRUE(Shown("NewPointCanvas"));
+    // The notice answers first.
+    EXPECT_FALSE(Find("UpgradesButton")->GetComponent<engine::UiButton>()->IsPressable());
+    Answer("NewPointCanvas");
     Press("UpgradesButton");
     AwaitScene(kCampaignUpgradesScene);
     EXPECT_EQ(Find("Points")->GetComponent<engine::UiText>()->text, "1");
@@ -137,6 +154,7 @@ TEST_F(MenuFlowTest, LevelFiveAnnouncesTheGrenadiersAndOpensTheirSelection) {
     store.SetInt(P::CurrentLevelID, 5);
     Open(kCampaignMapScene);
     EXPECT_TRUE(Shown("NewUnitCanvas"));
+    Answer("NewUnitCanvas");
     Press("AttackButton");
     AwaitScene(kCampaignSpecialsScene);
     const auto* availability =
@@ -165,6 +183,7 @@ TEST_F(MenuFlowTest, TheGrenadiersArriveInTheCampaignsOwnUniform) {
         const std::string grenadier = std::string("Icon/") + nation + "/Grenadier";
         EXPECT_EQ(runtime.ActiveScene()->FindComponent<NewUnitOrAbility>()->specialImage->picture,
                   grenadier);
+        Answer("NewUnitCanvas");
         Press("AttackButton");
         AwaitScene(kCampaignSpecialsScene);
         engine::GameObject* icon = Find("CreateGrenadierOff")->Children().front();
@@ -223,6 +242,211 @@ TEST_F(MenuFlowTest, SettingsAndStatisticsOpenAndGoBack) {
     Press("StatisticsButton");
     AwaitScene(kStatisticsScene);
     EXPECT_EQ(Find("OverallCreated")->GetComponent<engine::UiText>()->text, "Created: 0");
+}
+
+TEST_F(MenuFlowTest, TheFirstStartShowsOneNoticeAtATimeEachOpaque) {
+    Open(kMainMenuScene);
+    EXPECT_TRUE(Shown("Policy")) << "the privacy answer comes first";
+    EXPECT_FALSE(Shown("FirstTimePlaying")) << "the recommendation waits for the answer";
+    EXPECT_FALSE(Find("CampaignButton")->GetComponent<engine::UiButton>()->IsPressable())
+        << "the menu waits for the notices";
+    const auto opaque = [this](const char* notice) {
+        engine::GameObject* panel = Find(notice)->FindChild("Panel");
+        return panel && panel->GetComponent<engine::UiImage>()->color.a == 1;
+    };
+    EXPECT_TRUE(opaque("Policy")) << "the menu reads through the notice";
+    Press("Accept");
+    EXPECT_FALSE(Shown("Policy"));
+    ASSERT_TRUE(Shown("FirstTimePlaying")) << "the next notice once the first is answered";
+    EXPECT_TRUE(opaque("FirstTimePlaying"));
+    Press("GotIt");
+    runtime.Step();
+    EXPECT_FALSE(Shown("FirstTimePlaying"));
+    EXPECT_TRUE(Find("CampaignButton")->GetComponent<engine::UiButton>()->IsPressable());
+    // Declined: the next run asks again, and the recommendation (answered) stays away.
+    store.SetInt(P::AcceptedPolicy, 0);
+}
+
+TEST_F(MenuFlowTest, ALevelWithAPointAndANewUnitAnnouncesThemOneAfterTheOther) {
+    store.SetInt(P::AcceptedPolicy, 1);
+    store.SetInt(P::HasStartedBefore, 1);
+    store.SetInt(P::HasStartedCampaign, 1);
+    store.SetInt(P::CurrentLevelID, 5);
+    store.SetInt(P::UpgradePoints, 1);
+    store.SetInt(P::NewPointMessage, 1);
+    Open(kCampaignMapScene);
+    ASSERT_TRUE(Shown("NewPointCanvas") || Shown("NewUnitCanvas"));
+    EXPECT_FALSE(Shown("NewPointCanvas") && Shown("NewUnitCanvas"));
+    const std::string first = Shown("NewPointCanvas") ? "NewPointCanvas" : "NewUnitCanvas";
+    const std::string second = first == "NewPointCanvas" ? "NewUnitCanvas" : "NewPointCanvas";
+    Answer(first);
+    EXPECT_FALSE(Shown(first));
+    EXPECT_TRUE(Shown(second));
+    Answer(second);
+    EXPECT_FALSE(Shown(second));
+    EXPECT_TRUE(Find("AttackButton")->GetComponent<engine::UiButton>()->IsPressable());
+}
+
+// Every menu screen, as the player meets them.
+const std::vector<std::string>& MenuScreens() {
+    static const std::vector<std::string> screens = {
+        kMainMenuScene,     kCampaignMapScene,   kCampaignUpgradesScene, kCampaignSpecialsScene,
+        kFreeplayFlagScene, kFreeplayFieldScene, kFreeplayUnitsScene,    kFreeplaySpecialsScene,
+        kSettingsScene,     kStatisticsScene};
+    return screens;
+}
+
+// Reference rect `inner` lies inside `outer` (to a hair).
+bool Covers(const engine::ScreenRect& outer, const engine::ScreenRect& inner) {
+    return outer.x <= inner.x + 0.5f && outer.y <= inner.y + 0.5f &&
+           outer.x + outer.width >= inner.x + inner.width - 0.5f &&
+           outer.y + outer.height >= inner.y + inner.height - 0.5f;
+}
+
+TEST_F(MenuFlowTest, EveryScreenAndNoticeIsDimmedEdgeToEdgeAtEveryWidth) {
+    engine::Camera& camera = engine::Input::MainCamera();
+    const int savedW = camera.screenWidth, savedH = camera.screenHeight;
+    store.SetInt(P::HasStartedCampaign, 1);
+    store.SetInt(P::CurrentLevelID, 5);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080},
+                        std::pair{1024, 768}}) {
+        camera.screenWidth = w;
+        camera.screenHeight = h;
+        const engine::ScreenRect window = engine::WindowRect();
+        for (const std::string& screen : MenuScreens()) {
+            Open(screen);
+            int shades = 0;
+            for (engine::GameObject* o : runtime.ActiveScene()->Objects()) {
+                if (o->Name() != "Shade" || !o->ActiveInHierarchy()) continue;
+                ++shades;
+                EXPECT_TRUE(Covers(o->GetComponent<engine::RectTransform>()->Rect(), window))
+                    << screen << " at " << w << "x" << h << ": a shade leaves the window's sides";
+            }
+            EXPECT_GE(shades, 1) << screen;
+            // The sliding panel, shut, hides the whole window too.
+            engine::GameObject* panel = runtime.ActiveScene()->FindWithTag("PanelTransition");
+            ASSERT_NE(panel, nullptr);
+            panel->GetComponent<PanelTransition>()->GoIn();
+            for (int i = 0; i < 40; ++i) runtime.Step();
+            const engine::ScreenRect left =
+                panel->FindChild("Left")->GetComponent<engine::RectTransform>()->Rect();
+            const engine::ScreenRect right =
+                panel->FindChild("Right")->GetComponent<engine::RectTransform>()->Rect();
+            EXPECT_LE(left.x, window.x + 0.5f) << screen << " at " << w;
+            EXPECT_GE(right.x + right.width, window.x + window.width - 0.5f) << screen;
+            EXPECT_GE(left.x + left.width, right.x - 0.5f) << "the halves meet";
+            panel->GetComponent<PanelTransition>()->GoOut();
+            for (int i = 0; i < 40; ++i) runtime.Step();
+        }
+    }
+    camera.screenWidth = savedW;
+    camera.screenHeight = savedH;
+}
+
+TEST_F(MenuFlowTest, NoPanelCoversAScreensTitle) {
+    store.SetInt(P::HasStartedCampaign, 1);
+    for (const std::string& screen : MenuScreens()) {
+        Open(screen);
+        engine::GameObject* title = Find("Title");
+        if (!title) continue;
+        const engine::ScreenRect t = title->GetComponent<engine::RectTransform>()->Rect();
+        bool after = false;
+        for (engine::GameObject* o : engine::DrawOrder(*title->Parent())) {
+            if (o == title) {
+                after = true;
+                continue;
+            }
+            auto* image = o->GetComponent<engine::UiImage>();
+            if (!after || !image || image->color.a <= 0 || o->Name() == "Shade") continue;
+            const engine::ScreenRect r = o->GetComponent<engine::RectTransform>()->Rect();
+            const bool overlap = r.x < t.x + t.width && t.x < r.x + r.width &&
+                                 r.y < t.y + t.height && t.y < r.y + r.height;
+            EXPECT_FALSE(overlap) << screen << ": " << o->Name() << " is drawn over the title";
+        }
+    }
+}
+
+TEST_F(MenuFlowTest, TheChosenParticleQualityLooksChosenNotUnavailable) {
+    // The look of a chosen option elsewhere: a unit type chosen for freeplay.
+    Open(kFreeplayUnitsScene);
+    engine::GameObject* riflemen = Find("CreateRiflemenOn");
+    ASSERT_NE(riflemen, nullptr);
+    const engine::Color gold = riflemen->GetComponent<engine::UiImage>()->color;
+    Open(kSettingsScene);
+    for (const char* chosen : {"ParticlesLow", "ParticlesOff", "ParticlesHigh"}) {
+        Press(chosen);
+        runtime.Step();
+        for (const char* name : {"ParticlesOff", "ParticlesLow", "ParticlesHigh"}) {
+            const auto* b = Find(name)->GetComponent<engine::UiButton>();
+            const engine::Color face = Find(name)->GetComponent<engine::UiImage>()->color;
+            const bool isChosen = std::string(name) == chosen;
+            EXPECT_EQ(b->lit, isChosen) << name;
+            EXPECT_EQ(b->IsPressable(), !isChosen) << name;
+            EXPECT_FALSE(b->greyWhenDisabled && !b->IsPressable()) << name << " is drawn grey";
+            if (isChosen) {
+                EXPECT_EQ(face.r, gold.r) << name;
+                EXPECT_EQ(face.g, gold.g) << name;
+                EXPECT_EQ(face.b, gold.b) << name;
+            } else {
+                EXPECT_EQ(face.g, 1) << name;
+            }
+        }
+    }
+    // Grey stays for what cannot be had: the locked looks.
+    EXPECT_FALSE(Find("RainbowButton")->GetComponent<engine::UiButton>()->IsPressable());
+    EXPECT_TRUE(Find("RainbowButton")->GetComponent<engine::UiButton>()->greyWhenDisabled);
+    EXPECT_FALSE(Find("RainbowButton")->GetComponent<engine::UiButton>()->lit);
+}
+
+TEST_F(MenuFlowTest, TheWindBlowsOverTheMenusAndStaysOutOfTheBattles) {
+    std::vector<std::pair<std::string, float>> plays;
+    const int listener = engine::AudioPlayer::onPlay.Subscribe(
+        [&plays](engine::AudioPlayer& p, const std::string& clip) {
+            plays.push_back({clip, p.volume});
+        });
+    const auto wind = [this]() -> engine::AudioPlayer* {
+        const auto all = runtime.ActiveScene()->FindAllWithTag(std::string(tags::kWind));
+        EXPECT_LE(all.size(), 1u) << "one wind for the menus";
+        return all.empty() ? nullptr : all[0]->GetComponent<engine::AudioPlayer>();
+    };
+    Open(kMainMenuScene);
+    ASSERT_NE(wind(), nullptr) << "the menus are silent";
+    EXPECT_EQ(wind()->clip, "wind_1");
+    EXPECT_TRUE(wind()->loop);
+    EXPECT_TRUE(wind()->IsPlaying());
+    EXPECT_GT(wind()->volume, 0) << "a first start turns the ambience on, and the wind with it";
+    ASSERT_EQ(std::count_if(plays.begin(), plays.end(),
+                            [](const auto& p) { return p.first == "wind_1"; }),
+              1);
+    Press("Accept");
+    Press("GotIt");
+    Press("SettingsButton");
+    AwaitScene(kSettingsScene);
+    ASSERT_NE(wind(), nullptr);
+    EXPECT_EQ(std::count_if(plays.begin(), plays.end(),
+                            [](const auto& p) { return p.first == "wind_1"; }),
+              1)
+        << "the wind blows on through a screen change, it does not start again";
+    Press("AmbienceToggle");
+    EXPECT_EQ(store.GetInt(P::Ambience), 0);
+    EXPECT_EQ(wind()->volume, 0) << "ambience off quiets the wind at once";
+    Press("AmbienceToggle");
+    EXPECT_GT(wind()->volume, 0);
+    Press("BackButton");
+    AwaitScene(kMainMenuScene);
+    Press("FreeplayButton");
+    AwaitScene(kFreeplayFlagScene);
+    Press("NextButton");
+    AwaitScene(kFreeplayFieldScene);
+    Press("NextButton");
+    AwaitScene(kFreeplayUnitsScene);
+    Press("CreateRiflemenOn");
+    Press("NextButton");
+    AwaitScene(kFreeplaySpecialsScene);
+    Press("NextButton");
+    AwaitScene(kFreeplayScene);
+    EXPECT_EQ(wind(), nullptr) << "a battle has its own sounds";
+    engine::AudioPlayer::onPlay.Unsubscribe(listener);
 }
 
 }  // namespace

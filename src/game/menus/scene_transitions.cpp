@@ -87,12 +87,16 @@ void PanelTransition::Update() {
     // The halves slide in real time: the clock may be stopped on an end screen.
     const float step = engine::kFrameSeconds / kSlideSeconds;
     closed = isOut ? std::max(0.0f, closed - step) : std::min(1.0f, closed + step);
+    // Each half covers its side of the whole window, the bands beside the reference screen too.
+    const engine::ScreenRect window = engine::WindowRect();
     for (const char* half : {"Left", "Right"}) {
         engine::GameObject* o = Owner().FindChild(half);
         auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) continue;
-        const float w = engine::kReferenceWidth / 2;
+        const float w = window.width / 2;
         const bool left = half[0] == 'L';
+        rect->toWindowEdges = true;
+        rect->size = {w, window.height};
         rect->position.x = left ? -w / 2 - (1 - closed) * w : w / 2 + (1 - closed) * w;
         o->SetActive(closed > 0);
     }
