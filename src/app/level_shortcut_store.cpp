@@ -8,7 +8,7 @@ namespace app {
 LevelShortcutStore::LevelShortcutStore(engine::KeyValueStore& player)
     : player(player), copy(engine::KeyValueStore::FromText(player.ToText())) {}
 
-bool LevelShortcutStore::Save() {
+void LevelShortcutStore::CopyBack() {
     const nlohmann::json values = copy.ToJson();
     for (const auto& [key, tagged] : values.items()) {
         if (std::find(kCampaignProgressKeys.begin(), kCampaignProgressKeys.end(), key) !=
@@ -18,7 +18,6 @@ bool LevelShortcutStore::Save() {
         if (tagged.contains("real")) player.SetFloat(key, tagged["real"].get<float>());
         if (tagged.contains("text")) player.SetString(key, tagged["text"].get<std::string>());
     }
-    return player.SaveIfDirty();
 }
 
 }  // namespace app

@@ -20,9 +20,9 @@ class LevelShortcutStore {
 
     // The store the battle reads and writes.
     engine::KeyValueStore& Battle() { return copy; }
-    // Copies all but the campaign's progress back into the player's store and saves it when
-    // something changed; false when the save failed.
-    bool Save();
+    // Copies all but the campaign's progress back into the player's store (which the window
+    // then saves).
+    void CopyBack();
 
   private:
     engine::KeyValueStore& player;

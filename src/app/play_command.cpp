@@ -21,6 +21,7 @@
 #include "app/menu_battles.h"
 #include "app/scenario.h"
 #include "app/window_player.h"
+#include "app/window_saves.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
@@ -158,8 +159,9 @@ int PlayCommand(const PlayOptions& options) {
     std::optional<LevelShortcutStore> shortcut;
     if (battle.campaignLevel && !fromFile) shortcut.emplace(playerStore);
     engine::KeyValueStore& store = shortcut ? shortcut->Battle() : playerStore;
-    auto saveStore = [&shortcut, &store] {
-        return shortcut ? shortcut->Save() : store.SaveIfDirty();
+    // What the battle wrote, but the campaign's progress, goes to the player's store to be saved.
+    auto copyBack = [&shortcut] {
+        if (shortcut) shortcut->CopyBack();
     };
     if (!menus) ApplyScenarioPrefs(battle, store);
     // The campaign level asked for is the one the campaign's startup reads.
@@ -243,9 +245,13 @@ int PlayCommand(const PlayOptions& options) {
             }
             engine::Camera& camera = engine::Input::MainCamera();
             bool openingView = true;
+            WindowSaves saves(playerStore);
+            // The player closed the game and was told that its last save failed.
+            bool quitSaveTried = false;
             runtime.OnSceneLoaded([&](engine::Scene& scene) {
                 // What the last screen changed reaches the disk at every screen change.
-                saveStore();
+                copyBack();
+                saves.Save(&scene);
                 player.Attach(scene);
                 // A battle left before its end is recorded as far as it went; the menus are not.
                 if (!scene.Find("ScenarioDirector")) {
@@ -385,6 +391,15 @@ int PlayCommand(const PlayOptions& options) {
                         nextFrame = now;
                     }
                 }
+                // The player quits: a save that fails keeps the window until its notice is read
+                // (OK, or closing again).
+                if (!running && !capture && !quitSaveTried) {
+                    quitSaveTried = true;
+                    copyBack();
+                    if (!saves.Save(scene, true)) running = true;
+                } else if (running && quitSaveTried && !WindowSaves::NoticeUp(*scene)) {
+                    running = false;
+                }
             }
             if (trace.is_open()) {
                 // How the battle stood when the window closed, to set beside a replay's report.
@@ -407,7 +422,12 @@ int PlayCommand(const PlayOptions& options) {
                 window.RememberSize();
         }
     }
-    if (!options.probe && options.screenshot.empty()) saveStore();
+    if (!options.probe && options.screenshot.empty()) copyBack();
+    if (!options.probe && options.screenshot.empty() && !playerStore.SaveIfDirty()) {
+        std::cerr << "play: the progress and statistics could not be saved: "
+                  << playerStore.SaveProblem() << "\n";
+        if (rc == 0) rc = 1;
+    }
     engine::KeyValueStore::SetCurrent(nullptr);
     SDL_Quit();
     return rc;

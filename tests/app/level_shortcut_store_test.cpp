@@ -37,7 +37,8 @@ TEST(LevelShortcutStore, ALevelPlayedByItsNumberLeavesTheCampaignWhereItStood) {
     ASSERT_EQ(report["winner"], "player");
     EXPECT_EQ(shortcut.Battle().GetInt("CurrentLevelID"), 3);
     EXPECT_EQ(shortcut.Battle().GetInt("UpgradePoints"), 4);
-    ASSERT_TRUE(shortcut.Save());
+    shortcut.CopyBack();
+    ASSERT_TRUE(player.Save());
 
     const auto saved = engine::KeyValueStore::OpenFile(file);
     EXPECT_EQ(saved.GetInt("CurrentLevelID"), 20);
