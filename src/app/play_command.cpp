@@ -186,6 +186,8 @@ int PlayCommand(const PlayOptions& options) {
             engine::Runtime runtime;
             runtime.GetWorld().UseStore(&store);
             runtime.GetWorld().random.Seed(battle.seed);
+            // The hints speak of a mouse until a finger touches the screen.
+            engine::Input::SetUsesMouse(SDL_GetNumTouchDevices() == 0);
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
             // The clips' lengths as synthesized; the sound system keeps them when it has a device.
