@@ -58,6 +58,7 @@ TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point) {
 
 void PlayerClick::PlaceMarker(engine::Vec2 point) {
     touchPosition = point;
+    ++placements;
     for (engine::GameObject* marker : {playerClick.Get(), abilityClick.Get()}) {
         if (marker) marker->SetPosition({point.x, point.y, 0});
     }

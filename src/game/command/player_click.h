@@ -57,6 +57,7 @@ class PlayerClick : public engine::Component {
     engine::ObjectHandle playerClick;   // the trench-order marker
     engine::ObjectHandle abilityClick;  // the overlay's tap marker
     engine::Vec2 touchPosition;         // the last ordered point in world coordinates
+    int placements = 0;                 // orders placed so far (the order's answer counts them)
     float timer = 0;                    // began and moved time of the current touch
     float timerGoBack = 0;
     // A device that turns touches into pointer presses would order twice; the window feeds its
