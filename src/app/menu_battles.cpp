@@ -10,6 +10,7 @@
 #include "game/setup/selected_buttons.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/tutorial_scene.h"
 
 namespace app {
 
@@ -59,8 +60,50 @@ void KeepSeedForNextMenuBattle(uint64_t seed) {
     keptSeed = seed;
 }
 
+Scenario TutorialBattle(const Scenario& base) {
+    Scenario s = base;
+    s.campaignLevel.reset();
+    s.level.reset();
+    s.direction.reset();
+    const game::SelectedButtons c = game::TutorialChoices();
+    ScenarioFreeplay choices;
+    choices.selectedFlag = c.selectedFlag;
+    choices.selectedWeather = c.selectedWeather;
+    choices.selectedSize = c.selectedSize;
+    choices.selectedDirection = c.selectedDirection;
+    choices.selectedDifficulty = c.selectedDifficulty;
+    choices.activeNormalButtons = c.activeNormalButtons;
+    choices.activeSpecialButtons = c.activeSpecialButtons;
+    s.freeplay = choices;
+    s.screen = true;
+    // The tutorial's own opponent reinforces the enemies it starts with; the computer opponent's
+    // decisions stay off.
+    s.opponent = false;
+    s.scriptedOpponent = Scenario::Scripted::None;
+    s.botPlayer = false;
+    s.units.clear();
+    for (const game::TutorialEnemy& e : game::TutorialEnemies()) {
+        ScenarioUnit u;
+        u.className = "Riflemen";
+        u.player = false;
+        u.x = e.x;
+        u.count = e.count;
+        s.units.push_back(u);
+    }
+    return s;
+}
+
 void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
                          const ScenarioHooks& hooks) {
+    // The tutorial's guided battle is not recorded: its script is no part of a scenario.
+    ScenarioHooks tutorialHooks = hooks;
+    tutorialHooks.started = nullptr;
+    runtime.RegisterScene(game::kTutorialScene, [base, tutorialHooks](engine::Scene& scene) {
+        game::LendTutorialChoices(scene);
+        BuildScenarioScene(scene, TutorialBattle(base), tutorialHooks);
+        game::BuildTutorialContent(scene);
+        game::BuildMenuBattleExtras(scene);
+    });
     for (const char* name : {game::kCampaignScene, game::kFreeplayScene}) {
         const bool campaign = std::string(name) == game::kCampaignScene;
         runtime.RegisterScene(name, [base, hooks, campaign](engine::Scene& scene) {
@@ -74,13 +117,14 @@ void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
 }
 
 void RestartBattle(engine::Runtime& runtime, const Scenario& battle, bool fromMenus) {
-    const std::string scene = ScenarioSceneName(battle);
     if (fromMenus) {
+        // The scene shown is fought again (the tutorial too, which no record follows).
+        const std::string scene = runtime.ActiveSceneName();
         engine::World::Scope scope(runtime.GetWorld());
-        KeepSeedForNextMenuBattle(battle.seed);
+        if (scene == ScenarioSceneName(battle)) KeepSeedForNextMenuBattle(battle.seed);
         runtime.LoadScene(scene);
     } else {
-        runtime.LoadSceneAfresh(scene);
+        runtime.LoadSceneAfresh(ScenarioSceneName(battle));
     }
 }
 
