@@ -13,11 +13,11 @@ fail() {
   exit 1
 }
 
-# Starts the game on the main menu ($quit_after real seconds at most), its pictures (if any) in a
-# folder per run, and waits until it answers input.
+# Starts the game on the main menu ($quit_after real seconds at most; further options of `play`
+# as arguments), its pictures (if any) in a folder per run, and waits until it answers input.
 start() {
   run=$((run + 1))
-  local a=(play --size 1280x720 --trace-input "$trace" --quit-after "${quit_after:-170}")
+  local a=(play --size 1280x720 --trace-input "$trace" --quit-after "${quit_after:-170}" "$@")
   [ -n "$shots" ] && mkdir -p "$shots/run$run" && a+=(--shots "$shots/run$run")
   : > "$trace"
   "$bin" "${a[@]}" >> "$work/out.txt" 2>&1 &

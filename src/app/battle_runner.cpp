@@ -1,5 +1,6 @@
 #include "app/battle_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/particle_emitter.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
 #include "game/ai/ai_levels.h"
 #include "game/ai/ai_spawner.h"
@@ -207,18 +209,28 @@ void RunAction(engine::Scene& scene, const ScenarioAction& a) {
     }
 }
 
-// Holds the scenario's actions; RunDueActions plays each once its time has come.
+// Holds the scenario's actions; RunDueActions plays each once its time (or its frame) has come.
 class ScenarioDirector : public engine::Component {
   public:
     explicit ScenarioDirector(std::vector<ScenarioAction> actions) : actions(std::move(actions)) {}
 
+    // Frames of this battle stepped so far, paused ones included.
+    long long frame = 0;
+
+    void Update() override { ++frame; }
+
     void RunDue() {
-        while (next < actions.size() && actions[next].at <= engine::Time::GameTime() + 1e-9) {
-            RunAction(GetScene(), actions[next++]);
-        }
+        // Between two frames of this battle: never before its first.
+        if (frame < 1) return;
+        while (next < actions.size() && Due(actions[next])) RunAction(GetScene(), actions[next++]);
     }
 
   private:
+    bool Due(const ScenarioAction& a) const {
+        if (a.frame) return *a.frame <= frame;
+        return a.at <= engine::Time::GameTime() + 1e-9;
+    }
+
     std::vector<ScenarioAction> actions;
     std::size_t next = 0;
 };
@@ -366,6 +378,25 @@ std::string ScenarioSceneName(const Scenario& s) {
 void BuildScenarioScene(engine::Scene& scene, const Scenario& s, const ScenarioHooks& hooks) {
     BuildScenarioSceneBody(scene, s, hooks);
     scene.CreateObject("ScenarioDirector").AddComponent<ScenarioDirector>(s.actions);
+    if (hooks.started) hooks.started(s);
+}
+
+void BeginBattle(uint64_t seed) {
+    engine::Time::RestartGameTime();
+    engine::Random::Seed(seed);
+}
+
+void RegisterBattleScene(engine::Runtime& runtime, const Scenario& s, const ScenarioHooks& hooks) {
+    runtime.RegisterScene(ScenarioSceneName(s), [s, hooks](engine::Scene& scene) {
+        BeginBattle(s.seed);
+        BuildScenarioScene(scene, s, hooks);
+    });
+}
+
+long long ScenarioFrame(engine::Scene& scene) {
+    engine::GameObject* o = scene.Find("ScenarioDirector");
+    auto* director = o ? o->GetComponent<ScenarioDirector>() : nullptr;
+    return director ? director->frame : 0;
 }
 
 void RunDueActions(engine::Scene& scene) {
@@ -408,6 +439,13 @@ Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
                            [this](engine::Scene& scene) { BuildScenarioScene(scene, scenario); });
     runtime->LoadScene(sceneName);
     maxFrames = static_cast<long long>(std::ceil(scenario.until * 60.0)) + 1;
+    // A recorded battle's frames under the pause menu come on top of its game time.
+    for (const ScenarioAction& a : scenario.actions) {
+        if (!a.frame) continue;
+        const double after = std::max(0.0, scenario.until - a.at);
+        maxFrames =
+            std::max(maxFrames, *a.frame + static_cast<long long>(std::ceil(after * 60.0)) + 1);
+    }
 }
 
 Battle::~Battle() = default;

@@ -20,6 +20,8 @@ using EventSink = std::function<void(const nlohmann::json&)>;
 struct ScenarioHooks {
     std::function<void()> restart;
     std::function<void()> leave;
+    // Told of the battle each time its scene is built (a first start, a restart).
+    std::function<void(const Scenario&)> started;
 };
 
 // Builds the scenario's battle into a scene: the field, trenches, units, the battle screen, the
@@ -29,6 +31,16 @@ void BuildScenarioScene(engine::Scene& scene, const Scenario& scenario,
 // Runs the scenario's actions whose time has come; called between two frames (after one frame's
 // step, before the next one's input), in the runner and in the window alike.
 void RunDueActions(engine::Scene& scene);
+// Makes the current world ready for a battle of this seed as a fresh run is: game time from 0 at
+// normal speed and the generator seeded. The window calls it before each battle it builds (a
+// first start, one from the menus, a restart), so each is the battle the runner replays.
+void BeginBattle(uint64_t seed);
+// Registers the scenario's battle under its scene name as the window plays it: every build (the
+// first, each restart) begins the battle afresh.
+void RegisterBattleScene(engine::Runtime& runtime, const Scenario& scenario,
+                         const ScenarioHooks& hooks);
+// Frames the scenario's battle has stepped since its scene was built (0 before the first).
+long long ScenarioFrame(engine::Scene& scene);
 // Runs one action now, as the runner does at its time.
 void RunScenarioAction(engine::Scene& scene, const ScenarioAction& action);
 // The battle screen's buttons: name, shown, pressable and the fill of the loading bar.

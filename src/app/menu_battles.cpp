@@ -1,8 +1,11 @@
 #include "app/menu_battles.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/key_value_store.h"
+#include "engine/random.h"
+#include "engine/world.h"
 #include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 #include "scenes/level_scenes.h"
@@ -35,6 +38,26 @@ Scenario MenuBattle(engine::Scene& scene, const Scenario& base, bool campaign) {
     }
     s.freeplay = choices;
     return s;
+}
+
+namespace {
+
+struct KeptSeedTag;
+engine::WorldValue<KeptSeedTag, std::optional<uint64_t>> keptSeed;
+
+uint64_t NextMenuBattleSeed() {
+    if (std::optional<uint64_t> kept = keptSeed.Get()) {
+        keptSeed = std::nullopt;
+        return *kept;
+    }
+    const uint64_t high = engine::Random::NextBits();
+    return high << 32 | engine::Random::NextBits();
+}
+
+}  // namespace
+
+void KeepSeedForNextMenuBattle(uint64_t seed) {
+    keptSeed = seed;
 }
 
 Scenario TutorialBattle(const Scenario& base) {
@@ -72,18 +95,36 @@ Scenario TutorialBattle(const Scenario& base) {
 
 void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
                          const ScenarioHooks& hooks) {
-    runtime.RegisterScene(game::kTutorialScene, [base, hooks](engine::Scene& scene) {
+    // The tutorial's guided battle is not recorded: its script is no part of a scenario.
+    ScenarioHooks tutorialHooks = hooks;
+    tutorialHooks.started = nullptr;
+    runtime.RegisterScene(game::kTutorialScene, [base, tutorialHooks](engine::Scene& scene) {
         game::LendTutorialChoices(scene);
-        BuildScenarioScene(scene, TutorialBattle(base), hooks);
+        BuildScenarioScene(scene, TutorialBattle(base), tutorialHooks);
         game::BuildTutorialContent(scene);
         game::BuildMenuBattleExtras(scene);
     });
     for (const char* name : {game::kCampaignScene, game::kFreeplayScene}) {
         const bool campaign = std::string(name) == game::kCampaignScene;
         runtime.RegisterScene(name, [base, hooks, campaign](engine::Scene& scene) {
-            BuildScenarioScene(scene, MenuBattle(scene, base, campaign), hooks);
+            Scenario battle = MenuBattle(scene, base, campaign);
+            battle.seed = NextMenuBattleSeed();
+            BeginBattle(battle.seed);
+            BuildScenarioScene(scene, battle, hooks);
             game::BuildMenuBattleExtras(scene);
         });
+    }
+}
+
+void RestartBattle(engine::Runtime& runtime, const Scenario& battle, bool fromMenus) {
+    if (fromMenus) {
+        // The scene shown is fought again (the tutorial too, which no record follows).
+        const std::string scene = runtime.ActiveSceneName();
+        engine::World::Scope scope(runtime.GetWorld());
+        if (scene == ScenarioSceneName(battle)) KeepSeedForNextMenuBattle(battle.seed);
+        runtime.LoadScene(scene);
+    } else {
+        runtime.LoadSceneAfresh(ScenarioSceneName(battle));
     }
 }
 

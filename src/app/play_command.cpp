@@ -15,9 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "app/battle_recorder.h"
 #include "app/battle_runner.h"
+#include "app/level_shortcut_store.h"
 #include "app/menu_battles.h"
 #include "app/scenario.h"
+#include "app/window_player.h"
 #include "app/window_saves.h"
 #include "engine/clock.h"
 #include "engine/input.h"
@@ -122,166 +125,6 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     return platform::WritePng(path, image);
 }
 
-// Writes what the player did as a scenario the runner replays: the battle's seed and settings and
-// every action at the game time it took effect.
-class Recorder {
-  public:
-    Recorder(Scenario battle, std::string path)
-        : battle(std::move(battle)), path(std::move(path)) {}
-
-    bool On() const { return !path.empty(); }
-    void Add(ScenarioAction action) {
-        if (!On()) return;
-        action.at = engine::Time::GameTime();
-        actions.push_back(std::move(action));
-    }
-    void Clear() { actions.clear(); }
-    // until: where the replay stops when the battle was not over.
-    bool Write(std::optional<double> until) const {
-        if (!On()) return true;
-        Scenario s = battle;
-        s.actions.insert(s.actions.end(), actions.begin(), actions.end());
-        std::stable_sort(
-            s.actions.begin(), s.actions.end(),
-            [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
-        if (until) s.until = std::max(*until, 1.0 / 60);
-        std::ofstream out(path, std::ios::trunc);
-        out << ScenarioToJson(s).dump(2) << "\n";
-        return static_cast<bool>(out);
-    }
-
-  private:
-    Scenario battle;
-    std::string path;
-    std::vector<ScenarioAction> actions;
-};
-
-// What the window adds to the battle: the presses of the screen's buttons and the taps on the
-// field, each recorded and traced.
-class WindowPlayer {
-  public:
-    WindowPlayer(Recorder& recorder, std::ofstream& trace) : recorder(recorder), trace(trace) {}
-
-    long frame = 0;
-
-    void Attach(engine::Scene& scene) {
-        engine::GameObject* o = scene.Find("PlayerClickHandler");
-        auto* click = o ? o->GetComponent<game::PlayerClick>() : nullptr;
-        if (!click) return;
-        click->onOrder = [this, &scene](engine::Vec2 screen, engine::Vec2 world,
-                                        game::TrenchLock* lock) {
-            Order(scene, screen, world, lock);
-        };
-    }
-
-    // Presses the button under a click; false when no control was there.
-    bool Click(engine::Scene& scene, const platform::UiView& view, engine::Vec2 at) {
-        engine::UiButton* button = platform::UiButtonAt(scene, view, at);
-        if (!button) return false;
-        Press(scene, *button);
-        return true;
-    }
-
-    // A battle without the battle screen (a watched scenario): a click on the field orders the
-    // trench under it for one frame, or presses the lock there, as the runner's tap does.
-    void WatchTap(engine::Scene& scene, engine::Vec2 screen) {
-        const engine::Vec2 world = engine::Input::ScreenToWorld(screen);
-        game::TrenchLock* lock = game::PressLockAt(scene, world);
-        if (!lock) game::PlaceClickMarker(scene, world);
-        Order(scene, screen, world, lock);
-    }
-
-    // Escape opens the pause menu, and closes it.
-    void TogglePause(engine::Scene& scene) {
-        engine::GameObject* menu = game::FindObjectAnyState(scene, "PauseMenu");
-        if (!menu) return;
-        engine::GameObject* b =
-            game::FindObjectAnyState(scene, menu->ActiveSelf() ? "Resume" : "PauseButton");
-        if (auto* button = b ? b->GetComponent<engine::UiButton>() : nullptr) Press(scene, *button);
-    }
-
-    bool Aiming(engine::Scene& scene) const {
-        game::PlaneTouchLine* line = Line(scene);
-        return line && line->isCheckingTouch;
-    }
-
-  private:
-    static game::AbilityOverlay* Overlay(engine::Scene& scene) {
-        engine::GameObject* o = game::FindObjectAnyState(scene, game::kAbilityOverlayName);
-        return o ? o->GetComponent<game::AbilityOverlay>() : nullptr;
-    }
-    static game::PlaneTouchLine* Line(engine::Scene& scene) {
-        game::AbilityOverlay* overlay = Overlay(scene);
-        return overlay ? overlay->planeTouchLineScript.Get() : nullptr;
-    }
-
-    void Press(engine::Scene& scene, engine::UiButton& button) {
-        const std::string name = button.Owner().Name();
-        // The plane button's second press launches the line the fingers laid.
-        std::optional<ScenarioAction> strafe;
-        game::PlaneTouchLine* line = Line(scene);
-        if (name == "AbilityPlaneOn" && line && line->isCheckingTouch) {
-            engine::GameObject* m1 = line->End(0);
-            engine::GameObject* m2 = line->End(1);
-            if (m1 && m2 && m1->Position().y != 0) {
-                ScenarioAction a;
-                a.kind = ScenarioAction::Kind::Strafe;
-                a.x = m1->Position().x;
-                a.y = m1->Position().y;
-                a.toX = m2->Position().x;
-                a.toY = m2->Position().y;
-                strafe = a;
-            }
-        }
-        game::PressResult result;
-        result.accepted = button.Press();
-        if (!result.accepted) result.reason = "disabled";
-        game::ReportPress(name, result);
-        if (!result.accepted) return;
-        ScenarioAction a;
-        if (name == "PauseButton") {
-            a.kind = ScenarioAction::Kind::Pause;
-        } else if (name == "Resume") {
-            a.kind = ScenarioAction::Kind::Resume;
-        } else if (name.rfind("Create", 0) == 0 || name == "SwitchAI" || name == "SwitchWeather") {
-            a.kind = ScenarioAction::Kind::Press;
-            a.button = name;
-        } else if (strafe) {
-            a = *strafe;
-        } else {
-            // Opening or closing the overlay, restarting and leaving change nothing to replay.
-            return;
-        }
-        recorder.Add(a);
-    }
-
-    void Order(engine::Scene& scene, engine::Vec2 screen, engine::Vec2 world,
-               game::TrenchLock* lock) {
-        ScenarioAction a;
-        a.x = world.x;
-        a.y = world.y;
-        game::AbilityOverlay* overlay = Overlay(scene);
-        const bool artillery = overlay && overlay->Owner().ActiveSelf() &&
-                               overlay->chosenAbility == game::Abilitys::Artillery;
-        if (lock && lock->trench) {
-            a.kind = ScenarioAction::Kind::Lock;
-            a.trench = lock->trench->trenchID;
-        } else if (artillery) {
-            a.kind = ScenarioAction::Kind::Artillery;
-        } else {
-            a.kind = ScenarioAction::Kind::Tap;
-        }
-        recorder.Add(a);
-        if (trace.is_open()) {
-            trace << "{\"frame\":" << frame << ",\"tap\":[" << world.x << "," << world.y
-                  << "],\"screen\":[" << screen.x << "," << screen.y << "]}\n";
-        }
-    }
-
-    Recorder& recorder;
-    std::ofstream& trace;
-};
-
 }  // namespace
 
 int PlayCommand(const PlayOptions& options) {
@@ -309,9 +152,17 @@ int PlayCommand(const PlayOptions& options) {
     if (SDL_Init(0) != 0) return NoDisplay();
 
     // A scenario file keeps its settings in memory, as the headless runner does.
-    engine::KeyValueStore store =
+    engine::KeyValueStore playerStore =
         fromFile ? engine::KeyValueStore::InMemory()
                  : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
+    // A level played by its number leaves the player's campaign where it stands.
+    std::optional<LevelShortcutStore> shortcut;
+    if (battle.campaignLevel && !fromFile) shortcut.emplace(playerStore);
+    engine::KeyValueStore& store = shortcut ? shortcut->Battle() : playerStore;
+    // What the battle wrote, but the campaign's progress, goes to the player's store to be saved.
+    auto copyBack = [&shortcut] {
+        if (shortcut) shortcut->CopyBack();
+    };
     if (!menus) ApplyScenarioPrefs(battle, store);
     // The campaign level asked for is the one the campaign's startup reads.
     if (battle.campaignLevel) store.SetInt("CurrentLevelID", *battle.campaignLevel);
@@ -344,19 +195,7 @@ int PlayCommand(const PlayOptions& options) {
             platform::SoundSystem sound;
             sound.Start();
 
-            // The settings of a recorded battle are those the battle started with.
-            Scenario recorded = battle;
-            if (!fromFile) {
-                // Every stored setting as the battle starts (the side, the campaign's level and
-                // upgrades, ...), so the replay reads what this battle read.
-                const nlohmann::json stored = store.ToJson();
-                for (const auto& [key, tagged] : stored.items()) {
-                    if (tagged.contains("int")) recorded.prefs[key] = tagged["int"];
-                    if (tagged.contains("real")) recorded.prefs[key] = tagged["real"];
-                    if (tagged.contains("text")) recorded.prefs[key] = tagged["text"];
-                }
-            }
-            Recorder recorder(recorded, options.record);
+            BattleRecorder recorder(options.record);
             std::ofstream trace;
             if (!options.traceInput.empty()) trace.open(options.traceInput, std::ios::trunc);
             WindowPlayer player(recorder, trace);
@@ -368,10 +207,22 @@ int PlayCommand(const PlayOptions& options) {
 
             bool running = true;
             bool restartRequested = false;
+            // The battle being fought, as it was started (its seed, its setup).
+            std::optional<Scenario> current;
+            bool recordWritten = false;
+            // Game seconds the battle has reached (where the replay of one left early stops).
+            double battleTime = 0;
             ScenarioHooks hooks;
             // The reload waits for the frame's end: the button that asked for it is part of the
             // scene that goes.
             hooks.restart = [&restartRequested] { restartRequested = true; };
+            hooks.started = [&current, &recorder, &store, &recordWritten,
+                             fromFile](const Scenario& s) {
+                current = s;
+                recordWritten = false;
+                // A scenario file's settings are its own (the replay reads them from the file).
+                recorder.Started(s, fromFile ? nullptr : &store);
+            };
             hooks.leave = [&running, &runtime, menus] {
                 engine::Scene* shown = runtime.ActiveScene();
                 if (!menus || !shown) {
@@ -401,19 +252,24 @@ int PlayCommand(const PlayOptions& options) {
                 RegisterMenuBattles(runtime, battle, hooks);
                 game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
             } else {
-                runtime.RegisterScene(sceneName, [&battle, &hooks](engine::Scene& scene) {
-                    BuildScenarioScene(scene, battle, hooks);
-                });
+                RegisterBattleScene(runtime, battle, hooks);
             }
             engine::Camera& camera = engine::Input::MainCamera();
             bool openingView = true;
-            WindowSaves saves(store);
+            WindowSaves saves(playerStore);
             // The player closed the game and was told that its last save failed.
             bool quitSaveTried = false;
             runtime.OnSceneLoaded([&](engine::Scene& scene) {
                 // What the last screen changed reaches the disk at every screen change.
+                copyBack();
                 saves.Save(&scene);
                 player.Attach(scene);
+                // A battle left before its end is recorded as far as it went; the menus are not.
+                if (!scene.Find("ScenarioDirector")) {
+                    if (recorder.InBattle() && !recordWritten)
+                        recordWritten = recorder.Write(battleTime);
+                    recorder.Left();
+                }
                 openingView = true;
                 if (!battle.screen && !menus) {
                     // A watched battle still scrolls, between its field's edges.
@@ -430,7 +286,6 @@ int PlayCommand(const PlayOptions& options) {
             const auto frameLength = std::chrono::microseconds(16667);
             auto nextFrame = Clock::now();
             const bool capture = !options.screenshot.empty();
-            bool recordWritten = false;
             // Tells a driving script that the window now answers input.
             if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
             float tracedCameraX = camera.position.x;
@@ -459,11 +314,7 @@ int PlayCommand(const PlayOptions& options) {
                 if (restartRequested) {
                     // The same battle again from its start: the same seed, a fresh record.
                     restartRequested = false;
-                    engine::Time::Reset();
-                    engine::Random::Seed(battle.seed);
-                    recorder.Clear();
-                    recordWritten = false;
-                    runtime.LoadScene(menus ? runtime.ActiveSceneName() : sceneName);
+                    RestartBattle(runtime, current.value_or(battle), menus);
                 }
                 int w = 0, h = 0;
                 window.OutputSize(w, h);
@@ -474,15 +325,10 @@ int PlayCommand(const PlayOptions& options) {
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 if (scene && window.EscapePressed()) player.TogglePause(*scene);
                 if (scene && engine::Input::Tapped()) {
-                    // The screen's controls take a click first (a slider where it is pressed);
-                    // the rest are the player's taps (read by the battle screen's touch orders,
-                    // or here when there is none).
-                    const engine::Vec2 tap = engine::Input::TapPosition();
-                    const platform::UiView view = platform::UiView::Fit(w, h);
-                    if (!game::PressSliderAt(*scene, view.ToReference(tap)) &&
-                        !player.Click(*scene, view, tap) && !battle.screen) {
-                        player.WatchTap(*scene, tap);
-                    }
+                    // The screen's controls take a click first; the rest are the player's taps
+                    // (read by the battle screen's touch orders, or here when there is none).
+                    player.Click(*scene, platform::UiView::Fit(w, h), engine::Input::TapPosition(),
+                                 !battle.screen && !menus);
                 }
                 const auto stepStarted = Clock::now();
                 runtime.Step();
@@ -490,6 +336,8 @@ int PlayCommand(const PlayOptions& options) {
                 const double stepMs = msSince(stepStarted);
                 scene = runtime.ActiveScene();
                 if (!scene) break;
+                player.AfterStep(*scene);
+                if (recorder.InBattle() && !recordWritten) battleTime = engine::Time::GameTime();
                 if (openingView) {
                     // The view opens on the player's own edge (the startup has sized the field).
                     openingView = false;
@@ -558,6 +406,7 @@ int PlayCommand(const PlayOptions& options) {
                 // (OK, or closing again).
                 if (!running && !capture && !quitSaveTried) {
                     quitSaveTried = true;
+                    copyBack();
                     if (!saves.Save(scene, true)) running = true;
                 } else if (running && quitSaveTried && !WindowSaves::NoticeUp(*scene)) {
                     running = false;
@@ -576,7 +425,7 @@ int PlayCommand(const PlayOptions& options) {
                 if (gv && gv->winner == game::BattleWinner::Computer) final["winner"] = "computer";
                 trace << final.dump() << std::endl;
             }
-            if (!recordWritten && !recorder.Write(engine::Time::GameTime())) {
+            if (!recordWritten && !recorder.Write(battleTime)) {
                 std::cerr << "play: the record could not be written to " << options.record << "\n";
                 rc = 1;
             }
@@ -584,9 +433,10 @@ int PlayCommand(const PlayOptions& options) {
                 window.RememberSize();
         }
     }
-    if (!options.probe && options.screenshot.empty() && !store.SaveIfDirty()) {
-        std::cerr << "play: the progress and statistics could not be saved: " << store.SaveProblem()
-                  << "\n";
+    if (!options.probe && options.screenshot.empty()) copyBack();
+    if (!options.probe && options.screenshot.empty() && !playerStore.SaveIfDirty()) {
+        std::cerr << "play: the progress and statistics could not be saved: "
+                  << playerStore.SaveProblem() << "\n";
         if (rc == 0) rc = 1;
     }
     engine::KeyValueStore::SetCurrent(nullptr);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/bounded_file.h"
+#include "engine/clock.h"
 #include "game/setup/data_saver.h"
 #include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
@@ -615,6 +616,22 @@ void CheckPauses(Reader& r, const Scenario& s) {
     }
 }
 
+// Frames count on as game time does, and on under the pause menu: an action's frame is never
+// before an earlier action's, nor less than its game time in frames.
+void CheckFrames(Reader& r, const Scenario& s) {
+    const ScenarioAction* last = nullptr;
+    for (const ScenarioAction& a : s.actions) {
+        if (!r.ok || !a.frame) continue;
+        if (static_cast<double>(*a.frame) + 1e-6 < a.at / engine::kFrameSeconds)
+            r.Fail("the action at " + Number(a.at) + " names frame " + std::to_string(*a.frame) +
+                   ", before that time");
+        else if (last && *a.frame < *last->frame)
+            r.Fail("the action at " + Number(a.at) + " names frame " + std::to_string(*a.frame) +
+                   ", before the frame " + std::to_string(*last->frame) + " of an earlier one");
+        last = &a;
+    }
+}
+
 void ReadAction(Reader& r, const json& a, const std::string& where, Scenario& s) {
     if (!a.is_object()) {
         r.Fail(where + " must be an object");
@@ -625,6 +642,10 @@ void ReadAction(Reader& r, const json& a, const std::string& where, Scenario& s)
     r.Require(a, "at", where);
     r.Require(a, "do", where);
     r.Real(a, "at", 0, kLongestBattle, action.at, where);
+    long long frame = 0;
+    if (a.contains("frame") &&
+        r.Whole(a, "frame", 1, static_cast<long long>(kLongestBattle * 60) * 2, frame, where))
+        action.frame = frame;
     r.Text(a, "do", name, where);
     if (!r.ok) return;
     const auto kind = std::find_if(std::begin(kActions), std::end(kActions),
@@ -634,7 +655,7 @@ void ReadAction(Reader& r, const json& a, const std::string& where, Scenario& s)
         return;
     }
     std::set<std::string> known = kind->fields;
-    known.insert({"at", "do"});
+    known.insert({"at", "do", "frame"});
     r.OnlyKnown(a, known, where);
     action.kind = kind->kind;
     if (r.ok) kind->read(r, a, where, s, action);
@@ -737,6 +758,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     std::stable_sort(s.actions.begin(), s.actions.end(),
                      [](const ScenarioAction& a, const ScenarioAction& b) { return a.at < b.at; });
     CheckPauses(r, s);
+    CheckFrames(r, s);
     if (!r.ok) return std::nullopt;
     return s;
 }
@@ -804,6 +826,7 @@ nlohmann::json ScenarioToJson(const Scenario& s) {
     json actions = json::array();
     for (const ScenarioAction& a : s.actions) {
         json e = {{"at", a.at}};
+        if (a.frame) e["frame"] = *a.frame;
         switch (a.kind) {
             case ScenarioAction::Kind::Tap:
                 e["do"] = "tap";

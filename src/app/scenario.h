@@ -33,6 +33,10 @@ struct ScenarioUnit {
 struct ScenarioAction {
     enum class Kind { Tap, Lock, Press, Artillery, Strafe, Pause, Resume };
     double at = 0;
+    // The battle's frame after which it runs (1 is the first), when given: a recorded battle
+    // names it, since game time stands still while paused and the frames under the pause menu
+    // are part of the battle played.
+    std::optional<long long> frame;
     Kind kind = Kind::Tap;
     float x = 0;
     float y = -13.9f;

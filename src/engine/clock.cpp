@@ -28,5 +28,8 @@ void Time::BeginFrame() {
 void Time::Reset() {
     World::Current().clock.Reset();
 }
+void Time::RestartGameTime() {
+    World::Current().clock.RestartGameTime();
+}
 
 }  // namespace engine

@@ -23,6 +23,13 @@ class Clock {
         ++frameCount;
     }
     void Reset() { *this = Clock{}; }
+    // A new battle's clock in a running world: game time from 0 at normal speed; real time and
+    // the frame count go on (what waits on them belongs to the screens around the battle).
+    void RestartGameTime() {
+        deltaTime = 0;
+        speed = 1;
+        gameTime = 0;
+    }
 
   private:
     float deltaTime = 0;
@@ -49,6 +56,7 @@ class Time {
     // Called by the runtime at the start of each frame.
     static void BeginFrame();
     static void Reset();
+    static void RestartGameTime();
 };
 
 }  // namespace engine

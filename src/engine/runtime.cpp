@@ -35,6 +35,14 @@ bool Runtime::HasScene(const std::string& name) const {
 }
 
 void Runtime::LoadScene(const std::string& name) {
+    Load(name, false);
+}
+
+void Runtime::LoadSceneAfresh(const std::string& name) {
+    Load(name, true);
+}
+
+void Runtime::Load(const std::string& name, bool afresh) {
     if (!HasScene(name)) {
         World::Scope scope(world);
         Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name.");
@@ -42,8 +50,9 @@ void Runtime::LoadScene(const std::string& name) {
     }
     if (inFrame) {
         pendingLoad = name;
+        pendingAfresh = afresh;
     } else {
-        LoadNow(name);
+        LoadNow(name, afresh);
     }
 }
 
@@ -51,10 +60,10 @@ void Runtime::OnSceneLoaded(std::function<void(Scene&)> listener) {
     loadListeners.push_back(std::move(listener));
 }
 
-void Runtime::LoadNow(const std::string& name) {
+void Runtime::LoadNow(const std::string& name, bool afresh) {
     World::Scope scope(world);
     std::vector<std::shared_ptr<GameObject>> kept;
-    if (active) kept = active->ReleaseKeptObjects();
+    if (active && !afresh) kept = active->ReleaseKeptObjects();
     active.reset();
     active = std::make_unique<Scene>(name);
     active->AdoptKeptObjects(std::move(kept));
@@ -71,7 +80,7 @@ void Runtime::Step() {
     if (!pendingLoad.empty()) {
         std::string name;
         name.swap(pendingLoad);
-        LoadNow(name);
+        LoadNow(name, pendingAfresh);
     }
 }
 

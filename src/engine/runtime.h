@@ -35,6 +35,9 @@ class Runtime {
     // Loads at the end of the current frame (or at once when no frame is running); an unknown
     // name is logged and ignored.
     void LoadScene(const std::string& name);
+    // As LoadScene, and nothing of the scenes before is kept (objects kept across loads go with
+    // the old scene), as when the program has just started.
+    void LoadSceneAfresh(const std::string& name);
     Scene* ActiveScene() { return active.get(); }
     std::string ActiveSceneName() const { return active ? active->Name() : std::string(); }
     // Called after every scene load with the new scene.
@@ -46,7 +49,8 @@ class Runtime {
     long long RunUntil(const std::function<bool()>& done, long long maxFrames);
 
   private:
-    void LoadNow(const std::string& name);
+    void Load(const std::string& name, bool afresh);
+    void LoadNow(const std::string& name, bool afresh = false);
 
     // Declared first: the scene's components still reach the world while they are removed.
     engine::World world;
@@ -55,6 +59,7 @@ class Runtime {
     std::map<std::string, SceneBuilder> builders;
     std::unique_ptr<Scene> active;
     std::string pendingLoad;
+    bool pendingAfresh = false;
     bool inFrame = false;
     std::vector<std::function<void(Scene&)>> loadListeners;
 };

@@ -313,6 +313,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     engine::GameObject& answerObject = scene.CreateObject("OrderAnswer");
     auto& answer = answerObject.AddComponent<OrderAnswer>();
     answer.clickMarker = click.playerClick;
+    answer.playerClick = click.HandleAs<PlayerClick>();
     answer.markerSize = kPlayerClick.markerSize;
     answer.parkingPoint = kPlayerClick.parkingPoint;
     engine::GameObject& orderMark = scene.CreateObject("OrderMark");

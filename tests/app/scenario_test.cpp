@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/battle_runner.h"
+
 namespace app {
 namespace {
 
@@ -81,6 +83,16 @@ const Refusal kRefusals[] = {
     {R"({"direction": 3})", "field \"direction\""},
     {R"({"actions": [{"at": 1, "do": 3}]})", "field \"do\" in action 0"},
     {R"({"actions": [{"at": 1, "do": "tap"}]})", "action 0 needs \"x\""},
+    // A recorded action's frame: a whole frame of the battle, never before its time or an
+    // earlier action's frame.
+    {R"({"actions": [{"at": 1, "frame": 0, "do": "tap", "x": 0}]})", "field \"frame\" in action 0"},
+    {R"({"actions": [{"at": 1, "frame": 2.5, "do": "tap", "x": 0}]})",
+     "field \"frame\" in action 0"},
+    {R"({"actions": [{"at": 1, "frame": 59, "do": "tap", "x": 0}]})",
+     "names frame 59, before that"},
+    {R"({"actions": [{"at": 1, "frame": 90, "do": "tap", "x": 0},
+                     {"at": 1, "frame": 80, "do": "tap", "x": 0}]})",
+     "before the frame 90"},
     {R"([1, 2])", "must be a JSON object"},
     {R"({"seed": 1} trailing)", "not JSON at line 1, column"},
     {"", "not JSON"},
@@ -120,6 +132,29 @@ TEST(ScenarioRefusalTest, ValuesAtTheBoundsAreKeptExactly) {
     const auto big = ParseScenario(R"({"seed": 1e19})", error);
     ASSERT_TRUE(big.has_value()) << error.message;
     EXPECT_EQ(big->seed, 10000000000000000000ull);
+}
+
+// A recorded pause lasts its frames: the actions under it run at their own frames, and the
+// battle's frame limit makes room for them.
+TEST(ScenarioFrameTest, ActionsNamingAFrameRunAfterThatFrameEvenWhilePaused) {
+    ScenarioError error;
+    const auto s = ParseScenario(R"({"until": 2, "screen": true, "actions": [
+        {"at": 1, "frame": 60, "do": "pause"},
+        {"at": 1, "frame": 100, "do": "press", "button": "SwitchWeather"},
+        {"at": 1, "frame": 160, "do": "resume"}]})",
+                                 error);
+    ASSERT_TRUE(s.has_value()) << error.message;
+    EXPECT_EQ(ScenarioToJson(*s)["actions"][1]["frame"], 100) << "written back";
+    std::vector<nlohmann::json> events;
+    auto store = engine::KeyValueStore::InMemory();
+    const nlohmann::json report =
+        RunBattle(*s, store, [&events](const nlohmann::json& e) { events.push_back(e); });
+    // 60 frames to the pause, 100 under it, 60 more to the end at 2 s.
+    EXPECT_EQ(report["frames"], 220);
+    EXPECT_EQ(report["time"], 2.0);
+    int presses = 0;
+    for (const auto& e : events) presses += e["type"] == "press";
+    EXPECT_EQ(presses, 3);
 }
 
 // A battle's cost grows with its trenches: a hand-set field and a level record hold at most as

@@ -117,11 +117,13 @@ TEST_F(AIGroupsTest, AGroupWithATankNeverCountsAsSettled) {
     EXPECT_FALSE(group.CheckAllInTrench());
 }
 
-TEST_F(AIGroupsTest, GroupNumbersRunOnIntoTheNextBattle) {
-    const int first = AIGroups::current->AddGroup({}).groupID;
-    EXPECT_EQ(AIGroups::current->AddGroup({}).groupID, first + 1);
+// Each battle numbers its groups from 0, so a restarted battle is the battle a fresh start gives.
+TEST_F(AIGroupsTest, GroupNumbersStartAtZeroInEveryBattle) {
+    EXPECT_EQ(AIGroups::current->AddGroup({}).groupID, 0);
+    EXPECT_EQ(AIGroups::current->AddGroup({}).groupID, 1);
     runtime.LoadScene("FreeplayLevelTemplate");
-    EXPECT_EQ(AIGroups::current->AddGroup({}).groupID, first + 2);
+    EXPECT_EQ(AIGroups::current->AddGroup({}).groupID, 0);
+    EXPECT_EQ(AIGroups::current->AddGroup({}).groupID, 1);
 }
 
 }  // namespace

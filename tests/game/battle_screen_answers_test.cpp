@@ -67,6 +67,27 @@ TEST_F(BattleScreenAnswersTest, AClickThatSendsMenOnShowsTheOrderMark) {
     for (Soldier* s : squad) EXPECT_FALSE(s->isInTrench);
 }
 
+// The window and the runner place an order between two frames; the marker's own rhythm may park
+// it again before the frame's answer looks: every such order is answered once, in each phase of
+// that rhythm.
+TEST_F(BattleScreenAnswersTest, AnOrderPlacedBetweenTwoFramesIsAnsweredOnce) {
+    CreateTrenches(Scene(), {-4});
+    Squad(-4, 2);
+    Run(5);
+    PlayerClick* click = Scene().FindComponent<PlayerClick>();
+    ASSERT_NE(click, nullptr);
+    for (int phase = 0; phase < 3; ++phase) {
+        const int before = Answer().answers;
+        click->PlaceMarker({9, kTrenchHeight});  // the empty field beyond the trench
+        Frame();
+        EXPECT_EQ(Answer().answers, before + 1) << "phase " << phase;
+        EXPECT_EQ(Answer().lastOutcome, OrderOutcome::Nobody);
+        Frame();
+        EXPECT_EQ(Answer().answers, before + 1) << "answered once, phase " << phase;
+        Run(1.0 / 60 * (phase + 1));
+    }
+}
+
 // The men are drawn spread along the trench; a click on any of them where he is drawn still
 // reaches him where the battle has him.
 TEST_F(BattleScreenAnswersTest, AClickOnAManWhereHeIsDrawnSendsHim) {

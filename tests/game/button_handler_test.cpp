@@ -150,6 +150,32 @@ TEST_F(ButtonHandlerTest, PressesAfterTheEndOfTheBattleAreIgnored) {
     EXPECT_FALSE(screen.overlay->ActiveSelf());
 }
 
+// Escape on an end screen opens and closes the pause menu; the battle stays over.
+TEST_F(ButtonHandlerTest, ClosingThePauseMenuAfterTheEndLeavesTheClockStopped) {
+    ASSERT_TRUE(Press("CreateRiflemenOn").accepted);
+    Run(0.5);
+    Gv().GameOver(false);
+    const double time = engine::Time::GameTime();
+    std::vector<float> xs;
+    for (Soldier* s : PlayerSoldiers(Scene())) xs.push_back(s->Owner().Position().x);
+
+    ASSERT_TRUE(Press("PauseButton").accepted);
+    ASSERT_TRUE(Press("Resume").accepted);
+    EXPECT_FALSE(screen.pauseMenu->IsShown());
+    EXPECT_EQ(engine::Time::Speed(), 0);
+    Run(2);
+    EXPECT_EQ(engine::Time::GameTime(), time) << "the game clock stays stopped";
+    const std::vector<Soldier*> after = PlayerSoldiers(Scene());
+    ASSERT_EQ(after.size(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(after[i]->Owner().Position().x, xs[i]);
+    // A click on an ability button (the window's hit test) is refused as after the end.
+    engine::UiButton* artillery = Handler("AbilityArtilleryOn").Button();
+    ASSERT_NE(artillery, nullptr);
+    artillery->interactable = true;
+    EXPECT_EQ(PressButton(*artillery).reason, "gameOver");
+    EXPECT_FALSE(screen.overlay->ActiveSelf());
+}
+
 TEST_F(ButtonHandlerTest, RainAndOpponentSwitchesToggleTheirObjects) {
     engine::GameObject* rain = FindObjectAnyState(Scene(), "Rain");
     ASSERT_FALSE(rain->ActiveSelf());

@@ -39,8 +39,8 @@ class AIGroup : public engine::Component {
 class AIGroups : public engine::Component {
   public:
     static inline engine::CurrentPointer<AIGroups> current;
-    // The next group number. It is never reset while the game runs, so numbers keep growing from
-    // one battle to the next.
+    // The next group number, from 0 in every battle: a restarted battle numbers its groups as a
+    // fresh one does (a soldier not yet numbered reads group 0, so the numbers steer the battle).
     struct GroupIDTag {};
     static inline engine::WorldValue<GroupIDTag, int> groupID;
 
@@ -52,7 +52,10 @@ class AIGroups : public engine::Component {
     // The first living group with that number, or nullptr.
     AIGroup* FindGroup(int number) const;
 
-    void Awake() override { current = this; }
+    void Awake() override {
+        current = this;
+        groupID = 0;
+    }
     void Start() override;
     void OnRemoved() override;
 

@@ -41,21 +41,41 @@ engine::GameObject* FindObjectAnyState(engine::Scene& scene, std::string_view na
     return nullptr;
 }
 
+namespace {
+
+PressResult Press(engine::GameObject& o, engine::UiButton& b) {
+    PressResult r;
+    // The end of a battle holds in its own scene: the option pages' toggles bear the same names.
+    if (GameVariables::isGameOver && IsBattleAction(o) && GameVariables::Find(o.GetScene())) {
+        r.reason = "gameOver";
+    } else if (b.Press()) {
+        r.accepted = true;
+    } else {
+        r.reason = WhyRefused(o, b);
+    }
+    return r;
+}
+
+}  // namespace
+
 PressResult PressBattleButton(engine::Scene& scene, std::string_view name) {
     PressResult r;
     // Hidden buttons are found too, so a press on one is refused as hidden, not unknown.
     engine::GameObject* o = FindObjectAnyState(scene, name);
     engine::UiButton* b = o ? o->GetComponent<engine::UiButton>() : nullptr;
-    if (!b) {
-        r.reason = "unknown";
-    } else if (GameVariables::isGameOver && IsBattleAction(*o)) {
-        r.reason = "gameOver";
-    } else if (b->Press()) {
-        r.accepted = true;
+    if (b) {
+        r = Press(*o, *b);
     } else {
-        r.reason = WhyRefused(*o, *b);
+        r.reason = "unknown";
     }
     ReportPress(name, r);
+    return r;
+}
+
+PressResult PressButton(engine::UiButton& button) {
+    engine::GameObject& o = button.Owner();
+    const PressResult r = Press(o, button);
+    ReportPress(o.Name(), r);
     return r;
 }
 

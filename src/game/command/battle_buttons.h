@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ struct PressResult {
 
 // Presses the button object of that name.
 PressResult PressBattleButton(engine::Scene& scene, std::string_view name);
+// Presses a button the screen's hit test found (the window's clicks), with the same refusals.
+PressResult PressButton(engine::UiButton& button);
 // The object of that name, shown or hidden (nullptr when there is none).
 engine::GameObject* FindObjectAnyState(engine::Scene& scene, std::string_view name);
 // Reports a press that the screen's hit test already decided (the window's clicks).

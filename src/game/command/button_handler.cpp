@@ -267,7 +267,9 @@ void ButtonHandler::ShowPauseMenu() {
     if (!canvas) return;
     canvas->SetShown(!canvas->Owner().ActiveSelf());
     const bool shown = canvas->Owner().ActiveSelf();
-    if (!isOnline) engine::Time::SetSpeed(shown ? 0.0f : 1.0f);
+    // Closing the menu over an end screen leaves the clock stopped: only a scene change leaves
+    // the end of the battle.
+    if (!isOnline) engine::Time::SetSpeed(shown || GameVariables::isGameOver ? 0.0f : 1.0f);
     if (shown) {
         for (const auto& h : buttons) {
             engine::UiButton* b = h.Get();

@@ -58,6 +58,7 @@ TrenchLock* PressLockAt(engine::Scene& scene, engine::Vec2 point) {
 
 void PlayerClick::PlaceMarker(engine::Vec2 point) {
     touchPosition = point;
+    ++placements;
     if (engine::GameObject* marker = playerClick.Get()) marker->SetPosition({point.x, point.y, 0});
     // The overlay's tap marker carries one target at a time: until the overlay has taken it (at
     // the next volume pass) or it has been parked, a later tap does not move it, so a strike lands
@@ -81,6 +82,14 @@ void PlayerClick::Order(engine::Vec2 screenPoint) {
     if (onOrder) onOrder(screenPoint, world, lock);
 }
 
+void PlayerClick::TouchOrder(engine::Vec2 screenPoint) {
+    if (deferOrders) {
+        deferredOrders.push_back(screenPoint);
+    } else {
+        Order(screenPoint);
+    }
+}
+
 void PlayerClick::Update() {
     const float dt = engine::Time::DeltaTime();
     // The parking runs on its own rhythm, so a placed marker stays at most about goBackSeconds.
@@ -100,11 +109,11 @@ void PlayerClick::Update() {
     }
     if (pointerPressOrders && engine::Input::PrimaryPressed() && first &&
         !OverUi(first->position)) {
-        Order(first->position);
+        TouchOrder(first->position);
     }
     if (engine::Input::TouchCount() != 1) return;
     if (first->phase != engine::TouchPhase::Ended) return;
-    if (timer < kPlayerClick.tapSeconds && !OverUi(first->position)) Order(first->position);
+    if (timer < kPlayerClick.tapSeconds && !OverUi(first->position)) TouchOrder(first->position);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // reacts to that (it climbs out, or shows that it is fighting). The ability overlay's tap marker,
 // tagged "PlayerClickAbility", jumps to the same points.
 #include <functional>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -56,6 +57,7 @@ class PlayerClick : public engine::Component {
     engine::ObjectHandle playerClick;   // the trench-order marker
     engine::ObjectHandle abilityClick;  // the overlay's tap marker
     engine::Vec2 touchPosition;         // the last ordered point in world coordinates
+    int placements = 0;                 // orders placed so far (the order's answer counts them)
     float timer = 0;                    // began and moved time of the current touch
     float timerGoBack = 0;
     // A device that turns touches into pointer presses would order twice; the window feeds its
@@ -67,16 +69,24 @@ class PlayerClick : public engine::Component {
     // Told of every order with its screen and world point and the lock it pressed, if any (the
     // window's trace and recorder).
     std::function<void(engine::Vec2 screen, engine::Vec2 world, TrenchLock* lock)> onOrder;
+    // The window gives its touches' orders after the frame, between two frames as the runner's
+    // taps come (so a recorded battle replays as played), and drops those of a click that one
+    // of the screen's controls took: the touches' orders wait here (screen points) until then.
+    bool deferOrders = false;
+    std::vector<engine::Vec2> deferredOrders;
 
     // Moves both markers to a world point, as an order does.
     void PlaceMarker(engine::Vec2 point);
     // Whether a screen point (window pixels) is over one of the screen's controls.
     bool OverUi(engine::Vec2 screenPoint) const;
 
+    // Orders at a screen point now: the lock icon under it, else the markers.
+    void Order(engine::Vec2 screenPoint);
+
     void Update() override;
 
   private:
-    void Order(engine::Vec2 screenPoint);
+    void TouchOrder(engine::Vec2 screenPoint);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/encounter.h"
 #include "game/battle/soldier.h"
+#include "game/command/player_click.h"
 
 namespace game {
 namespace {
@@ -74,13 +75,18 @@ void OrderAnswer::LateUpdate() {
     const float dt = engine::Time::DeltaTime();
     engine::GameObject* overlayObject = overlay.Get();
     const bool aiming = overlayObject && overlayObject->ActiveSelf();
+    const PlayerClick* click = playerClick.Get();
+    const bool placedBetween = click && click->placements != seenPlacements;
+    if (click) seenPlacements = click->placements;
     if (engine::GameObject* marker = clickMarker.Get()) {
         const engine::Vec3 p = marker->Position();
         const bool out = p.x != parkingPoint.x || p.y != parkingPoint.y;
-        const engine::Vec2 at = p.XY();
+        engine::Vec2 at = p.XY();
         const bool placedNow = out && (!markerOut || at.x != markerAt.x || at.y != markerAt.y);
+        if (!placedNow && placedBetween) at = click->touchPosition;
         // A click that aimed an ability or closed its aiming is no trench order to answer.
-        if (placedNow && !aiming && !aimedLately) Show(JudgeOrder(GetScene(), at, markerSize), at);
+        if ((placedNow || placedBetween) && !aiming && !aimedLately)
+            Show(JudgeOrder(GetScene(), at, markerSize), at);
         markerOut = out;
         markerAt = at;
     }

@@ -19,6 +19,8 @@ enum class OrderOutcome { Sent, Fighting, Nobody };
 // What an order marker of that size at a world point does to the player's men.
 OrderOutcome JudgeOrder(engine::Scene& scene, engine::Vec2 point, engine::Vec2 markerSize);
 
+class PlayerClick;
+
 class OrderAnswer : public engine::Component {
   public:
     static constexpr const char* kNobodyToSend = "Nobody to send";
@@ -30,8 +32,11 @@ class OrderAnswer : public engine::Component {
     static constexpr float kAbove = 0.6f;
 
     engine::ObjectHandle clickMarker;  // the order marker PlayerClick moves
-    engine::ObjectHandle overlay;      // while it is up, clicks aim an ability instead
-    engine::ObjectHandle orderMark;    // shown where men were sent
+    // Its PlayerClick: an order placed between two frames (the window's, the runner's) may be
+    // parked again before this frame's answer looks at the marker.
+    engine::Handle<PlayerClick> playerClick;
+    engine::ObjectHandle overlay;    // while it is up, clicks aim an ability instead
+    engine::ObjectHandle orderMark;  // shown where men were sent
     engine::Handle<engine::TextRenderer> message;
     engine::Vec2 markerSize{1, 1};
     engine::Vec3 parkingPoint{0, 100, 0};
@@ -44,6 +49,7 @@ class OrderAnswer : public engine::Component {
 
   private:
     void Show(OrderOutcome outcome, engine::Vec2 at);
+    int seenPlacements = 0;
     bool markerOut = false;
     engine::Vec2 markerAt;
     bool aimedLately = false;

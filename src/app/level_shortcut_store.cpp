@@ -1,0 +1,23 @@
+#include "app/level_shortcut_store.h"
+
+#include <algorithm>
+#include <string>
+
+namespace app {
+
+LevelShortcutStore::LevelShortcutStore(engine::KeyValueStore& player)
+    : player(player), copy(engine::KeyValueStore::FromText(player.ToText())) {}
+
+void LevelShortcutStore::CopyBack() {
+    const nlohmann::json values = copy.ToJson();
+    for (const auto& [key, tagged] : values.items()) {
+        if (std::find(kCampaignProgressKeys.begin(), kCampaignProgressKeys.end(), key) !=
+            kCampaignProgressKeys.end())
+            continue;
+        if (tagged.contains("int")) player.SetInt(key, tagged["int"].get<int>());
+        if (tagged.contains("real")) player.SetFloat(key, tagged["real"].get<float>());
+        if (tagged.contains("text")) player.SetString(key, tagged["text"].get<std::string>());
+    }
+}
+
+}  // namespace app
