@@ -26,6 +26,7 @@
 #include "game/command/ability_overlay.h"
 #include "game/command/battle_buttons.h"
 #include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
@@ -202,6 +203,13 @@ void RunAction(engine::Scene& scene, const ScenarioAction& a) {
         case Kind::Resume:
             if (PauseShown(scene)) game::PressBattleButton(scene, "Resume");
             return;
+        case Kind::Speed: {
+            // The button switches between the two speeds: pressed only when the other is asked.
+            game::GameSpeed* speed = game::FindGameSpeed(scene);
+            if (!speed || speed->Factor() != static_cast<float>(a.factor))
+                game::PressBattleButton(scene, game::kSpeedButtonName);
+            return;
+        }
     }
 }
 

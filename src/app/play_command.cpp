@@ -31,6 +31,7 @@
 #include "game/battle/trench_lock.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/battle_buttons.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
@@ -245,6 +246,10 @@ class WindowPlayer {
         } else if (name.rfind("Create", 0) == 0 || name == "SwitchAI" || name == "SwitchWeather") {
             a.kind = ScenarioAction::Kind::Press;
             a.button = name;
+        } else if (name == game::kSpeedButtonName) {
+            a.kind = ScenarioAction::Kind::Speed;
+            const game::GameSpeed* speed = game::FindGameSpeed(scene);
+            a.factor = speed && speed->Factor() > game::GameSpeed::kNormal ? 2 : 1;
         } else if (strafe) {
             a = *strafe;
         } else {

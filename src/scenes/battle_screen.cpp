@@ -12,6 +12,7 @@
 #include "game/battle/game_variables.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
@@ -35,6 +36,9 @@ constexpr float kButtonSize = 84;
 constexpr float kButtonGap = 8;
 constexpr float kButtonCentreY = -50;  // from the bottom edge
 constexpr float kEdgeMargin = 14;
+// The pause button in the top right corner, and the speed button just left of it.
+constexpr float kCornerButtonSize = 64;
+constexpr float kCornerButtonGap = 8;
 
 // The computer side sends about one soldier every 3.5 s (17 a minute) and a tank every ~40 s.
 // An ordinary press makes a squad and greys all four for 12 s: at most 20 riflemen a minute,
@@ -174,6 +178,23 @@ engine::UiButton& AddMenuButton(engine::Scene& scene, engine::GameObject& panel,
 
 const char* OnOff(bool on) {
     return on ? "On" : "Off";
+}
+
+// The 2x button left of the pause button; the pause menu shuts it with the battle's buttons.
+engine::UiButton& AddSpeedButton(engine::Scene& scene, engine::GameObject& hud,
+                                 engine::GameObject* audio) {
+    engine::GameObject& o = scene.CreateObject(kSpeedButtonName, &hud);
+    o.AddComponent<engine::RectTransform>(
+         engine::Vec2{1, 0}, engine::Vec2{-44 - kCornerButtonSize - kCornerButtonGap, 44},
+         engine::Vec2{kCornerButtonSize, kCornerButtonSize})
+        .toWindowEdges = true;
+    auto& face = o.AddComponent<engine::UiImage>("UI/Button");
+    engine::UiText& label = AddText(scene, o, "Label", "2x", {0.5f, 0.5f}, {0, 0}, {60, 40}, 28);
+    auto& speed = o.AddComponent<GameSpeed>();
+    speed.face = face.HandleAs<engine::UiImage>();
+    speed.label = label.HandleAs<engine::UiText>();
+    GameSpeed* s = &speed;
+    return o.AddComponent<engine::UiButton>(WithClick(audio, [s] { s->Switch(); }));
 }
 
 // Copies the field's edges into the scrolling components whenever they change.
@@ -397,6 +418,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
         pause.buttons.push_back(
             b->Owner().GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>());
     }
+    pause.buttons.push_back(AddSpeedButton(scene, hud, audio).HandleAs<engine::UiButton>());
     pause.rain = {rain.GetHandle()};
     pause.waterDroplets = {droplets.GetHandle()};
     pause.restart = options.restart;

@@ -267,7 +267,10 @@ void ButtonHandler::ShowPauseMenu() {
     if (!canvas) return;
     canvas->SetShown(!canvas->Owner().ActiveSelf());
     const bool shown = canvas->Owner().ActiveSelf();
-    if (!isOnline) engine::Time::SetSpeed(shown ? 0.0f : 1.0f);
+    if (!isOnline) {
+        if (shown) speedBeforePause = engine::Time::Speed();
+        engine::Time::SetSpeed(shown ? 0.0f : speedBeforePause);
+    }
     if (shown) {
         for (const auto& h : buttons) {
             engine::UiButton* b = h.Get();
