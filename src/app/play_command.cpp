@@ -48,6 +48,7 @@
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
+#include "scenes/battle_keys.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
 
@@ -189,6 +190,13 @@ class WindowPlayer {
         game::TrenchLock* lock = game::PressLockAt(scene, world);
         if (!lock) game::PlaceClickMarker(scene, world);
         Order(scene, screen, world, lock);
+    }
+
+    // A key of the battle screen presses its button as a click on it does.
+    void PressKey(engine::Scene& scene, const std::string& key) {
+        const std::string name = game::BattleButtonForKey(scene, key);
+        engine::GameObject* o = name.empty() ? nullptr : scene.Find(name);
+        if (auto* button = o ? o->GetComponent<engine::UiButton>() : nullptr) Press(scene, *button);
     }
 
     // Escape opens the pause menu, and closes it.
@@ -463,6 +471,10 @@ int PlayCommand(const PlayOptions& options) {
                 engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 if (scene && window.EscapePressed()) player.TogglePause(*scene);
+                if (scene) {
+                    for (const std::string& key : window.KeysPressed())
+                        player.PressKey(*scene, key);
+                }
                 if (scene && engine::Input::Tapped()) {
                     // The screen's controls take a click first (a slider where it is pressed);
                     // the rest are the player's taps (read by the battle screen's touch orders,

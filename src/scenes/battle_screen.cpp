@@ -19,6 +19,7 @@
 #include "game/command/weather_loop.h"
 #include "game/sound/audio.h"
 #include "scenes/ability_templates.h"
+#include "scenes/battle_keys.h"
 #include "scenes/end_screens.h"
 #include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
@@ -39,6 +40,8 @@ constexpr float kEdgeMargin = 14;
 // The pause button in the top right corner, and the speed button just left of it.
 constexpr float kCornerButtonSize = 64;
 constexpr float kCornerButtonGap = 8;
+// The key labels are pale gold: read as a hint, never as the button's count.
+constexpr engine::Color kKeyLabelColour{1, 0.92f, 0.62f, 1};
 
 // The computer side sends about one soldier every 3.5 s (17 a minute) and a tank every ~40 s.
 // An ordinary press makes a squad and greys all four for 12 s: at most 20 riflemen a minute,
@@ -143,6 +146,8 @@ ButtonHandler& AddBattleButton(engine::Scene& scene, engine::GameObject& hud,
     if (v.count > 1) {
         AddText(scene, o, "Count", "x" + std::to_string(v.count), {1, 0}, {-16, 14}, {30, 20}, 16);
     }
+    // The button's key, in the corner the count leaves free (LabelBattleKeys writes it).
+    AddText(scene, o, "Key", "", {0, 0}, {14, 14}, {24, 22}, 19).color = kKeyLabelColour;
 
     auto& h = o.AddComponent<ButtonHandler>();
     h.imageButtonOn = lit.HandleAs<engine::UiImage>();
@@ -291,6 +296,7 @@ void ShowBattleButtons(engine::Scene& scene, const std::vector<std::string>& sho
             right -= kButtonSize + kButtonGap;
         }
     }
+    LabelBattleKeys(scene);
 }
 
 BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
