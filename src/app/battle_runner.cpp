@@ -293,6 +293,7 @@ void BuildScreen(engine::Scene& scene, const Scenario& s, const ScenarioHooks& h
     options.raining = s.rain;
     options.restart = hooks.restart;
     options.leave = hooks.leave;
+    if (s.campaignLevel) options.next = hooks.next;
     game::BattleScreen screen = game::BuildBattleScreen(scene, field, options);
     if (!startup) return;
     // The level's weather: the startup shows its rain object when the battle is rainy; it falls

@@ -20,6 +20,8 @@ using EventSink = std::function<void(const nlohmann::json&)>;
 struct ScenarioHooks {
     std::function<void()> restart;
     std::function<void()> leave;
+    // The campaign's next level (the one the won battle stored), from its victory screen.
+    std::function<void()> next;
 };
 
 // Builds the scenario's battle into a scene: the field, trenches, units, the battle screen, the

@@ -393,6 +393,15 @@ int PlayCommand(const PlayOptions& options) {
                 game::TransitionTo(*shown,
                                    campaign ? game::kCampaignMapScene : game::kMainMenuScene);
             };
+            // The won level has stored the next one: the campaign's scene plays it, through the
+            // sliding panel as the map's continue does. (A battle played by its number or from a
+            // file is that battle alone: its victory offers no next level.)
+            if (menus) {
+                hooks.next = [&runtime] {
+                    if (engine::Scene* shown = runtime.ActiveScene())
+                        game::TransitionTo(*shown, game::kCampaignScene);
+                };
+            }
             const std::string sceneName =
                 menus ? std::string(game::kMainMenuScene) : ScenarioSceneName(battle);
             if (menus) {

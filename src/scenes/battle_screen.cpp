@@ -309,7 +309,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
         for (engine::Canvas* c :
              {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()})
             if (c) scene.Destroy(c->Owner());
-        BuildEndScreens(scene, *gv, {options.restart, options.leave});
+        BuildEndScreens(scene, *gv, {options.restart, options.leave, options.next});
     }
 
     // Camera scrolling on the world object.
