@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The file reader refuses larger files before the parser sees them.
+    if (size > app::kMostScenarioBytes) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     app::ScenarioError error;
     const auto scenario = app::ParseScenario(text, error);
@@ -47,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(units <= 10000, "there are too many units");
     for (float t : s.trenches) Check(Within(t, 10000), "a trench is out of bounds");
+    Check(s.trenches.size() <= game::LevelClass::kMostTrenches, "there are too many trenches");
+    if (s.level) {
+        Check(s.level->TrenchPositionsX.size() <= game::LevelClass::kMostTrenches,
+              "the level has too many trenches");
+    }
     double previous = 0;
     for (const app::ScenarioAction& a : s.actions) {
         Check(a.at >= previous && a.at <= 86400, "the actions are out of order or bounds");

@@ -11,6 +11,12 @@ source "$(dirname "$(realpath "$0")")/window_check_setup.sh"
 # The battle: a field 40 wide with three trenches, the hand-set computer side, every button shown.
 field="$(dirname "$(realpath "$0")")/battle_screen_check.json"
 freeplay="$(dirname "$(realpath "$0")")/battle_screen_freeplay.json"
+# The trench battle: seven of ours of five classes walk into the trench at x -12 and fight three
+# who cannot fall in the trench at -7.5.
+trenches="$(dirname "$(realpath "$0")")/battle_screen_trenches.json"
+# NML_SCREENSHOTS=folder keeps the walk's pictures there (docs/screenshots/battle_screen renews).
+shots_out="${NML_SCREENSHOTS:-}"
+mkdir -p "$work/shots"
 # Where things are on a 1280x720 window: the buttons along the bottom edge (84 wide, 8 apart,
 # 14 from the edges, centred 50 above the bottom), the view opening on the player's edge of a
 # field 40 wide (its centre at x -12.9, 90 pixels a unit, the trench line at 405 pixels).
@@ -19,15 +25,27 @@ rifles="56 670"; plane="1224 670"; artillery="1132 670"; trench="1125 405"
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   set -euo pipefail
   bin=$1; work=$2; rifles=$3; plane=$4; artillery=$5; trench=$6; field=$7; freeplay=$8
+  trenches=$9
   wait_for() {  # pattern file seconds
     for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
     echo "FAIL: waited $3 s for $1 in $2"; exit 1
   }
   click() { xdotool mousemove --window "$window" $1 $2 click 1; sleep 0.4; }
+  # The frame on screen now, as shot-N.png in the shots folder (F12 held over a frame or two).
+  shot() {
+    local before i; before=$(grep -c "\"shot\":\"" "$trace" || true)
+    xdotool keydown --window "$window" F12; sleep 0.06; xdotool keyup --window "$window" F12
+    for i in $(seq 1 40); do
+      [ "$(grep -c "\"shot\":\"" "$trace" || true)" -gt "$before" ] && break; sleep 0.05
+    done
+    cp "$(grep "\"shot\":\"" "$trace" | tail -n 1 | sed "s/.*\"shot\":\"\([^\"]*\)\".*/\1/")" \
+      "$work/shots/$1.png"
+  }
 
   # The first battle: units, a trench order, the strafing run, the pause menu; recorded.
+  trace="$work/a.jsonl"
   "$bin" play --scenario "$field" --size 1280x720 --trace-input "$work/a.jsonl" \
-      --record "$work/battle.json" --quit-after 150 &
+      --record "$work/battle.json" --shots "$work" --quit-after 150 &
   game=$!
   window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
   wait_for ready "$work/a.jsonl" 60
@@ -43,6 +61,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   click $plane
   xdotool mousemove --window "$window" 300 410 mousedown 1
   for x in $(seq 310 20 700); do xdotool mousemove --window "$window" $x $(( 410 + (x - 300) / 20 )); sleep 0.02; done
+  shot strafing_aim
   xdotool mouseup 1
   sleep 0.3
   click $plane
@@ -84,9 +103,47 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   sleep 2
   xdotool key --window "$window" ctrl+q
   wait "$game"
-' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field" "$freeplay"
 
-a="$work/a.jsonl"; b="$work/b.jsonl"
+  # The fourth battle: who holds each trench, clicks that answer, the artillery aim under the
+  # pointer and a press on the recharging aircraft.
+  trace="$work/d.jsonl"
+  "$bin" play --scenario "$trenches" --size 1280x720 --trace-input "$trace" --shots "$work" \
+      --quit-after 60 &
+  game=$!
+  window=$(xdotool search --sync --onlyvisible --name "No Man" | head -n 1)
+  wait_for ready "$trace" 60
+  # Both trenches held and the fight on (the marksman is the last of ours to fire from it).
+  wait_for "\"type\":\"enterTrench\".*British Riflemen" "$trace" 30
+  wait_for "\"shooter\":\"German Marksman\"" "$trace" 30
+  sleep 1
+  shot trench_held
+  # The trench at -12 stands at 720 pixels: a click on its men; then one on the empty field.
+  xdotool mousemove --window "$window" 705 470 click 1; sleep 0.2
+  shot trench_clicks
+  wait_for "\"type\":\"orderAnswer\"" "$trace" 5
+  sleep 1
+  xdotool mousemove --window "$window" 360 470 click 1; sleep 0.15
+  shot nobody_to_send
+  wait_for "\"answer\":\"nobody\"" "$trace" 5
+  # The strike aimed with the mouse: the band under the pointer, then the click that calls it.
+  click $artillery
+  xdotool mousemove --window "$window" 900 380; sleep 0.4
+  shot artillery_aiming
+  xdotool click --window "$window" 1; sleep 0.5
+  wait_for "\"which\":\"artillery\"" "$trace" 5
+  # Pressed during the shared recharge and dragged: refused where it shows, and no pan.
+  cameras=$(grep -c "\"camera\"" "$trace" || true)
+  xdotool mousemove --window "$window" ${plane% *} ${plane#* } mousedown 1; sleep 0.05
+  shot refused_press
+  for x in $(seq 1200 -40 800); do xdotool mousemove --window "$window" $x 640; sleep 0.02; done
+  xdotool mouseup 1; sleep 0.3
+  wait_for "AbilityPlaneOn.*refusedPress" "$trace" 5
+  [ "$(grep -c "\"camera\"" "$trace" || true)" = "$cameras" ] || { echo "FAIL: the refused press panned the camera"; exit 1; }
+  xdotool key --window "$window" ctrl+q
+  wait "$game"
+' bash "$bin" "$work" "$rifles" "$plane" "$artillery" "$trench" "$field" "$freeplay" "$trenches"
+
+a="$work/a.jsonl"; b="$work/b.jsonl"; d="$work/d.jsonl"
 fail() { echo "FAIL: $1"; exit 1; }
 grep -q '"accepted":true,"button":"CreateRiflemenOn"' "$a" || fail "the riflemen button was not pressed"
 made=$(grep '"type":"spawn"' "$a" | grep -c 'German Riflemen' || true)
@@ -122,4 +179,14 @@ replay() {  # trace record
 replay "$a" "$work/battle.json"
 replay "$b" "$work/freeplay.json"
 replay "$work/c.jsonl" "$work/level.json"
+# The trench clicks answered: the men were sent (or said they fight), the empty field said so.
+grep -q '"answer":"\(sent\|fighting\)"' "$d" || fail "the click on the held trench gave no answer"
+grep -q '"answer":"nobody"' "$d" || fail "the click on the empty field gave no answer"
+if [ -n "$shots_out" ]; then
+  mkdir -p "$shots_out"
+  for s in strafing_aim trench_held trench_clicks nobody_to_send artillery_aiming refused_press; do
+    cp "$work/shots/$s.png" "$shots_out/${s}_1280x720.png"
+  done
+  echo "screenshots in $shots_out"
+fi
 echo "1 passed, 0 failed"

@@ -122,6 +122,9 @@ press_rifles() {
 # The trench's men go on (a tap just behind its middle, where they stand), or its lock changes.
 send_on() { tap_at "$(awk -v x="$1" 'BEGIN { print x - 0.2 }')" "$ground_y"; }
 toggle_lock() { tap_at "$1" "$lock_y"; }
+# A trench's lock shows (and takes a click) unless the enemy holds it: none of ours there, some of
+# theirs. The state's fields of trench i: x, ours, theirs, entered.
+lock_shown() { [ "${state[4 + 4 * $1]}" -gt 0 ] || [ "${state[5 + 4 * $1]}" = 0 ]; }
 
 # Plays until the trace tells the battle is over: status 0 when the player won, 1 when lost.
 win_battle() {
@@ -143,7 +146,7 @@ win_battle() {
     # A locked trench at or past the front would let the men walk by where they must hold; only
     # the last one, once held, stays locked so those coming up walk on to the enemy's edge.
     for ((i = 0; i < n; i++)); do
-      if [ "${locked[$i]:-0}" = 1 ] && [ "$i" -ge "$front" ] &&
+      if [ "${locked[$i]:-0}" = 1 ] && [ "$i" -ge "$front" ] && lock_shown "$i" &&
         ! { [ "$i" = "$front" ] && [ "$i" = $((n - 1)) ]; }; then
         toggle_lock "${state[3 + 4 * i]}"; locked[$i]=0
       fi
@@ -151,7 +154,8 @@ win_battle() {
     if [ "$front" -ge 0 ]; then
       local x=${state[3 + 4 * front]} ours=${state[4 + 4 * front]} go=0
       if [ "$front" = $((n - 1)) ]; then
-        [ "${locked[$front]:-0}" = 1 ] || { toggle_lock "$x"; locked[$front]=1; }
+        [ "${locked[$front]:-0}" = 1 ] || ! lock_shown "$front" ||
+          { toggle_lock "$x"; locked[$front]=1; }
       else
         local theirs=${state[5 + 4 * (front + 1)]} edge
         edge=$(awk -v e="$advance_edge" -v t="$t" -v s="$front_since" -v p="$boldness_period" \
@@ -166,7 +170,7 @@ win_battle() {
       # The men behind the front move up to it, and newcomers walk past the trenches behind.
       for ((i = 0; i < front; i++)); do
         if [ "${state[4 + 4 * i]}" -gt 0 ]; then send_on "${state[3 + 4 * i]}"; fi
-        if [ "${state[6 + 4 * i]}" = 1 ] && [ "${locked[$i]:-0}" != 1 ]; then
+        if [ "${state[6 + 4 * i]}" = 1 ] && [ "${locked[$i]:-0}" != 1 ] && lock_shown "$i"; then
           toggle_lock "${state[3 + 4 * i]}"; locked[$i]=1
         fi
       done

@@ -519,6 +519,11 @@ int RunBattleFiles(const BattleOptions& o) {
     // Opened before the battle quiets the log, so a settings file moved aside says so.
     std::optional<engine::KeyValueStore> prefsFile;
     if (!o.prefsFile.empty()) prefsFile = engine::KeyValueStore::OpenFile(o.prefsFile);
+    // A file that is there but cannot be read would only fail the save after the battle.
+    if (prefsFile && !prefsFile->ReadProblem().empty()) {
+        std::cerr << "battle: " << o.prefsFile << ": " << prefsFile->ReadProblem() << "\n";
+        return 2;
+    }
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
 
     // Each battle in its own world, up to --jobs of them at once; a store of its own for each

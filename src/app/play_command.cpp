@@ -18,6 +18,7 @@
 #include "app/battle_runner.h"
 #include "app/menu_battles.h"
 #include "app/scenario.h"
+#include "app/window_saves.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
@@ -347,6 +348,8 @@ int PlayCommand(const PlayOptions& options) {
             engine::Runtime runtime;
             runtime.GetWorld().UseStore(&store);
             runtime.GetWorld().random.Seed(battle.seed);
+            // The hints speak of a mouse until a finger touches the screen.
+            engine::Input::SetUsesMouse(SDL_GetNumTouchDevices() == 0);
             const platform::ArtLibrary art = platform::ArtLibrary::Build();
             platform::Renderer renderer(window.Renderer(), art);
             // The clips' lengths as synthesized; the sound system keeps them when it has a device.
@@ -417,9 +420,12 @@ int PlayCommand(const PlayOptions& options) {
             }
             engine::Camera& camera = engine::Input::MainCamera();
             bool openingView = true;
+            WindowSaves saves(store);
+            // The player closed the game and was told that its last save failed.
+            bool quitSaveTried = false;
             runtime.OnSceneLoaded([&](engine::Scene& scene) {
                 // What the last screen changed reaches the disk at every screen change.
-                store.SaveIfDirty();
+                saves.Save(&scene);
                 player.Attach(scene);
                 openingView = true;
                 if (!battle.screen && !menus) {
@@ -565,6 +571,14 @@ int PlayCommand(const PlayOptions& options) {
                         nextFrame = now;
                     }
                 }
+                // The player quits: a save that fails keeps the window until its notice is read
+                // (OK, or closing again).
+                if (!running && !capture && !quitSaveTried) {
+                    quitSaveTried = true;
+                    if (!saves.Save(scene, true)) running = true;
+                } else if (running && quitSaveTried && !WindowSaves::NoticeUp(*scene)) {
+                    running = false;
+                }
             }
             if (trace.is_open()) {
                 // How the battle stood when the window closed, to set beside a replay's report.
@@ -587,7 +601,11 @@ int PlayCommand(const PlayOptions& options) {
                 window.RememberSize();
         }
     }
-    if (!options.probe && options.screenshot.empty()) store.SaveIfDirty();
+    if (!options.probe && options.screenshot.empty() && !store.SaveIfDirty()) {
+        std::cerr << "play: the progress and statistics could not be saved: " << store.SaveProblem()
+                  << "\n";
+        if (rc == 0) rc = 1;
+    }
     engine::KeyValueStore::SetCurrent(nullptr);
     SDL_Quit();
     return rc;

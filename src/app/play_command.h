@@ -30,7 +30,8 @@ struct PlayOptions {
     std::string record;
 };
 
-// Returns the exit status: 1 when no window can be opened, 2 for a scenario that is refused.
+// Returns the exit status: 1 when no window can be opened or what the game remembers could not be
+// saved, 2 for a scenario that is refused.
 int PlayCommand(const PlayOptions& options);
 
 }  // namespace app

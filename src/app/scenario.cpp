@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/bounded_file.h"
 #include "game/setup/data_saver.h"
 #include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
@@ -24,6 +25,7 @@ using nlohmann::json;
 constexpr double kLongestBattle = 86400;  // a day of game time, 5.2 million frames
 constexpr double kFarthest = 10000;       // |x|, |y| and width; the field is a few dozen wide
 constexpr long long kMostUnits = 10000;   // soldiers and tanks in all, each unit's count included
+constexpr std::size_t kMostTrenches = game::LevelClass::kMostTrenches;  // as a level may hold
 constexpr const char* kTopLevel = "the scenario";
 
 // ---- JSON text to a document -------------------------------------------------------------------
@@ -717,6 +719,11 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
         r.Fail("the scenario makes " + std::to_string(units) + " units; at most " +
                std::to_string(kMostUnits));
     }
+    if (const json* trenches = r.Find(root, "trenches");
+        r.ok && trenches && trenches->is_array() && trenches->size() > kMostTrenches) {
+        r.Fail("field \"trenches\" has " + std::to_string(trenches->size()) +
+               " trenches; at most " + std::to_string(kMostTrenches));
+    }
     r.List(root, "trenches", "trench", [&](const json& t, const std::string& w) {
         double x = 0;
         if (r.Real(t, w + " (its x)", -kFarthest, kFarthest, x)) {
@@ -734,15 +741,14 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
 }
 
 std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError& error) {
-    std::error_code ignored;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || std::filesystem::is_directory(path, ignored)) {
-        error.message = "cannot be read";
+    const engine::BoundedRead file = engine::ReadBoundedFile(path, kMostScenarioBytes);
+    if (!file.Read()) {
+        error.message = file.status == engine::BoundedRead::Status::Missing
+                            ? "cannot be read: there is no such file"
+                            : "cannot be read: it " + file.problem;
         return std::nullopt;
     }
-    return ParseScenario(text.str(), error);
+    return ParseScenario(file.text, error);
 }
 
 nlohmann::json ScenarioToJson(const Scenario& s) {

@@ -102,7 +102,11 @@ nlohmann::json ScenarioToJson(const Scenario& scenario);
 
 // Reads a scenario from JSON text. On failure returns nullopt and fills error.
 std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& error);
-// Reads and parses a scenario file; a file that cannot be read fails like a bad scenario.
+// A scenario or record file past this is refused unread: a record of a day of play (the longest
+// battle a scenario may ask for) at an action a second takes about 11 MB.
+inline constexpr std::size_t kMostScenarioBytes = 16 * 1024 * 1024;
+// Reads and parses a scenario file; a file that cannot be read fails like a bad scenario (not a
+// regular file, larger than kMostScenarioBytes, missing or unreadable).
 std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError& error);
 
 }  // namespace app

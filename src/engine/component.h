@@ -76,10 +76,18 @@ class Component : public std::enable_shared_from_this<Component> {
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
+    // Works in game time: see RunOnGameTime.
+    bool OnGameTime() const { return onGameTime; }
+
   protected:
     // Called from Update when it has nothing to do until something wakes it (WakeUpdate): the
     // scene stops calling it after this call.
     void RestUpdate() { idleHooks |= kIdleUpdate; }
+    // For a component whose frame work is game time's (moving, aiming, fighting, the timed
+    // sequences it starts): while the clock stands still (a pause, the end of a battle) the scene
+    // runs neither its Update and LateUpdate nor its sequences, as no game time passes for them.
+    // Called once, from the constructor.
+    void RunOnGameTime() { onGameTime = true; }
 
   private:
     friend class GameObject;
@@ -95,6 +103,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enabled = true;
     bool started = false;
     bool removed = false;
+    bool onGameTime = false;
     uint8_t unlistedHooks = 0;  // the frame hooks whose list the scene dropped this from
 };
 

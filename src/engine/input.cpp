@@ -63,9 +63,15 @@ void Input::BeginFrame(double) {
     }
 }
 
+void Input::PointerHover(Vec2 position) {
+    State().pointerPosition = position;
+    State().pointerSeen = true;
+}
+
 void Input::PointerDown(int id, Vec2 position, double realTime) {
     if (Find(id)) return;
     InputState& in = State();
+    if (in.touches.empty()) PointerHover(position);
     Touch t;
     t.id = id;
     t.phase = TouchPhase::Began;
@@ -79,6 +85,7 @@ void Input::PointerDown(int id, Vec2 position, double realTime) {
 void Input::PointerMove(int id, Vec2 position) {
     Touch* t = Find(id);
     if (!t) return;
+    if (!State().touches.empty() && State().touches.front().id == id) PointerHover(position);
     const Vec2 d = position - t->position;
     if (d.x == 0 && d.y == 0) return;
     t->deltaPosition = t->deltaPosition + d;

@@ -50,6 +50,11 @@ struct InputState {
     Vec2 tapPosition;
     Camera camera;
     bool dragMakesSecondFinger = false;
+    // Where the pointer was last seen, pressed or not (a mouse is seen hovering), and whether the
+    // hand in use is a mouse: the screen words its hints for it.
+    Vec2 pointerPosition;
+    bool pointerSeen = false;
+    bool usesMouse = false;
 };
 
 // Each world has its own hand and camera: a networked test runs a host and a client in one
@@ -76,6 +81,12 @@ class Input {
     static bool Tapped() { return State().tapped; }
     static Vec2 TapPosition() { return State().tapPosition; }
     static bool KeyHeld(const std::string& key);
+    // The pointer's last screen position, also between presses; false before it was ever seen.
+    static bool PointerSeen() { return State().pointerSeen; }
+    static Vec2 PointerPosition() { return State().pointerPosition; }
+    // The hand in use is a mouse (the platform layer says so with each event), not fingers.
+    static bool UsesMouse() { return State().usesMouse; }
+    static void SetUsesMouse(bool value) { State().usesMouse = value; }
 
     static Camera& MainCamera() { return State().camera; }
     static Vec2 ScreenToWorld(Vec2 screen) { return State().camera.ScreenToWorld(screen); }
@@ -86,6 +97,8 @@ class Input {
     static void PointerDown(int id, Vec2 position, double realTime);
     static void PointerMove(int id, Vec2 position);
     static void PointerUp(int id, Vec2 position, double realTime);
+    // A pointer moving with nothing pressed (a mouse hovering).
+    static void PointerHover(Vec2 position);
     static void SetKey(const std::string& key, bool held);
     static void Reset();
     // While set, a single pointer dragged past the tap slop also holds a second finger down at

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/bounded_file.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -106,37 +107,6 @@ bool ValueFromJson(const nlohmann::json& entry, Value& value, std::string& probl
     }
     problem = "has the unknown kind \"" + kind + "\"";
     return false;
-}
-
-enum class ReadResult { Missing, Read, Unreadable };
-
-ReadResult ReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                         std::string& problem) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return ReadResult::Missing;
-    if (error) {
-        problem = error.message();
-        return ReadResult::Unreadable;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        problem = "it is not a regular file";
-        return ReadResult::Unreadable;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "it could not be opened";
-        return ReadResult::Unreadable;
-    }
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        contents.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        problem = "reading it failed";
-        return ReadResult::Unreadable;
-    }
-    return ReadResult::Read;
 }
 
 // Renames a broken file to "<name>.corrupt-<n>" with the first free n; returns the new name, or
@@ -257,6 +227,11 @@ KeyValueStore KeyValueStore::InMemory() {
 
 KeyValueStore KeyValueStore::FromText(std::string_view text) {
     KeyValueStore store;
+    if (text.size() > kMostFileBytes) {
+        Log::Error("Cannot read the saved data (it is larger than " +
+                   DescribeBytes(kMostFileBytes) + "); starting from defaults");
+        return store;
+    }
     if (!store.ReadValues(text).empty()) store.values.clear();
     return store;
 }
@@ -272,7 +247,9 @@ KeyValueStore::KeyValueStore(KeyValueStore&& other) noexcept
     : values(std::exchange(other.values, {})),
       filePath(std::exchange(other.filePath, {})),
       dirty(std::exchange(other.dirty, false)),
-      fileUnreadable(std::exchange(other.fileUnreadable, false)) {}
+      fileUnreadable(std::exchange(other.fileUnreadable, false)),
+      readProblem(std::exchange(other.readProblem, {})),
+      saveProblem(std::exchange(other.saveProblem, {})) {}
 
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
     if (this != &other) {
@@ -280,6 +257,8 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
         filePath = std::exchange(other.filePath, {});
         dirty = std::exchange(other.dirty, false);
         fileUnreadable = std::exchange(other.fileUnreadable, false);
+        readProblem = std::exchange(other.readProblem, {});
+        saveProblem = std::exchange(other.saveProblem, {});
     }
     return *this;
 }
@@ -289,19 +268,21 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Load() {
-    std::string contents;
-    std::string problem;
-    switch (ReadWholeFile(filePath, contents, problem)) {
-        case ReadResult::Missing:
+    BoundedRead file = ReadBoundedFile(filePath, kMostFileBytes);
+    switch (file.status) {
+        case BoundedRead::Status::Missing:
             return;
-        case ReadResult::Unreadable:
+        case BoundedRead::Status::Refused:
             fileUnreadable = true;
-            Log::Error("Cannot read the saved data " + Quoted(filePath) + " (" + problem +
+            readProblem = "it " + file.problem;
+            Log::Error("Cannot read the saved data " + Quoted(filePath) + " (" + readProblem +
                        "); starting from defaults and leaving the file alone");
             return;
-        case ReadResult::Read:
+        case BoundedRead::Status::Read:
             break;
     }
+    const std::string& contents = file.text;
+    std::string problem;
 
     const std::string fault = ReadValues(contents);
     if (!fault.empty()) {
@@ -439,18 +420,30 @@ std::string KeyValueStore::ToText() const {
 bool KeyValueStore::Save() {
     if (IsInMemory()) {
         dirty = false;
+        saveProblem.clear();
         return true;
     }
     if (fileUnreadable) {
+        saveProblem = Quoted(filePath) + " could not be read when the game started (" +
+                      readProblem + "), so it is not saved over";
         Log::Error("Not saving over " + Quoted(filePath) +
                    ", which could not be read when the game started");
         return false;
     }
+    const std::string text = ToText();
     std::string problem;
-    if (!ReplaceFile(filePath, ToText(), problem)) {
+    if (text.size() > kMostFileBytes) {
+        // The next start would refuse such a file and lose everything in it.
+        problem = "the settings would take more than " + DescribeBytes(kMostFileBytes);
+    } else if (!ReplaceFile(filePath, text, problem) && problem.empty()) {
+        problem = "the file could not be replaced";
+    }
+    if (!problem.empty()) {
+        saveProblem = problem;
         Log::Error("Could not save the game's data to " + Quoted(filePath) + ": " + problem);
         return false;
     }
+    saveProblem.clear();
     dirty = false;
     return true;
 }

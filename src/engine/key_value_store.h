@@ -32,19 +32,25 @@ namespace engine {
 // Not thread-safe: a store belongs to one battle at a time.
 class KeyValueStore {
   public:
+    // A settings file larger than this is no file the game wrote: the game's own settings and
+    // statistics take about 2 KB, a scenario's stored settings a few more.
+    static constexpr std::size_t kMostFileBytes = 1024 * 1024;
+
     // A store that lives only in memory (tests, the headless runner without --prefs). Save() does
     // nothing and succeeds.
     static KeyValueStore InMemory();
 
     // A store kept in the JSON file at `file`. A missing file is an empty store. A file that is not
     // valid JSON or not of the shape above is renamed to "<name>.corrupt-<n>" (the first free n,
-    // from 1) with a warning, and the store starts empty. A file that exists but cannot be read is
-    // reported as an error and left alone; the store starts empty and refuses to save over it, so
-    // a passing fault never wipes the player's progress. A value of the wrong JSON type inside an
+    // from 1) with a warning, and the store starts empty. A file that exists but cannot be read
+    // (not a regular file, larger than kMostFileBytes, unreadable) is reported as an error and
+    // left alone; the store starts empty and refuses to save over it, so a passing fault never
+    // wipes the player's progress. A value of the wrong JSON type inside an
     // otherwise fine file is skipped with a warning naming its key (the next save leaves it out).
     static KeyValueStore OpenFile(std::filesystem::path file);
     // An in-memory store holding what OpenFile would load from a file with this text (nothing for a
-    // text it would move aside), warnings included; for tools and fuzzing the loader.
+    // text it would move aside or one larger than kMostFileBytes), warnings included; for tools and
+    // fuzzing the loader.
     static KeyValueStore FromText(std::string_view text);
 
     KeyValueStore(const KeyValueStore&) = delete;
@@ -78,8 +84,9 @@ class KeyValueStore {
 
     // Writes the whole store to its file: to "<name>.tmp" in the same folder first, flushed to the
     // disk, then renamed over the old file, so a crash leaves either the old file or the new one.
-    // A failure (folder missing or not writable, disk full, ...) is logged as an error, returns
-    // false, leaves the old file as it was and keeps the store dirty so a later save retries.
+    // A failure (folder missing or not writable, disk full, a text larger than kMostFileBytes that
+    // the next start could not load, ...) is logged as an error, returns false, leaves the old
+    // file as it was and keeps the store dirty so a later save retries; SaveProblem() says why.
     // An in-memory store does nothing and returns true.
     bool Save();
     // The file's text as Save() writes it.
@@ -90,6 +97,12 @@ class KeyValueStore {
     // True when a write changed the store since it was loaded or last saved. Writing the value a
     // key already holds changes nothing.
     bool IsDirty() const { return dirty; }
+
+    // Why the last save failed; empty when it succeeded or none was tried.
+    const std::string& SaveProblem() const { return saveProblem; }
+    // Why the file could not be read when the store was opened; empty when it was read, missing
+    // or moved aside. Such a store is never saved over its file.
+    const std::string& ReadProblem() const { return readProblem; }
 
     bool IsInMemory() const { return filePath.empty(); }
     // The file behind the store; empty for an in-memory store.
@@ -119,6 +132,8 @@ class KeyValueStore {
     bool dirty = false;
     // The file existed but could not be read: never replace it.
     bool fileUnreadable = false;
+    std::string readProblem;
+    std::string saveProblem;
 };
 
 }  // namespace engine

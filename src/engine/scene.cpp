@@ -331,12 +331,18 @@ void Scene::ForEachRunning(HookList& hook, uint8_t idleBit, Hook call) {
     list.resize(kept);
 }
 
-void Scene::RunSequences() {
+std::size_t Scene::SequenceCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        sequences.begin(), sequences.end(), [](const SequenceEntry& e) { return e.Running(); }));
+}
+
+void Scene::RunSequences(bool clockRunning) {
     const double game = Time::GameTime();
     const double real = Time::RealTime();
     // New sequences may be appended while we tick; index access stays valid across growth.
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         if (!sequences[i].Running()) continue;
+        if (!clockRunning && sequences[i].component->OnGameTime()) continue;
         Sequence running = std::move(sequences[i].sequence);
         running.Tick(game, real);
         sequences[i].sequence = std::move(running);
@@ -464,10 +470,16 @@ void Scene::Step() {
                        [](Component& c) { c.FixedUpdate(); });
         volumes.Step();
     }
-    ForEachRunning(updates, Component::kIdleUpdate, [](Component& c) { c.Update(); });
-    RunSequences();
+    // Game time stands still: what works in it waits (a fight's end started anew every frame
+    // would pile up sequences that cannot finish).
+    ForEachRunning(updates, Component::kIdleUpdate, [running](Component& c) {
+        if (running || !c.OnGameTime()) c.Update();
+    });
+    RunSequences(running);
     RunInvokes();
-    ForEachRunning(lateUpdates, Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
+    ForEachRunning(lateUpdates, Component::kIdleLateUpdate, [running](Component& c) {
+        if (running || !c.OnGameTime()) c.LateUpdate();
+    });
     EndOfFrame();
 }
 

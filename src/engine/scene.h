@@ -62,7 +62,10 @@ class Scene {
 
     // One frame: start new components, fixed step and volume events (skipped while the clock is
     // stopped), update, sequences and repeating calls, late update, then end-of-frame removals.
+    // While the clock is stopped the components that run on game time sit the frame out.
     void Step();
+    // Timed sequences not yet finished.
+    std::size_t SequenceCount() const;
 
     // Used by components.
     void AddSequence(Component& owner, Sequence sequence);
@@ -133,7 +136,7 @@ class Scene {
     static Running EntryOf(Component& component);
     void AddRunning(Component& component);
     void DropRunning(std::vector<Component*> freed);
-    void RunSequences();
+    void RunSequences(bool clockRunning);
     void RunInvokes();
     void EndOfFrame();
     void MarkForRemoval(GameObject& object);

@@ -21,6 +21,9 @@ class SpriteRenderer : public Component {
     bool flipX = false;
     float hueShift = 0;  // 0..1, the rainbow look
     Vec2 scale{1, 1};
+    // Where the picture is drawn from the object's position; the drawing only, never the battle
+    // (soldiers spread along the trench they stand in).
+    Vec2 drawOffset;
     // Set by the template that makes the sprite; an animated object's controller has its own.
     Look look;
 };
@@ -43,6 +46,7 @@ class TextRenderer : public Component {
     Color color;
     float size = 0.3f;  // world units of the letter height
     int order = 20;
+    Vec2 drawOffset;  // as the sprite's
 };
 
 }  // namespace engine

@@ -39,12 +39,15 @@ bool FeedInput(const SDL_Event& e, double realTime) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
+            Input::SetUsesMouse(true);
             Input::PointerDown(kMouseId,
                                {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
                                realTime);
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            Input::SetUsesMouse(true);
+            Input::PointerHover({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             Input::PointerMove(kMouseId,
                                {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             return true;
@@ -61,6 +64,7 @@ bool FeedInput(const SDL_Event& e, double realTime) {
         case SDL_FINGERUP: {
             const engine::Vec2 p{e.tfinger.x * cam.screenWidth, e.tfinger.y * cam.screenHeight};
             const int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            Input::SetUsesMouse(false);
             if (e.type == SDL_FINGERDOWN) Input::PointerDown(id, p, realTime);
             if (e.type == SDL_FINGERMOTION) Input::PointerMove(id, p);
             if (e.type == SDL_FINGERUP) Input::PointerUp(id, p, realTime);

@@ -402,7 +402,7 @@ void Renderer::DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s,
     if (!image) return;
     const int scale = PixelScale(camera.screenWidth, camera.screenHeight);
     const float ppu = 1.0f / camera.UnitsPerPixel();
-    const engine::Vec3 p = o.Position();
+    const engine::Vec3 p = o.Position() + engine::Vec3{s.drawOffset.x, s.drawOffset.y, 0};
     const bool flip = o.Mirrored() != s.flipX;
     const double angle = -o.Rotation();
     engine::Color tint = s.color;
@@ -581,7 +581,7 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
             SDL_SetTextureColorMod(t, ToByte(text.color.r), ToByte(text.color.g),
                                    ToByte(text.color.b));
             SDL_SetTextureAlphaMod(t, ToByte(text.color.a));
-            const engine::Vec2 at = camera.WorldToScreen(o.Position().XY());
+            const engine::Vec2 at = camera.WorldToScreen(o.Position().XY() + text.drawOffset);
             SDL_Rect dst{static_cast<int>(std::lround(at.x)) - w / 2,
                          static_cast<int>(std::lround(at.y)) - h / 2, w, h};
             SDL_RenderCopy(sdl, t, nullptr, &dst);

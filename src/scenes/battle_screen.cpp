@@ -17,12 +17,16 @@
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
 #include "game/command/weather_loop.h"
+#include "game/effects/order_answer.h"
+#include "game/effects/refused_press.h"
+#include "game/effects/strike_aim.h"
 #include "game/sound/audio.h"
 #include "scenes/ability_templates.h"
 #include "scenes/battle_keys.h"
 #include "scenes/end_screens.h"
 #include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
+#include "scenes/weapon_templates.h"
 
 namespace game {
 namespace {
@@ -42,6 +46,11 @@ constexpr float kCornerButtonSize = 64;
 constexpr float kCornerButtonGap = 8;
 // The key labels are pale gold: read as a hint, never as the button's count.
 constexpr engine::Color kKeyLabelColour{1, 0.92f, 0.62f, 1};
+// The order mark goes over the soldiers and the trench fronts; gold reads over mud and uniforms.
+constexpr int kOrderMarkOrder = 30;
+constexpr engine::Color kOrderMarkColour{1, 0.86f, 0.4f, 1};
+// How far a soldier's soles are below his position: the strike's band lies on the ground there.
+constexpr float kSoldierSoles = 0.62f;
 
 // The computer side sends about one soldier every 3.5 s (17 a minute) and a tank every ~40 s.
 // An ordinary press makes a squad and greys all four for 12 s: at most 20 riflemen a minute,
@@ -327,6 +336,23 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     click.abilityClick = CreateAbilityClickMarker(scene).GetHandle();
     screen.playerClick = &click;
 
+    // Each order's answer on the field: the order mark, or a short word where nobody went.
+    engine::GameObject& answerObject = scene.CreateObject("OrderAnswer");
+    auto& answer = answerObject.AddComponent<OrderAnswer>();
+    answer.clickMarker = click.playerClick;
+    answer.markerSize = kPlayerClick.markerSize;
+    answer.parkingPoint = kPlayerClick.parkingPoint;
+    engine::GameObject& orderMark = scene.CreateObject("OrderMark");
+    orderMark.AddComponent<engine::SpriteRenderer>("Aim/Mark", kOrderMarkOrder).color =
+        kOrderMarkColour;
+    orderMark.SetActive(false);
+    answer.orderMark = orderMark.GetHandle();
+    engine::GameObject& saying = scene.CreateObject("OrderMessage");
+    auto& sayingText = saying.AddComponent<engine::TextRenderer>();
+    sayingText.order = kOrderMarkOrder;
+    saying.SetActive(false);
+    answer.message = sayingText.HandleAs<engine::TextRenderer>();
+
     // The rain and the drops running down the screen.
     engine::GameObject& rain = scene.CreateObject("Rain");
     rain.AddComponent<engine::RainEmitter>();
@@ -383,6 +409,16 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     abilityOverlay.overlayLook = look.GetHandle();
     overlay.SetActive(false);
     screen.overlay = &overlay;
+    answer.overlay = overlay.GetHandle();
+
+    // Where the salvo will fall while the strike is aimed.
+    const float salvoReach =
+        kAbilityTemplate.artillerySpreadX + kWeaponTemplate.shellBlastSize.x / 2;
+    // On its own object: it must see the overlay close to hide the band.
+    auto& strikeAim = scene.CreateObject("StrikeAim").AddComponent<StrikeAim>();
+    strikeAim.overlay = abilityOverlay.HandleAs<AbilityOverlay>();
+    strikeAim.band = CreateStrikeAimBand(scene, salvoReach).GetHandle();
+    strikeAim.groundY = kStrikeGroundLine - kSoldierSoles;
 
     // The battle screen's controls.
     engine::GameObject& hud = scene.CreateObject("BattleScreen");
@@ -403,6 +439,17 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
                 {0.5f, 0}, {0, 190}, {900, 50}, 30);
     tooHigh.color.a = 0;
     tooHigh.Owner().AddComponent<PlaneTooHigh>();
+    // A press on a recharging button is refused where it can be seen.
+    engine::UiText& recharging =
+        AddText(scene, hud, "Recharging", RefusedPress::kRecharging, {1, 1},
+                {-kEdgeMargin - kButtonSize, kButtonCentreY - kButtonSize / 2 - 26}, {300, 40}, 26);
+    recharging.Owner().GetComponent<engine::RectTransform>()->toWindowEdges = true;
+    recharging.color = {1, 0.62f, 0.55f, 1};
+    recharging.Owner().SetActive(false);
+    auto& refusedPress = hud.AddComponent<RefusedPress>();
+    refusedPress.text = recharging.HandleAs<engine::UiText>();
+    for (ButtonHandler* b : screen.buttons)
+        refusedPress.buttons.push_back(b->HandleAs<ButtonHandler>());
 
     // The pause button and menu.
     engine::GameObject& pauseMenu = scene.CreateObject("PauseMenu");

@@ -334,6 +334,20 @@ engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::str
     return *canvas;
 }
 
+// The screen's notice of what went wrong, above every other layer; the screen's ModalNotices
+// lists it with its other notices.
+MenuNotice& BuildMenuNotice(engine::Scene& s) {
+    Ui ui{s};
+    GameObject& panel = NoticeLayer(s, kMenuNoticeName, {860, 400}, kNoticeLayer + 2);
+    GameObject& layer = *panel.Parent();
+    auto& notice = layer.AddComponent<MenuNotice>();
+    notice.canvas = layer.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
+    notice.text = ui.Text(panel, "Text", "", {0, -40}, 24, {820, 250}).HandleAs<engine::UiText>();
+    MenuNotice* n = &notice;
+    ui.Button(panel, "NoticeOK", "OK", {0, 140}, [n] { n->Hide(); }, {180, 56});
+    return notice;
+}
+
 // ---- Main menu with the campaign layer ----
 
 void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
@@ -388,7 +402,10 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     newCampaign.selectDifficulty = difficulty.HandleAs<SelectDifficulty>();
     NewCampaign* nc = &newCampaign;
     const auto toMap = GoTo(s, kCampaignMapScene);
-    ui.Button(campaign, "NewCampaignButton", "New campaign", {-150, 100}, [nc, toMap] {
+    MenuNotice* notice = &BuildMenuNotice(s);
+    ui.Button(campaign, "NewCampaignButton", "New campaign", {-150, 100}, [nc, toMap, notice] {
+        // A campaign that could not be fought is not begun over the one stored.
+        if (!CheckCampaignBattle(1, notice)) return;
         nc->StartNewCampaign();
         toMap();
     });
@@ -447,10 +464,10 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     startup.policy = policyCanvas->HandleAs<engine::Canvas>();
     if (engine::AudioPlayer* wind = MenuWind(s))
         startup.wind = wind->HandleAs<engine::AudioPlayer>();
-    // The privacy answer first, then the tutorial's recommendation.
+    // The privacy answer first, then the tutorial's recommendation, then what went wrong.
     auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
     modal.notices = {policyCanvas->HandleAs<engine::Canvas>(),
-                     tutorialCanvas->HandleAs<engine::Canvas>()};
+                     tutorialCanvas->HandleAs<engine::Canvas>(), notice->canvas};
     modal.beneath = {main.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>(),
                      campaign.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>()};
 }
@@ -490,8 +507,10 @@ void BuildCampaignMap(engine::Scene& s) {
     LevelSelection* sel = &go;
     const auto toSpecials = GoTo(s, kCampaignSpecialsScene);
     ui.Button(layer, "AttackButton", "Attack!", {330, 310}, [sel, toSpecials] {
+        const int level = CampaignLevelToPlay();
+        if (!CheckCampaignBattle(level, sel->notice.Get())) return;
         // Before the first special arrives there is nothing to choose.
-        if (Store().GetInt(P::CurrentLevelID) >= kSpecialArrivalLevels[0]) {
+        if (level >= kSpecialArrivalLevels[0]) {
             toSpecials();
         } else {
             sel->SwitchToLastScene();
@@ -512,9 +531,13 @@ void BuildCampaignMap(engine::Scene& s) {
                                                  "Icon/StrafingRun",      "Icon/German/Tank"};
     for (std::size_t i = 0; i < arrivals.size(); ++i)
         arrival.buttonsImages[i] = ArmyIcon(s, true, arrivals[i]);
-    // A level that brings a point and a new unit announces them one after the other.
+    // A level that brings a point and a new unit announces them one after the other, after what
+    // the map shows instead of a stored level out of range.
+    MenuNotice& notice = BuildMenuNotice(s);
+    selector.notice = notice.HandleAs<MenuNotice>();
+    go.notice = selector.notice;
     auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
-    modal.notices = {point.canvas, arrival.canvas};
+    modal.notices = {notice.canvas, point.canvas, arrival.canvas};
     modal.beneath = {layer.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>()};
 }
 
@@ -630,6 +653,11 @@ void BuildCampaignSpecials(engine::Scene& s) {
     LevelSelection* sel = &go;
     ui.Button(layer, "FightButton", "Fight!", {200, 260}, [sel] { sel->SwitchToLastScene(); });
     ui.Button(layer, "BackButton", "Back", {-200, 260}, GoBack(s, kCampaignMapScene));
+    MenuNotice& notice = BuildMenuNotice(s);
+    go.notice = notice.HandleAs<MenuNotice>();
+    auto& modal = s.CreateObject("ModalNotices").AddComponent<ModalNotices>();
+    modal.notices = {notice.canvas};
+    modal.beneath = {layer.GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>()};
 }
 
 // ---- Freeplay pages ----
@@ -982,6 +1010,27 @@ void RegisterMenuScenes(engine::Runtime& runtime, const MenuHooks& hooks) {
     runtime.RegisterScene(kFreeplaySpecialsScene, BuildFreeplaySpecials);
     runtime.RegisterScene(kSettingsScene, [hooks](engine::Scene& s) { BuildSettings(s, hooks); });
     runtime.RegisterScene(kStatisticsScene, BuildStatistics);
+}
+
+MenuNotice& EnsureMenuNotice(engine::Scene& scene) {
+    if (GameObject* o = scene.Find(kMenuNoticeName)) {
+        if (auto* n = o->GetComponent<MenuNotice>()) return *n;
+    }
+    // Every layer already there lies beneath it; a screen with notices of its own shows it in
+    // their turn.
+    std::vector<engine::Handle<engine::Canvas>> beneath;
+    for (GameObject* o : scene.Objects()) {
+        if (auto* c = o->GetComponent<engine::Canvas>())
+            beneath.push_back(c->HandleAs<engine::Canvas>());
+    }
+    MenuNotice& notice = BuildMenuNotice(scene);
+    auto* modal = scene.FindComponent<ModalNotices>();
+    if (!modal) {
+        modal = &scene.CreateObject("ModalNotices").AddComponent<ModalNotices>();
+        modal->beneath = std::move(beneath);
+    }
+    modal->notices.push_back(notice.canvas);
+    return notice;
 }
 
 }  // namespace game

@@ -20,6 +20,10 @@ inline constexpr const char* kFreeplaySpecialsScene = "Freeplay Specials";
 inline constexpr const char* kSettingsScene = "Settings";
 inline constexpr const char* kStatisticsScene = "Statistics";
 
+class MenuNotice;
+
+inline constexpr const char* kMenuNoticeName = "MenuNotice";
+
 struct MenuHooks {
     std::function<void()> quit;              // the main menu's quit button
     std::function<void(float)> scrollSpeed;  // a new camera scrolling speed
@@ -34,6 +38,9 @@ void BuildPanelTransition(engine::Scene& scene);
 void BuildMenuBattleExtras(engine::Scene& scene);
 // The selection record, made once and kept across loads.
 void EnsureButtonSelection(engine::Scene& scene);
+// The notice a screen shows when something went wrong, made on the first call (menus and battles
+// alike); the layers already in the scene take no clicks while it is up.
+MenuNotice& EnsureMenuNotice(engine::Scene& scene);
 // Starts a screen change of the active scene to `sceneName`.
 void TransitionTo(engine::Scene& scene, const std::string& sceneName);
 

@@ -9,6 +9,7 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
+#include "game/effects/trench_look.h"
 #include "scenes/battle_field.h"
 
 namespace game {
@@ -38,6 +39,12 @@ engine::GameObject& CreateTrench(engine::Scene& scene, engine::Vec3 position) {
     lockSprite.picture = trenchLock.lockOpen;
     lock.SetActive(false);
     trench.trenchLock = lock.GetHandle();
+
+    auto& holder = root.AddComponent<TrenchHolderLook>();
+    holder.trench = trench.HandleAs<Trench>();
+    holder.counter = text.HandleAs<engine::TextRenderer>();
+    holder.lock = lock.GetHandle();
+    root.AddComponent<TrenchSpread>().trench = trench.HandleAs<Trench>();
     return root;
 }
 

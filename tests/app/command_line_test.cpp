@@ -1,5 +1,6 @@
 // The nomansland executable as a shell sees it: exit statuses, where the words go.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -197,6 +198,81 @@ TEST_F(CommandLineTest, TheSettingsFilesFaultsAreSaidOnStderr) {
     run = Nomansland("battle " + scenario + " --events /dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("events could not be written"), std::string::npos) << run.err;
+}
+
+// Outside input that is no file, or too large a one, is refused with status 2 and the reason
+// before anything runs, and never waits on it or reads it into memory without end.
+TEST_F(CommandLineTest, InputThatIsNoFileOrTooLargeIsRefusedWithStatusTwo) {
+    const std::string sample = std::string(NML_DATA_DIR) + "/scenarios/sample.json";
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    const std::string pipe = (dir / "pipe.json").string();
+    const std::string large = Write("large.json", "{}" + std::string(16 * 1024 * 1024, ' '));
+    const std::string prefs = Write("prefs.json", R"({"format": 1, "values": {"Note": {"text": ")" +
+                                                      std::string(1024 * 1024, 'x') + R"("}}})");
+    std::string trenches = "[";
+    for (int i = 0; i < 33; ++i) trenches += (i ? ", " : "") + std::to_string(i * 0.5 - 8);
+    trenches += "]";
+    const std::string level =
+        Write("level.json", R"({"level": {"TrenchPositionsX": )" + trenches + "}}");
+    // A level file whose only level has too many trenches, where NML_DATA_DIR points.
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data / "LevelData");
+    std::ofstream(data / "LevelData" / "LevelData.json")
+        << R"({"levels": [{"Id": 3, "LevelWidth": 12, "TrenchPositionsX": )" << trenches
+        << R"(, "PlayerUnitsNormal": [1, 1, 1, 1], "AiUnitsNormal": [1, 1, 1, 1],
+            "AiUnitsNormalTimerAdditions": [0, 0, 0, 0],
+            "AiUnitsNormalProbabilityModifier": [0.1, 0.8, 0.3, 0.7],
+            "AiUnitsNormalMaxProbability": [0.9, 0.8, 0.6, 0.5],
+            "AiUnitsSpecial": [0, 0, 0, 0, 0, 0], "IsRaining": false}]})";
+    const std::string campaign = Write("campaign.json", R"({"campaignLevel": 3})");
+    const std::string moved = "NML_DATA_DIR=" + data.string();
+    struct Case {
+        std::string arguments, says, environment = "";
+    };
+    for (const Case& c : {
+             Case{"battle /dev/zero", "/dev/zero: cannot be read: it is a device, not a file"},
+             Case{"play --scenario /dev/zero", "cannot be read: it is a device, not a file"},
+             Case{"battle " + pipe, "cannot be read: it is a pipe"},
+             Case{"battle " + dir.string(), "cannot be read: it is a folder, not a file"},
+             Case{"battle " + large, "cannot be read: it is larger than 16 MiB"},
+             Case{"battle " + sample + " --prefs " + prefs, "prefs.json: it is larger than 1 MiB"},
+             Case{"battle " + level, "has 33 trenches; a level has at most 32"},
+             Case{"battle " + campaign, "has 33 trenches; a level has at most 32", moved},
+             Case{"play --level 3", "has 33 trenches; a level has at most 32", moved},
+         }) {
+        // Bounded in time too, so that a reader that waits or reads for ever fails here.
+        const Outcome run = Nomansland(c.arguments, "", c.environment + " timeout 20");
+        EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+// A save the window's game cannot make is said on stderr and fails the run (the window shows it
+// too); here the data folder would have to be made inside a file.
+TEST_F(CommandLineTest, PlayWhoseProgressCannotBeSavedExitsWithStatusOne) {
+#ifndef NML_HAVE_SDL
+    GTEST_SKIP() << "the window is not part of this build";
+#endif
+    Write("file", "");
+    // In a sanitizer build the video and font libraries keep allocations to the end of the
+    // process (as in the window walks); the game's own memory is leak-checked by the unit tests.
+    const std::string quiet = "export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0; ";
+    const Outcome run =
+        Nomansland("play --quit-after 1", quiet,
+                   "XDG_DATA_HOME=" + (dir / "file").string() +
+                       " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("play: the progress and statistics could not be saved: "),
+              std::string::npos)
+        << run.err;
+
+    // With a data folder that takes the save, the same run ends with status 0.
+    const Outcome saved = Nomansland(
+        "play --quit-after 1", quiet,
+        "XDG_DATA_HOME=" + dir.string() + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "nomansland" / "settings.json"));
 }
 
 TEST_F(CommandLineTest, PlayWithoutADisplaySaysSoWithStatusOne) {

@@ -2,6 +2,7 @@
 #include "app/scenario.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,6 +120,62 @@ TEST(ScenarioRefusalTest, ValuesAtTheBoundsAreKeptExactly) {
     const auto big = ParseScenario(R"({"seed": 1e19})", error);
     ASSERT_TRUE(big.has_value()) << error.message;
     EXPECT_EQ(big->seed, 10000000000000000000ull);
+}
+
+// A battle's cost grows with its trenches: a hand-set field and a level record hold at most as
+// many as a level of the level file.
+TEST(ScenarioRefusalTest, TrenchesPastTheMostALevelHoldsAreRefusedWhereverTheyStand) {
+    const auto trenches = [](std::size_t n) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < n; ++i) list += (i ? ", " : "") + std::to_string(-16.0 + i);
+        return list + "]";
+    };
+    const std::size_t most = game::LevelClass::kMostTrenches;
+    for (const std::size_t n : {most, most + 1, std::size_t{10000}}) {
+        for (const std::string& text :
+             {R"({"width": 20, "trenches": )" + trenches(n) + "}",
+              R"({"level": {"LevelWidth": 20, "TrenchPositionsX": )" + trenches(n) + "}}"}) {
+            ScenarioError error;
+            const auto s = ParseScenario(text, error);
+            EXPECT_EQ(s.has_value(), n <= most) << n << ": " << error.message;
+            if (n <= most) {
+                ASSERT_TRUE(s.has_value());
+                EXPECT_EQ(s->trenches.size(), n);
+            } else {
+                EXPECT_NE(error.message.find("has " + std::to_string(n) + " trenches"),
+                          std::string::npos)
+                    << error.message;
+            }
+        }
+    }
+}
+
+// What is no file, or too large a one, is refused with its reason before a byte is parsed.
+TEST(ScenarioRefusalTest, AScenarioFileThatIsNoFileOrTooLargeIsRefusedUnread) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("nml_scenario_files_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto pipe = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto large = dir / "large.json";
+    std::ofstream(large) << "{}" << std::string(kMostScenarioBytes - 1, ' ');
+    const auto fits = dir / "fits.json";
+    std::ofstream(fits) << "{}" << std::string(kMostScenarioBytes - 2, ' ');
+    for (const auto& [path, says] :
+         {std::pair<std::string, std::string>{"/dev/zero", "it is a device, not a file"},
+          {pipe.string(), "it is a pipe"},
+          {dir.string(), "it is a folder, not a file"},
+          {large.string(), "it is larger than 16 MiB"},
+          {(dir / "missing.json").string(), "there is no such file"}}) {
+        ScenarioError error;
+        EXPECT_FALSE(ReadScenarioFile(path, error).has_value()) << path;
+        EXPECT_EQ(error.message.find("cannot be read: " + says), 0u)
+            << path << ": " << error.message;
+    }
+    ScenarioError error;
+    EXPECT_TRUE(ReadScenarioFile(fits.string(), error).has_value()) << error.message;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ScenarioRefusalTest, TheRunnerRefusesAnOverflowWithStatusTwoAndTheFieldNamed) {

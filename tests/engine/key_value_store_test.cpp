@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -441,10 +442,12 @@ TEST_F(KeyValueStoreTest, FailedSaveReportsAndLeavesTheOldFileAsItWas) {
         EXPECT_TRUE(capture.Contains(file.string()));
         EXPECT_EQ(Snapshot(caseFolder), before);
         EXPECT_TRUE(store.IsDirty());
+        EXPECT_FALSE(store.SaveProblem().empty());
 
         // Once the obstacle is gone the next save at a scene change goes through.
         failure.repair(file);
         EXPECT_TRUE(store.SaveIfDirty());
+        EXPECT_EQ(store.SaveProblem(), "");
         const auto reloaded = KeyValueStore::OpenFile(file);
         EXPECT_EQ(reloaded.GetInt("UpgradePoints"), 3);
         EXPECT_EQ(reloaded.GetInt("CurrentLevelID"), store.GetInt("CurrentLevelID"));
@@ -457,6 +460,14 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverSavedOver) {
              fs::create_directories(file / "keep");
              WriteBytes(file / "keep" / "progress", "campaign");
          }}};
+    // A file past the limit is no settings file the game wrote, even when it is one in shape.
+    cases.push_back({"larger than the limit", [](const fs::path& file) {
+                         WriteBytes(file, R"({"format": 1, "values": {"Note": {"text": ")" +
+                                              std::string(KeyValueStore::kMostFileBytes, 'x') +
+                                              R"("}}})");
+                     }});
+    cases.push_back({"a pipe in its place",
+                     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }});
     // Root reads any file, so the permission case only means something for other users.
     if (::geteuid() != 0) {
         cases.push_back({"no read permission", [](const fs::path& file) {
@@ -477,16 +488,48 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedAndNeverSavedOver) {
         EXPECT_TRUE(store.Keys().empty());
         EXPECT_EQ(CountLines(capture, LogLevel::Error), 1);
         EXPECT_TRUE(capture.Contains(file.string()));
+        EXPECT_FALSE(store.ReadProblem().empty());
 
         // The run goes on with the values in memory, but the file is never replaced.
         store.SetInt("Sounds", 0);
         EXPECT_TRUE(store.HasKey("Sounds"));
         EXPECT_FALSE(store.Save());
+        EXPECT_NE(store.SaveProblem().find("could not be read"), std::string::npos)
+            << store.SaveProblem();
         EXPECT_EQ(CountLines(capture, LogLevel::Error), 2);
         EXPECT_EQ(Snapshot(caseFolder), before);
         std::error_code ignored;
         fs::permissions(file, fs::perms::owner_all, ignored);
     }
+}
+
+// What the next start could not load is never written: the old file stays, and says so.
+TEST_F(KeyValueStoreTest, SettingsTooLargeToLoadBackAreNotSaved) {
+    const auto file = folder / "data.json";
+    auto store = KeyValueStore::OpenFile(file);
+    store.SetInt("CurrentLevelID", 7);
+    ASSERT_TRUE(store.Save());
+    const std::string saved = ReadBytes(file);
+
+    store.SetString("Note", std::string(KeyValueStore::kMostFileBytes, 'x'));
+    LogCapture capture;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(CountLines(capture, LogLevel::Error), 1);
+    EXPECT_NE(store.SaveProblem().find("more than 1 MiB"), std::string::npos)
+        << store.SaveProblem();
+    EXPECT_EQ(ReadBytes(file), saved);
+    EXPECT_TRUE(store.IsDirty());
+
+    // Smaller again, it saves, and the reason is gone.
+    store.SetString("Note", "short");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.SaveProblem(), "");
+    EXPECT_EQ(KeyValueStore::OpenFile(file).GetString("Note"), "short");
+
+    // The text loader keeps to the file's limit too.
+    const std::string large = R"({"format": 1, "values": {"Note": {"text": ")" +
+                              std::string(KeyValueStore::kMostFileBytes, 'x') + R"("}}})";
+    EXPECT_TRUE(KeyValueStore::FromText(large).Keys().empty());
 }
 
 TEST_F(KeyValueStoreTest, InMemoryStoreSavesNowhere) {

@@ -139,6 +139,65 @@ TEST_F(SceneTest, SequencesWaitGameTimeAndEndWithTheirOwner) {
     EXPECT_EQ(resumed, 0) << "a removed owner's sequence never resumes";
 }
 
+// Counts its frames by its hooks and by a sequence of its own; a soldier's one starts a wait of
+// game time every frame, as a fight that has just ended does until he stands up.
+struct Restless : Component {
+    int updates = 0, lateUpdates = 0, framesSeen = 0;
+    bool soldier;
+    explicit Restless(bool soldier) : soldier(soldier) {
+        if (soldier) RunOnGameTime();
+    }
+    void Update() override {
+        ++updates;
+        if (soldier) StartSequence(Settle());
+    }
+    void LateUpdate() override { ++lateUpdates; }
+    Sequence Settle() { co_await Wait(0.5); }
+    Sequence Watch() {
+        for (;;) {
+            co_await NextFrame();
+            ++framesSeen;
+        }
+    }
+};
+
+TEST_F(SceneTest, WhatRunsOnGameTimeSitsOutTheFramesInWhichTheClockStandsStill) {
+    Restless& game = scene.CreateObject("Soldier").AddComponent<Restless>(true);
+    Restless& menu = scene.CreateObject("Menu").AddComponent<Restless>(false);
+    game.StartSequence(game.Watch());
+    menu.StartSequence(menu.Watch());
+    for (int i = 0; i < 60; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_EQ(game.updates, 60);
+    EXPECT_EQ(game.lateUpdates, 60);
+    EXPECT_EQ(game.framesSeen, 60);
+    const std::size_t running = scene.SequenceCount();
+    EXPECT_LE(running, 2u + 31) << "the waits of the last half second, and the two watchers";
+
+    Time::SetSpeed(0);  // a long pause
+    for (int i = 0; i < 3600; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_EQ(game.updates, 60) << "no frame hooks while no game time passes";
+    EXPECT_EQ(game.lateUpdates, 60);
+    EXPECT_EQ(game.framesSeen, 60) << "nor its sequences";
+    EXPECT_EQ(menu.updates, 3660) << "what runs on real time goes on";
+    EXPECT_EQ(menu.lateUpdates, 3660);
+    EXPECT_EQ(menu.framesSeen, 3660);
+    EXPECT_EQ(scene.SequenceCount(), running) << "no waits piled up that could not end";
+
+    Time::SetSpeed(1);
+    for (int i = 0; i < 60; ++i) {
+        Time::BeginFrame();
+        scene.Step();
+    }
+    EXPECT_EQ(game.updates, 120) << "it picks up where it stopped";
+    EXPECT_EQ(game.framesSeen, 120);
+}
+
 TEST_F(SceneTest, RepeatingCallsRunOnTheirPeriodUntilCancelledByName) {
     GameObject& o = scene.CreateObject("A");
     auto& c = o.AddComponent<Timed>();

@@ -212,6 +212,96 @@ TEST_F(AbilitiesTest, ARunFromTheUpperRightPointIsMirroredAndFiresFromTheRight) 
     EXPECT_FLOAT_EQ(shots[0]->Owner().Position().x, rightmost);
 }
 
+// The aircraft comes from the side of the line's upper end, wherever on the field the line lies:
+// near the far edges of a wide field as at its centre, whichever end the aiming gave first.
+TEST_F(AbilitiesTest, TheAircraftComesFromTheSideOfTheUpperEndAnywhereOnTheField) {
+    struct Case {
+        engine::Vec3 upper, lower;
+        Direction from;
+    };
+    const Case cases[] = {
+        {{22, -13, 0}, {25, -15, 0}, Direction::StrafeFromLeft},
+        {{-22, -13, 0}, {-25, -15, 0}, Direction::StrafeFromRight},
+        {{-25, -13, 0}, {-22, -15, 0}, Direction::StrafeFromLeft},
+        {{25, -13, 0}, {22, -15, 0}, Direction::StrafeFromRight},
+        {{-1, -13, 0}, {1, -13.2f, 0}, Direction::StrafeFromLeft},
+        {{1, -13, 0}, {-1, -13.2f, 0}, Direction::StrafeFromRight},
+        // Through the world's origin: the aircraft still turns along the line.
+        {{-13, -13, 0}, {-15, -15, 0}, Direction::StrafeFromRight},
+    };
+    for (const Case& c : cases) {
+        for (const bool upperFirst : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "(" << c.upper.x << ", " << c.upper.y << ") to (" << c.lower.x << ", "
+                         << c.lower.y << ")" << (upperFirst ? "" : ", lower end first"));
+            PlaneStrafingRun* run =
+                upperFirst ? Strafe(c.upper, c.lower) : Strafe(c.lower, c.upper);
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->direction, c.from);
+            const float middle = (c.upper.x + c.lower.x) / 2;
+            // It starts on the upper end's side of the middle and flies towards the lower end.
+            if (c.from == Direction::StrafeFromLeft) {
+                EXPECT_LT(run->startPosition.x, middle);
+            } else {
+                EXPECT_GT(run->startPosition.x, middle);
+            }
+            const engine::Vec3 before = run->Owner().Position();
+            Frame();
+            const engine::Vec3 step = run->Owner().Position() - before;
+            const engine::Vec3 line = c.lower - c.upper;
+            EXPECT_GT(step.x * line.x + step.y * line.y, 0) << "it flies from upper to lower";
+            EXPECT_NEAR(step.x * line.y - step.y * line.x, 0, 1e-4) << "along the line";
+            Scene().Destroy(run->Owner());
+            Run(1);
+        }
+    }
+}
+
+// Lines up to 35 degrees from the horizontal are laid, steeper ones are refused: just inside and
+// just outside the limit, both ways down, either finger on the upper end.
+TEST_F(AbilitiesTest, TheAimingTakesLinesUpToThirtyFiveDegrees) {
+    constexpr float kLength = 4;
+    struct Case {
+        float degrees;
+        bool downToTheRight;
+        bool upperFirst;
+        bool flatEnough;
+    };
+    std::vector<Case> cases;
+    for (const float degrees : {34.0f, 36.0f}) {
+        for (const bool right : {true, false}) {
+            for (const bool upperFirst : {true, false}) {
+                cases.push_back({degrees, right, upperFirst, degrees < 35});
+            }
+        }
+    }
+    ASSERT_TRUE(Press("AbilityPlaneOn").accepted);
+    Frame();
+    engine::Vec2 laidFirst{0, 0}, laidSecond{0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees, down to the "
+                                          << (c.downToTheRight ? "right" : "left")
+                                          << (c.upperFirst ? "" : ", lower end first"));
+        const float r = c.degrees * 3.14159265f / 180;
+        const engine::Vec2 upper{-1, -13};
+        const engine::Vec2 lower{upper.x + (c.downToTheRight ? 1 : -1) * kLength * std::cos(r),
+                                 upper.y - kLength * std::sin(r)};
+        const engine::Vec2 first = c.upperFirst ? upper : lower;
+        const engine::Vec2 second = c.upperFirst ? lower : upper;
+        EXPECT_EQ(FlatEnough(first, second), c.flatEnough);
+        TwoFingers(first, second);
+        if (c.flatEnough) {
+            laidFirst = first;
+            laidSecond = second;
+        }
+        // Laid lines follow the fingers; a refused one leaves the last laid line where it was.
+        EXPECT_NEAR(Line().End(0)->Position().x, laidFirst.x, 0.05);
+        EXPECT_NEAR(Line().End(0)->Position().y, laidFirst.y, 0.05);
+        EXPECT_NEAR(Line().End(1)->Position().x, laidSecond.x, 0.05);
+        EXPECT_NEAR(Line().End(1)->Position().y, laidSecond.y, 0.05);
+    }
+}
+
 TEST_F(AbilitiesTest, TwoPointsAtOnePlaceAreNudgedAndTheRunStillFlies) {
     PlaneStrafingRun* run = Strafe({1, -13.5f, 0}, {1, -13.5f, 0});
     ASSERT_NE(run, nullptr);

@@ -117,16 +117,38 @@ TEST_F(EffectsTest, ParallaxLayerLagsAndJumpsByItsWidth) {
     EXPECT_FLOAT_EQ(layer.Position().y, 3);
 }
 
-TEST_F(EffectsTest, InCombatMessageFadesAndGoesAfterItsDuration) {
+// The label must be readable: it stays opaque for most of its second, whatever the frame rate
+// (it used to lose a tenth every frame, gone to the eye within ten frames), rises over the
+// soldier's head and fades out at the end.
+TEST_F(EffectsTest, InCombatMessageStaysReadableThenFadesAndGoesAfterItsDuration) {
     engine::GameObject& o = Scene().Instantiate(InCombatTemplate(), {1, 2, 0});
     auto handle = o.GetHandle();
     auto* message = o.GetComponent<SoldierMessage>();
-    auto* text = message->Text.Get()->GetComponent<engine::TextRenderer>();
-    Run(3.0 / 60);
-    EXPECT_NEAR(text->color.a, 0.7f, 1e-4f);
+    engine::GameObject* textObject = message->Text.Get();
+    auto* text = textObject->GetComponent<engine::TextRenderer>();
+    Run(20.0 / 60);
+    EXPECT_FLOAT_EQ(text->color.a, 1) << "a third of a second on, still fully drawn";
     EXPECT_EQ(o.Position().z, 10);
+    Run(0.25);
+    EXPECT_FLOAT_EQ(text->color.a, 1);
+    EXPECT_GT(textObject->Position().y, 2.2f) << "rising over the soldier";
+    Run(0.2);
+    EXPECT_GT(text->color.a, 0.1f);
+    EXPECT_LT(text->color.a, 0.9f) << "fading over its last moments";
     Run(kInCombatDuration);
     EXPECT_FALSE(handle);
+}
+
+// A tap on a trench whose men all fight makes one label each; drawn on one spot they would be a
+// smear, so only the newest shows.
+TEST_F(EffectsTest, InCombatMessagesOnOneSpotShowAsOne) {
+    engine::GameObject& first = Scene().Instantiate(InCombatTemplate(), {1, 2, 0});
+    engine::GameObject& second = Scene().Instantiate(InCombatTemplate(), {1.2f, 2, 0});
+    engine::GameObject& apart = Scene().Instantiate(InCombatTemplate(), {4, 2, 0});
+    Run(1.0 / 60);
+    EXPECT_FALSE(first.GetComponent<SoldierMessage>()->Shown());
+    EXPECT_TRUE(second.GetComponent<SoldierMessage>()->Shown());
+    EXPECT_TRUE(apart.GetComponent<SoldierMessage>()->Shown()) << "another trench's label";
 }
 
 TEST_F(EffectsTest, ASecondWindGivesWayToTheFirst) {

@@ -475,6 +475,54 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
     }
 }
 
+// A rifleman crouched in a trench rises for 0.4 s before his shot goes off; killed meanwhile, he
+// fires nothing: no shot at a soldier, no smoke puff, no damage to a tank.
+TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
+    for (const bool atTank : {false, true}) {
+        SCOPED_TRACE(atTank ? "at a tank" : "at a soldier");
+        Tank* tank = nullptr;
+        engine::GameObject* targetObject = nullptr;
+        if (atTank) {
+            engine::GameObject& tankObject = Scene().CreateObject("British tank");
+            tankObject.SetPosition({1.5f, kTrenchHeight, 0});
+            tank = &tankObject.AddComponent<Tank>();
+            tank->SetEnabled(false);
+            tank->health = 100;
+            engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
+            hull.SetTag("British Soldier");
+            MakeBody(
+                hull.AddComponent<engine::BoxVolume>(engine::Vec2{2, 1.5f}, engine::Vec2{0, 0}),
+                hull.Tag());
+            targetObject = &tankObject;
+        } else {
+            Soldier& target = StillTarget(1.5f);
+            target.invincible = true;
+            targetObject = &target.Owner();
+        }
+        Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -2);
+        s.canMove = false;
+        Frame();
+        TakeCover(s, Cover::CrouchedInTrench);
+        Encounter& e = EncounterOf(s);
+        for (int i = 0; i < 60 * 12 && !e.isCrouchedShot; ++i) Frame();
+        ASSERT_TRUE(e.isCrouchedShot) << "he rises to fire";
+        const std::size_t shots = EventsOf(s, "shot").size();
+        const std::size_t misses = EventsOf(s, "miss").size();
+        ASSERT_TRUE(Soldier::Kill(s));
+        Run(1);
+        EXPECT_FALSE(e.isCrouchedShot);
+        EXPECT_EQ(EventsOf(s, "shot").size(), shots) << "the dead fire no shot";
+        EXPECT_EQ(EventsOf(s, "miss").size(), misses);
+        if (tank) {
+            EXPECT_FLOAT_EQ(tank->health, 100 - static_cast<float>(shots));
+        }
+        Scene().Destroy(s.Owner());
+        Scene().Destroy(*targetObject);
+        Run(0.1);
+        events.clear();
+    }
+}
+
 TEST_F(EncounterTest, KillRatesMatchAccuracyOverManyShots) {
     struct Case {
         SoldierClassEnum shooterClass;

@@ -1,7 +1,12 @@
 // The screens as a player uses them, headless: presses at the buttons' places on the reference
 // screen, screen changes through the sliding panel, and what the store remembers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/audio_player.h"
@@ -14,9 +19,12 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/menus/campaign_menu.h"
+#include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
+#include "game/setup/data_saver.h"
 #include "game/setup/selected_buttons.h"
+#include "game/setup/startup.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
 
@@ -38,7 +46,26 @@ class MenuFlowTest : public ::testing::Test {
             });
         }
     }
-    void TearDown() override { engine::KeyValueStore::SetCurrent(nullptr); }
+    void TearDown() override {
+        DataSaver::SetResourceFolder(NML_DATA_DIR);
+        std::filesystem::remove_all(resources);
+        engine::KeyValueStore::SetCurrent(nullptr);
+    }
+    // The campaign's levels are read from this text from now on.
+    void UseLevelFile(const std::string& text) {
+        std::filesystem::create_directories(resources / "LevelData");
+        std::ofstream(resources / "LevelData" / "LevelData.json", std::ios::binary) << text;
+        DataSaver::SetResourceFolder(resources);
+    }
+    // The notice's words as one line, whichever way the panel breaks them.
+    std::string NoticeText() {
+        std::string text = Find("MenuNotice")->GetComponent<MenuNotice>()->text->text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    }
+    engine::Vec2 CentreOf(const std::string& name) {
+        return Find(name)->GetComponent<engine::RectTransform>()->Rect().Center();
+    }
 
     void Open(const std::string& name) {
         runtime.LoadScene(name);
@@ -86,7 +113,109 @@ class MenuFlowTest : public ::testing::Test {
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
     MenuHooks hooks;
+    std::filesystem::path resources =
+        std::filesystem::temp_directory_path() / ("nml-menu-levels-" + std::to_string(::getpid()));
 };
+
+// A stored level that is no campaign level (a damaged or hand-edited store) shows the nearest one
+// on the map with a notice saying so; nothing is written back until the player fights that level.
+TEST_F(MenuFlowTest, AStoredLevelOutOfRangeShowsTheNearestWithANoticeAndIsFoughtAsIt) {
+    struct Case {
+        std::optional<int> stored;
+        int shown;
+        const char* says;
+    };
+    for (const Case& c : {Case{std::nullopt, 1, "has no level"}, Case{0, 1, "level is 0,"},
+                          Case{27, 26, "level is 27,"}, Case{99, 26, "level is 99,"},
+                          Case{-5, 1, "level is -5,"}}) {
+        const std::string name = c.stored ? std::to_string(*c.stored) : "missing";
+        SCOPED_TRACE(name);
+        store.DeleteAll();
+        store.SetInt(P::HasStartedCampaign, 1);
+        store.SetInt(P::AcceptedPolicy, 1);
+        if (c.stored) store.SetInt(P::CurrentLevelID, *c.stored);
+        Open(kCampaignMapScene);
+        EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text,
+                  "Level " + std::to_string(c.shown));
+        ASSERT_TRUE(Shown("MenuNotice"));
+        EXPECT_NE(NoticeText().find(c.says), std::string::npos) << NoticeText();
+        EXPECT_NE(NoticeText().find("shows level " + std::to_string(c.shown)), std::string::npos)
+            << NoticeText();
+        EXPECT_EQ(store.HasKey(P::CurrentLevelID), c.stored.has_value()) << "nothing written";
+        EXPECT_EQ(store.GetInt(P::CurrentLevelID), c.stored.value_or(0));
+        // The notice answers first; once it is read the map's buttons work.
+        EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), CentreOf("AttackButton")), nullptr);
+        Press("NoticeOK");
+        EXPECT_FALSE(Shown("MenuNotice"));
+        Press("AttackButton");
+        if (c.shown >= kSpecialArrivalLevels[0]) {
+            AwaitScene(kCampaignSpecialsScene);
+            // Every special is open on the level fought, no more.
+            const auto* open =
+                runtime.ActiveScene()->FindComponent<SpecialButtonAvailabilityCampaign>();
+            for (const SpecialButtonEntry& e : open->specialButtonEntries)
+                EXPECT_EQ(e.specialButton->ActiveSelf(), e.unlockedLevelID <= c.shown);
+            Press("FightButton");
+        }
+        AwaitScene(kCampaignScene);
+        EXPECT_EQ(store.GetInt(P::CurrentLevelID), c.shown);
+        const auto* startup = runtime.ActiveScene()->FindComponent<Startup>();
+        ASSERT_NE(startup, nullptr);
+        EXPECT_TRUE(startup->prepared);
+        EXPECT_EQ(startup->currentLevelID, c.shown);
+    }
+}
+
+// A level file that is corrupt, too large or lacks the level opens no battle: the screen says why
+// and stays, and a new campaign is not begun over the stored one.
+TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWithItsReason) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"not JSON", "{\"levels\": [", "cannot be read: parse error"},
+             Case{"no such level", "{\"levels\": []}", "has no level 7"},
+             Case{"too large", "{\"levels\": []}" + std::string(DataSaver::kMostFileBytes, ' '),
+                  "is larger than 1 MiB"},
+         }) {
+        SCOPED_TRACE(c.name);
+        UseLevelFile(c.file);
+        store.DeleteAll();
+        store.SetInt(P::HasStartedCampaign, 1);
+        store.SetInt(P::HasStartedBefore, 1);
+        store.SetInt(P::AcceptedPolicy, 1);
+        store.SetInt(P::CurrentLevelID, 7);
+        store.SetInt(P::UpgradePoints, 2);
+
+        for (const auto& [screen, button] : {std::pair{kCampaignMapScene, "AttackButton"},
+                                             std::pair{kCampaignSpecialsScene, "FightButton"}}) {
+            Open(screen);
+            EXPECT_FALSE(Shown("MenuNotice")) << screen;
+            Press(button);
+            ASSERT_TRUE(Shown("MenuNotice")) << screen;
+            EXPECT_NE(NoticeText().find("Level 7 cannot be fought."), std::string::npos)
+                << NoticeText();
+            EXPECT_NE(NoticeText().find(c.says), std::string::npos) << NoticeText();
+            runtime.RunUntil([&] { return Scene() != screen; }, 120);
+            EXPECT_EQ(Scene(), screen) << "no battle opens";
+            Press("NoticeOK");
+            EXPECT_FALSE(Shown("MenuNotice"));
+        }
+
+        Open(kMainMenuScene);
+        Press("CampaignButton");
+        Press("NewCampaignButton");
+        ASSERT_TRUE(Shown("MenuNotice"));
+        EXPECT_NE(NoticeText().find("Level 1 cannot be fought."), std::string::npos)
+            << NoticeText();
+        runtime.RunUntil([&] { return Scene() != kMainMenuScene; }, 120);
+        EXPECT_EQ(Scene(), kMainMenuScene);
+        EXPECT_EQ(store.GetInt(P::CurrentLevelID), 7) << "the stored campaign is kept";
+        EXPECT_EQ(store.GetInt(P::UpgradePoints), 2);
+    }
+}
 
 TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBattle) {
     Open(kMainMenuScene);

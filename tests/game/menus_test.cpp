@@ -627,6 +627,23 @@ TEST_F(MenuTest, TheLevelButtonsSetTheLevelOnlyFromAWholeNumber) {
     EXPECT_EQ(store.GetInt(P::CurrentLevelID), 1);
 }
 
+TEST(MenuNoticeText, IsBrokenAtSpacesIntoLinesThatFit) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+        const char* lines;
+    };
+    for (const Case& c : {
+             Case{"Level 7 cannot be fought.", 40, "Level 7 cannot be fought."},
+             Case{"Level 7 cannot be fought.", 12, "Level 7\ncannot be\nfought."},
+             Case{"One.\nTwo words", 40, "One.\nTwo words"},
+             Case{"a /very/long/path here", 6, "a\n/very/\nlong/p\nath\nhere"},
+             Case{"", 10, ""},
+         }) {
+        EXPECT_EQ(WrapLines(c.text, c.width), c.lines) << c.text;
+    }
+}
+
 TEST_F(MenuTest, TheCampaignWinTextCongratulates) {
     CampaignWinText* t = nullptr;
     Open("Win", [&t](engine::Scene& s) {

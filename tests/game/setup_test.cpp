@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +99,12 @@ class StartupTest : public ::testing::Test {
                "\"AiUnitsNormalProbabilityModifier\": [0.1, 0.8, 0.3, 0.7], "
                "\"AiUnitsNormalMaxProbability\": [0.9, 0.8, 0.6, 0.5], \"AiUnitsSpecial\": " +
                specials + ", \"IsRaining\": true" + extra + "}";
+    }
+    // n trenches half a unit apart from x = -8.
+    static std::string ManyTrenches(std::size_t n) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < n; ++i) list += (i ? ", " : "") + std::to_string(-8 + 0.5 * i);
+        return list + "]";
     }
     static std::string File(const std::vector<std::string>& levels) {
         std::string text = "{\"levels\": [";
@@ -363,6 +370,9 @@ TEST_F(StartupTest, AMalformedLevelFileIsRefusedAndNoBattleIsHalfBuilt) {
         {"trench outside the field",
          with("[-8, 0, 8]", "[-8, 0, 18]"),
          {"level 3", "\"TrenchPositionsX\""}},
+        {"more trenches than a level may hold",
+         with("[-8, 0, 8]", ManyTrenches(LevelClass::kMostTrenches + 1)),
+         {"level 3", "\"TrenchPositionsX\"", "has 33 trenches", "at most 32"}},
     };
     store.SetInt("CurrentLevelID", 3);
     for (const Case& c : cases) {
@@ -385,6 +395,54 @@ TEST_F(StartupTest, AMalformedLevelFileIsRefusedAndNoBattleIsHalfBuilt) {
         EXPECT_EQ(Scene().Find("Trench_0"), nullptr);
         for (int i = 0; i < 120; ++i) runtime.Step();
         EXPECT_TRUE(Scene().FindAllWithTag(tags::kBritishSoldier).empty());
+    }
+}
+
+TEST_F(StartupTest, AsManyTrenchesAsALevelMayHoldAreMade) {
+    std::string level = Level(3);
+    level.replace(level.find("[-8, 0, 8]"), 10, ManyTrenches(LevelClass::kMostTrenches));
+    UseLevelFile(File({level}));
+    store.SetInt("CurrentLevelID", 3);
+    Load(kCampaignScene);
+    ASSERT_TRUE(made.startup->prepared);
+    EXPECT_EQ(AIValues::current->trenchList.size(), LevelClass::kMostTrenches);
+}
+
+// A level file too large, or no file at all, is refused before a byte of it is taken in: the
+// warnings say why and the battle is not half built.
+TEST_F(StartupTest, ALevelFileThatIsNoFileOrTooLargeIsRefusedUnread) {
+    const fs::path file = resources.path / "LevelData" / "LevelData.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"larger than the limit",
+                  [&] {
+                      std::ofstream(file, std::ios::binary)
+                          << File({Level(3)}) << std::string(DataSaver::kMostFileBytes, ' ');
+                  },
+                  "is larger than 1 MiB"},
+             Case{"a folder", [&] { fs::create_directories(file / "x"); },
+                  "is a folder, not a file"},
+             Case{"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is a pipe"},
+         }) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(resources.path / "LevelData");
+        fs::create_directories(resources.path / "LevelData");
+        c.make();
+        DataSaver::SetResourceFolder(resources.path);
+        store.SetInt("CurrentLevelID", 3);
+        engine::LogCapture log;
+        Load(kCampaignScene);
+        EXPECT_TRUE(log.Contains("Failed To Load Data from: LevelData\\LevelData"));
+        EXPECT_TRUE(log.Contains(c.says)) << c.name;
+        EXPECT_FALSE(made.startup->prepared);
+        std::string why;
+        EXPECT_FALSE(
+            DataSaver::PeekResource<LevelClass::LevelModel>(Startup::kLevelData, why).has_value());
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
 }
 
@@ -458,6 +516,16 @@ TEST(DataSaverFiles, SaveLoadAndDeleteInThePrivateDataFolder) {
         EXPECT_TRUE(log.Contains("File does not exist"));
         EXPECT_TRUE(
             DataSaver::loadDataPersistentPath<LevelClass::LevelModel>("campaign").levels.empty());
+    }
+    {
+        // A data file past the limit is refused unread and gives the empty record.
+        DataSaver::saveDataPersistantPath(model, "campaign");
+        std::ofstream(DataSaver::DataFilePath("campaign"), std::ios::app)
+            << std::string(DataSaver::kMostFileBytes, ' ');
+        engine::LogCapture log;
+        EXPECT_TRUE(
+            DataSaver::loadDataPersistentPath<LevelClass::LevelModel>("campaign").levels.empty());
+        EXPECT_TRUE(log.Contains("is larger than 1 MiB"));
     }
     if (old) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);

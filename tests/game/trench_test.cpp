@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "engine/animator.h"
 #include "engine/box_volume.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/player_click.h"
@@ -44,6 +49,11 @@ class TrenchTest : public BattleFixture {
             squad.push_back(&Spawn(SoldierClassEnum::Riflemen, owner, x + behind * i));
         }
         return squad;
+    }
+    // Steps frame by frame until the condition holds; false if it did not within the frames.
+    bool RunFramesUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Run(1.0 / 60);
+        return done();
     }
     static std::string Text(const Trench& t) { return t.txtMeshGameobject->text; }
     static bool Listed(const Trench& t, const Soldier* s) {
@@ -165,6 +175,8 @@ TEST_F(TrenchTest, CounterTextAndSideFollowTheList) {
         listed.back()->canMove = false;
     }
     for (int n = 1; n <= 12; ++n) {
+        // Listed as if its entry had taken it into this trench.
+        listed[n - 1]->lastTrench = trench.Owner().GetHandle();
         trench.soldiersInTrench.push_back(listed[n - 1]->HandleAs<Soldier>());
         Run(1.0 / 60);
         const std::string expected = n <= 10 ? std::to_string(n) + "  / 10" : "10  / 10";
@@ -304,13 +316,112 @@ TEST_F(TrenchTest, SecondTrenchVolumeSoonAfterAnAcceptedEntryIsIgnored) {
     Run(1.5);
     EXPECT_FALSE(s.isInTrench);
     EXPECT_FALSE(s.enterAndLeaveTrenchCounter);
-    EXPECT_EQ(trench.soldierCount, 1) << "the trench itself still lists it";
+    EXPECT_EQ(trench.soldierCount, 0) << "the trench it only walked through does not count it";
+    EXPECT_FALSE(Listed(trench, &s));
     Run(3);
     EXPECT_GT(s.Owner().Position().x, 2.5f) << "it walked on";
-    EXPECT_EQ(trench.soldierCount, 1);
-    Soldier::Kill(s);
-    Run(0.1);
     EXPECT_EQ(trench.soldierCount, 0);
+    EXPECT_EQ(trench.currentSide, SoldierSide::None);
+}
+
+// Two trenches closer than a soldier's width and a trench's: a soldier passing through the first
+// (it is full) still stands in its volume when he reaches the second, which his entry therefore
+// does not take. Neither trench counts him once he has moved on, and the soldiers who did take
+// positions in the second are its only count.
+TEST_F(TrenchTest, TrenchesCloseTogetherCountOnlyTheSoldiersInThem) {
+    struct Case {
+        float apart;
+    };
+    float x = -30;
+    for (const Case c : {Case{0.9f}, Case{1.1f}}) {
+        SCOPED_TRACE(c.apart);
+        Trench& first = MakeTrench(x);
+        Trench& second = MakeTrench(x + c.apart);
+        first.trenchLimit = 0;  // full: everyone passes through
+        Soldier& walker = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, x - 1.5f);
+        Run(3);
+        ASSERT_EQ(walker.lastTrench.Get(), &first.Owner()) << "the second never took his entry";
+        Run(6);
+        ASSERT_GT(walker.Owner().Position().x, x + c.apart + 1) << "he walked on past both";
+        EXPECT_EQ(first.soldierCount, 0);
+        EXPECT_EQ(second.soldierCount, 0);
+        EXPECT_EQ(second.currentSide, SoldierSide::None);
+        EXPECT_FALSE(Listed(second, &walker));
+        // The computer's soldiers arriving from the other side do take the second trench.
+        Soldier& holder = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x + c.apart + 1);
+        Run(2);
+        ASSERT_TRUE(holder.isInTrench);
+        EXPECT_EQ(second.soldierCount, 1);
+        EXPECT_EQ(second.currentSide, SoldierSide::British);
+        Scene().Destroy(walker.Owner());
+        Scene().Destroy(holder.Owner());
+        Run(0.1);
+        x += 12;
+    }
+}
+
+// Counts the leaveTrench events of the battle record, by soldier.
+class LeaveCount {
+  public:
+    LeaveCount() {
+        listener = BattleRecord::onEvent.Subscribe([this](const nlohmann::json& e) {
+            if (e["type"] == "leaveTrench") ++leaves[e["id"].get<uint64_t>()];
+        });
+    }
+    ~LeaveCount() { BattleRecord::onEvent.Unsubscribe(listener); }
+    int Of(const Soldier& s) const {
+        auto it = leaves.find(s.Owner().Id());
+        return it == leaves.end() ? 0 : it->second;
+    }
+
+  private:
+    std::map<uint64_t, int> leaves;
+    int listener = 0;
+};
+
+// Two orders out of a trench in the same frame (two taps on it, or a tap just as a pass through
+// it ends) send the soldier out once: the second finds him gone already.
+TEST_F(TrenchTest, ASoldierLeavesATrenchOncePerStay) {
+    engine::LogCapture captured;
+    LeaveCount leaves;
+    // Two taps on a trench in one frame.
+    Trench& held = MakeTrench(-20);
+    Soldier& holder = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -21.2f);
+    Run(3);
+    ASSERT_TRUE(holder.isInTrench && holder.canLeaveTrench);
+    const int entries = held.counter;
+    PlaceClickMarker(Scene(), {-20, kTrenchHeight});
+    PlaceClickMarker(Scene(), {-20, kTrenchHeight});
+    Run(3);
+    EXPECT_FALSE(holder.isInTrench);
+    EXPECT_EQ(leaves.Of(holder), 1) << "two taps in one frame";
+    EXPECT_EQ(held.counter, entries - 1);
+    EXPECT_GT(holder.Owner().Position().x, -19.5f) << "and he walks on";
+
+    // A tap as the pass through a full trench ends: one frame before its timer runs out, or two.
+    float x = 0;
+    for (const int framesBefore : {1, 2}) {
+        SCOPED_TRACE(framesBefore);
+        Trench& full = MakeTrench(x);
+        full.trenchLimit = 0;
+        Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, x - 1.2f);
+        ASSERT_TRUE(RunFramesUntil([&] { return s.enterAndLeaveTrenchCounter; }, 120));
+        // The timer's own frames, counted as it counts them.
+        int framesLeft = 0;
+        for (float t = s.counterLeaveTrench; t < 1.5f; t += engine::Time::kFrameSeconds)
+            ++framesLeft;
+        Run((framesLeft - framesBefore) / 60.0);
+        ASSERT_TRUE(s.isInTrench && s.canLeaveTrench);
+        PlaceClickMarker(Scene(), {x, kTrenchHeight});
+        Run(3);
+        EXPECT_FALSE(s.isInTrench);
+        EXPECT_FALSE(s.enterAndLeaveTrenchCounter);
+        EXPECT_EQ(leaves.Of(s), 1);
+        EXPECT_TRUE(s.canEntranch) << "out of the trench, he may take the next one";
+        EXPECT_GT(s.Owner().Position().x, x + 0.5f);
+        x += 10;
+    }
+    EXPECT_EQ(captured.Count("A soldier left a trench without being in one"), 0);
 }
 
 TEST_F(TrenchTest, RangeTakesTheTrenchWidthAndThenTheWalkingWidthAgain) {

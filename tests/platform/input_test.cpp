@@ -86,6 +86,27 @@ TEST_F(HiddenWindowTest, ClickIsATapAtTheWorldPointUnderIt) {
     EXPECT_EQ(engine::Input::TouchCount(), 0);
 }
 
+// The strike's aim follows a mouse that hovers, and the hints speak of the hand in use.
+TEST_F(HiddenWindowTest, AHoveringMouseIsSeenAndAFingerSaysTheHandIsNoMouse) {
+    engine::Input::SetUsesMouse(false);
+    Push(SDL_MOUSEMOTION, 300, 200);
+    Frame();
+    EXPECT_EQ(engine::Input::TouchCount(), 0) << "nothing pressed";
+    ASSERT_TRUE(engine::Input::PointerSeen());
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition().x, 300);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition().y, 200);
+    EXPECT_TRUE(engine::Input::UsesMouse());
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    finger.tfinger.fingerId = 3;
+    SDL_PushEvent(&finger);
+    Frame();
+    EXPECT_FALSE(engine::Input::UsesMouse());
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition().x, 640) << "where the finger is";
+}
+
 TEST_F(HiddenWindowTest, DragScrollsTheCameraAndIsNoTap) {
     Push(SDL_MOUSEBUTTONDOWN, 640, 400);
     Frame();

@@ -48,13 +48,14 @@ engine::Sequence AbilityPlaneMarker::Attack() {
     engine::GameObject& plane = GetScene().Instantiate(planeShadow, {0, 0, 0});
     auto* run = plane.GetComponent<PlaneStrafingRun>();
     if (!run) co_return;
-    const float c = p1.y * p0.x - p1.x * p0.y;
+    // The aircraft comes from the side of the upper point and flies towards the lower one,
+    // wherever on the field the line lies (the nudges above leave the two x apart).
     float rotation = 0;
-    if (c < 0) {
+    if (p0.x > p1.x) {
         run->direction = Direction::StrafeFromRight;
         const engine::Vec3 d = p0 - p1;
         rotation = std::atan2(d.y, d.x) * kRadToDeg;
-    } else if (c > 0) {
+    } else {
         run->direction = Direction::StrafeFromLeft;
         const engine::Vec3 d = p1 - p0;
         rotation = std::atan2(d.y, d.x) * kRadToDeg;

@@ -23,6 +23,8 @@ class StrafingZone : public engine::Component {
 
 class PlaneStrafingRun : public engine::Component {
   public:
+    PlaneStrafingRun() { RunOnGameTime(); }
+
     // Shot points lie in this band of heights (the ground strip).
     static constexpr float kShotBandLow = -15.3f;
     static constexpr float kShotBandHigh = -12.7f;

@@ -336,6 +336,8 @@ engine::Sequence Encounter::CrouchedShot(engine::Handle<engine::BoxVolume> targe
     if (engine::Animator* a = anim.Get()) a->SetBool(anim::kShoot, true);
     co_await engine::Wait(kCrouchedShotSeconds);
     isCrouchedShot = false;
+    // A shooter killed while rising fires nothing.
+    if (ShooterDown()) co_return;
     if (engine::BoxVolume* t = target.Get()) ResolveShot(*t, ShotWeapon::Rifle, true);
 }
 
@@ -412,10 +414,17 @@ void Encounter::BurstShot(bool assault) {
     DrawAimTime();
 }
 
+bool Encounter::ShooterDown() const {
+    const Soldier* s = soldier.Get();
+    const engine::Animator* a = anim.Get();
+    return !s || !a || s->isDead || a->GetBool(anim::kIsDead);
+}
+
 bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName) {
     Soldier* s = soldier.Get();
     engine::Animator* a = anim.Get();
-    if (!s || !a || !Exists(&target)) return false;
+    // The dead fire no shots: not at soldiers, and not at tanks either.
+    if (ShooterDown() || !Exists(&target)) return false;
     engine::GameObject& targetObject = target.Owner();
     const std::string& targetName = targetObject.Name();
     const bool isTank = anyTankName ? targetName.find(names::kTank) != std::string::npos

@@ -32,6 +32,8 @@ struct ShotTarget {
 
 class Encounter : public engine::Component {
   public:
+    Encounter() { RunOnGameTime(); }
+
     static constexpr float kLyingBoxOffsetY = -0.2f;
     static constexpr float kRangeBoxHeight = 20;
     static constexpr double kCrouchedShotSeconds = 0.4;
@@ -95,7 +97,8 @@ class Encounter : public engine::Component {
 
     // One shot at a volume, hit or miss, with everything that follows: the kill or the tank's
     // damage, the smoke puff of a miss, the tracer and a new aim time. anyTankName also takes a
-    // volume whose name only contains "Tank" for a tank. Returns false if the target is gone.
+    // volume whose name only contains "Tank" for a tank. Returns false if the target is gone or
+    // the shooter is dead.
     bool ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName = false);
     // Draws the time to aim before the next shot, by class and whether the soldier is in a trench.
     void DrawAimTime();
@@ -114,6 +117,8 @@ class Encounter : public engine::Component {
     // No enemy listed: none in reach, as of the last clean of the list (an enemy that left the
     // field since still counts until the next).
     bool NoEnemyListed() const;
+    // The soldier is dead (or gone): he fires nothing.
+    bool ShooterDown() const;
     engine::BoxVolume* RangeVolume() const;
     // For the battle record: an enemy is in reach; a fight has begun and not yet been left.
     bool enemyInReach = false;

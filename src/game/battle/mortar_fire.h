@@ -18,6 +18,8 @@ class Audio;
 
 class MortarFire : public engine::Component {
   public:
+    MortarFire() { RunOnGameTime(); }
+
     engine::Handle<Soldier> soldier;
     engine::Handle<engine::Animator> anim;
     MortarStats mortarStats;

@@ -27,6 +27,8 @@ class BoostStar;
 
 class Soldier : public engine::Component {
   public:
+    Soldier() { RunOnGameTime(); }
+
     // What every frame's updates read of a soldier (its own, its encounter's and its boost
     // star's) comes first, so that it shares the component's first cache lines instead of
     // spreading over the whole soldier.

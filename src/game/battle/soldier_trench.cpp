@@ -113,7 +113,9 @@ engine::Sequence Soldier::SetRangeAfter(float seconds, bool inTrench) {
 }
 
 void Soldier::LeaveTrench() {
-    if (!canLeaveTrench) return;
+    // One leave per stay: a second order in the same frame, or the pass-through timer running out
+    // after a tap sent the soldier on, finds him out of the trench already.
+    if (!canLeaveTrench || !currentTrench) return;
     if (playerControlled && AIEvents::current)
         AIEvents::current->PlayerSoldierLeavesTrench(&Owner());
     if (engine::GameObject* t = lastTrench.Get()) {

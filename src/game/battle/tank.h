@@ -25,6 +25,8 @@ class TankEngineSound;
 
 class Tank : public engine::Component {
   public:
+    Tank() { RunOnGameTime(); }
+
     // Template settings; the tank template sets the real numbers (a bare tank stands still).
     float health = 10;
     float movementSpeed = 0;

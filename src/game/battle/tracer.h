@@ -15,6 +15,8 @@ namespace game {
 
 class Tracer : public engine::Component {
   public:
+    Tracer() { RunOnGameTime(); }
+
     // A tracer is gone this long after it appears.
     static constexpr double kLifetimeSeconds = 0.05;
 

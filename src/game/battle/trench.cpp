@@ -49,9 +49,12 @@ void Trench::Update() {
     while (!soldiersInTrench.empty() && !soldiersInTrench.front()) {
         soldiersInTrench.erase(soldiersInTrench.begin());
     }
-    std::erase_if(soldiersInTrench, [](const engine::Handle<Soldier>& s) {
+    // A soldier counts where his last accepted entry took him. One that only brushed this volume
+    // (a trench of his own a moment before, or still climbing out of it) walks on and is not here.
+    const engine::GameObject* self = &Owner();
+    std::erase_if(soldiersInTrench, [self](const engine::Handle<Soldier>& s) {
         Soldier* soldier = s.Get();
-        return !soldier || soldier->isDead;
+        return !soldier || soldier->isDead || soldier->lastTrench.Get() != self;
     });
     soldierCount = static_cast<int>(soldiersInTrench.size());
     // Above the limit (soldiers passing through) the counter keeps its last value.

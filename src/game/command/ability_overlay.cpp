@@ -50,17 +50,20 @@ void AbilityOverlay::OnDisable() {
 
 void AbilityOverlay::LateUpdate() {
     FollowCamera();
+    // The player may put the mouse down and use the screen (or the other way round) mid-aim.
+    if (engine::Input::UsesMouse() != wordedForMouse) SwitchText();
 }
 
 void AbilityOverlay::SwitchText() {
     engine::UiText* text = instructionText.Get();
     if (!text) return;
+    wordedForMouse = engine::Input::UsesMouse();
     switch (chosenAbility) {
         case Abilitys::AirplaneStrafingRun:
-            text->text = kStrafingRunInstructions;
+            text->text = wordedForMouse ? kStrafingRunMouseInstructions : kStrafingRunInstructions;
             break;
         case Abilitys::Artillery:
-            text->text = kArtilleryInstructions;
+            text->text = wordedForMouse ? kArtilleryMouseInstructions : kArtilleryInstructions;
             break;
     }
 }

@@ -16,10 +16,17 @@ class PlaneTouchLine;
 enum class Abilitys { Artillery = 0, AirplaneStrafingRun = 1 };
 
 inline constexpr std::string_view kAbilityOverlayName = "Ability overlay";
+// The instructions, worded for the hand in use: fingers tap and lay the line with two fingers,
+// a mouse clicks and lays it with one drag (press one end, release at the other).
 inline constexpr const char* kStrafingRunInstructions =
-    "Drag the marker with two fingers to the desired attack position.\nClick the ability button "
+    "Drag the marker with two fingers to the desired attack position.\nTap the ability button "
     "again to start.\nTap anywhere to cancel.";
 inline constexpr const char* kArtilleryInstructions =
+    "Tap on the position you want to attack.\nTap the ability button again to cancel.";
+inline constexpr const char* kStrafingRunMouseInstructions =
+    "Drag the mouse from one end of the attack line to the other.\nClick the ability button "
+    "again to start.\nClick anywhere to cancel.";
+inline constexpr const char* kArtilleryMouseInstructions =
     "Click on the position you want to attack.\nClick the ability button again to cancel.";
 // An artillery strike is placed on the ground line the trenches stand on, below the tapped point.
 inline constexpr float kStrikeGroundLine = -13.9f;
@@ -53,6 +60,7 @@ class AbilityOverlay : public engine::Component {
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
 
   private:
+    bool wordedForMouse = false;
     // Sizes the volume to the view and gathers the ability buttons, once.
     void Prepare();
     void FollowCamera();

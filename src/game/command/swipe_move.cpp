@@ -6,6 +6,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
+#include "engine/ui.h"
 
 namespace game {
 
@@ -31,9 +32,14 @@ void SwipeMove::Start() {
 }
 
 void SwipeMove::Update() {
-    if (!canMoveCamera || engine::Time::Speed() <= 0) return;
     const engine::Touch* first = engine::Input::GetTouch(0);
-    if (!first || first->phase != engine::TouchPhase::Moved) return;
+    if (first && first->phase == engine::TouchPhase::Began) {
+        const engine::ReferenceFit fit =
+            engine::ReferenceFit::Of(Camera->screenWidth, Camera->screenHeight);
+        dragFromControl = engine::OverUi(GetScene(), fit.ToReference(first->startPosition));
+    }
+    if (!canMoveCamera || engine::Time::Speed() <= 0) return;
+    if (!first || first->phase != engine::TouchPhase::Moved || dragFromControl) return;
     // The window may have changed its shape since the start: the clamp takes the view as it is.
     cameraWidth = Camera->HalfWidth();
     Camera->position.x += speed * -first->deltaPosition.x;

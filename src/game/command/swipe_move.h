@@ -16,6 +16,9 @@ class SwipeMove : public engine::Component {
     bool canMoveCamera = true;
     float xLeft = 0, xRight = 0;
     float cameraWidth = 0;
+    // The touch being followed began on one of the screen's controls: a press on a button that
+    // slides off it is no pan.
+    bool dragFromControl = false;
 
     void SwitchCanMoveCamera() { canMoveCamera = !canMoveCamera; }
     void Awake() override;

@@ -8,8 +8,12 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "game/menus/freeplay_options.h"
+#include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
+#include "game/setup/data_saver.h"
+#include "game/setup/level_class.h"
+#include "game/setup/startup.h"
 
 namespace game {
 
@@ -31,7 +35,56 @@ engine::GameObject* FirstChild(engine::GameObject* o) {
     return o && !o->Children().empty() ? o->Children().front() : nullptr;
 }
 constexpr const char* kCampaignLevelScene = "CampaignLevelTemplate";
+
+// The level data's own words for a fault, without the JSON library's tag ("[json.exception...] ").
+std::string Plain(std::string why) {
+    if (why.rfind("[json.exception.", 0) == 0) {
+        if (const std::size_t end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
+    }
+    return why;
+}
 }  // namespace
+
+int CampaignLevelToPlay() {
+    return std::clamp(Store().GetInt(P::CurrentLevelID), 1, kCampaignLevels);
+}
+
+std::string StoredLevelNotice() {
+    const int stored = Store().GetInt(P::CurrentLevelID);
+    const int shown = CampaignLevelToPlay();
+    if (stored == shown) return {};
+    const std::string what = Store().HasKey(P::CurrentLevelID)
+                                 ? "Your saved campaign level is " + std::to_string(stored) +
+                                       ", which is not one of the campaign's levels 1 to " +
+                                       std::to_string(kCampaignLevels) + "."
+                                 : "Your saved campaign has no level.";
+    return what + "\nThe map shows level " + std::to_string(shown) +
+           ", the nearest; Attack! fights it.";
+}
+
+std::string CampaignBattleProblem(int level) {
+    std::string why;
+    const std::optional<LevelClass::LevelModel> data =
+        DataSaver::PeekResource<LevelClass::LevelModel>(Startup::kLevelData, why);
+    std::string problem;
+    if (!data) {
+        problem = "The campaign's level data cannot be read: " + Plain(why);
+    } else if (!FindLevel(*data, level)) {
+        problem = "The campaign's level data has no level " + std::to_string(level) + ".";
+    } else {
+        return {};
+    }
+    engine::Log::Error("The campaign battle of level " + std::to_string(level) +
+                       " cannot start: " + problem);
+    return "Level " + std::to_string(level) + " cannot be fought.\n" + problem;
+}
+
+bool CheckCampaignBattle(int level, MenuNotice* notice) {
+    const std::string problem = CampaignBattleProblem(level);
+    if (problem.empty()) return true;
+    if (notice) notice->Show(problem);
+    return false;
+}
 
 void CampainCanvas::ChangeCanvas() {
     for (auto* c : {mainMenuCanvas.Get(), campaignCanvas.Get()}) {
@@ -89,32 +142,40 @@ void SelectCampaignButtons::Start() {
     if (continueButton) continueButton->interactable = Store().GetInt(P::HasStartedCampaign) != 0;
 }
 
-engine::Sequence LevelSelection::Go(bool storeLevel) {
+engine::Sequence LevelSelection::Go(std::optional<int> storeLevel) {
     if (panel) {
         panel->SetActive(true);
         if (auto* rect = panel->GetComponent<engine::RectTransform>()) rect->order = 1000;
     }
     if (transitionAnim) transitionAnim->SetTrigger("Go out 2");
-    if (storeLevel) Store().SetInt(P::CurrentLevelID, levelID);
+    if (storeLevel) Store().SetInt(P::CurrentLevelID, *storeLevel);
     co_await engine::WaitRealtime(kLoadDelay);
     LoadSceneNamed(kCampaignLevelScene);
 }
 
 void LevelSelection::SwitchScene() {
-    StartSequence(Go(true));
+    if (!CheckCampaignBattle(levelID, notice.Get())) return;
+    StartSequence(Go(levelID));
 }
 void LevelSelection::SwitchToLastScene() {
-    StartSequence(Go(false));
+    const int level = CampaignLevelToPlay();
+    if (!CheckCampaignBattle(level, notice.Get())) return;
+    // A stored level out of range fights the nearest one, as the map said; only then is it stored.
+    const bool stored = Store().GetInt(P::CurrentLevelID) == level;
+    StartSequence(Go(stored ? std::nullopt : std::optional<int>(level)));
 }
 
 void CampaignImageSelector::Start() {
-    const int stored = Store().GetInt(P::CurrentLevelID);
-    if (levelText) levelText->text += std::to_string(stored);
+    // A stored level out of range shows the nearest level, and says so.
+    const int level = CampaignLevelToPlay();
+    if (levelText) levelText->text += std::to_string(level);
+    if (const std::string problem = StoredLevelNotice(); !problem.empty()) {
+        engine::Log::Warning(problem);
+        if (MenuNotice* n = notice.Get()) n->Show(problem);
+    }
     const bool british = Store().GetInt(P::Side) != 0;
     SetShown(britishFlag, british);
     SetShown(germanFlag, !british);
-    // A stored level out of range shows the nearest level's picture.
-    const int level = std::clamp(stored, 1, kCampaignLevels);
     const auto picture = [&](int l) -> std::string {
         const std::size_t i = static_cast<std::size_t>(l - 1);
         return i < levelBordersImages.size() ? levelBordersImages[i] : std::string();
@@ -206,7 +267,7 @@ void NewUpgradePoint::Start() {
 }
 
 void SpecialButtonAvailabilityCampaign::Start() {
-    const int level = Store().GetInt(P::CurrentLevelID);
+    const int level = CampaignLevelToPlay();
     for (SpecialButtonEntry& e : specialButtonEntries) {
         const bool open = level >= e.unlockedLevelID;
         SetShown(e.specialButton, open);
@@ -215,7 +276,7 @@ void SpecialButtonAvailabilityCampaign::Start() {
 }
 
 void NewUnitOrAbility::Start() {
-    const int level = Store().GetInt(P::CurrentLevelID);
+    const int level = CampaignLevelToPlay();
     const auto at = std::find(kSpecialArrivalLevels.begin(), kSpecialArrivalLevels.end(), level);
     if (at == kSpecialArrivalLevels.end()) return;
     if (specialImage) specialImage->picture = buttonsImages[at - kSpecialArrivalLevels.begin()];

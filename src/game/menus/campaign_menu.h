@@ -3,6 +3,7 @@
 // campaign, the two-part map, starting a level, the upgrade tree and its notices, and the
 // special-unit selection that opens level by level.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,20 @@ inline constexpr int kCampaignLevels = 26;
 inline constexpr int kSecondMapFirstLevel = 19;
 // The levels on which the six specials arrive, in the order of their notice pictures.
 inline constexpr std::array<int, 6> kSpecialArrivalLevels = {5, 8, 11, 14, 17, 20};
+
+class MenuNotice;
+
+// The level the campaign's screens show and its next battle fights: the stored "CurrentLevelID",
+// or, when that is no campaign level (a damaged or hand-edited store), the nearest one. Reading
+// never writes it back; the next battle stores the level it fights.
+int CampaignLevelToPlay();
+// For the player, what is wrong with the stored level; empty when it is a campaign level.
+std::string StoredLevelNotice();
+// For the player, why the campaign battle of this level cannot start (the level data cannot be
+// read or has no such level); empty when it can. The reason is logged as an error too.
+std::string CampaignBattleProblem(int level);
+// True when that battle can start; otherwise shows why on the notice and stays.
+bool CheckCampaignBattle(int level, MenuNotice* notice);
 
 class CampainCanvas : public engine::Component {
   public:
@@ -71,12 +86,14 @@ class LevelSelection : public engine::Component {
     engine::Handle<engine::GameObject> panel;
     engine::Handle<engine::Animator> transitionAnim;
     int levelID = 1;
+    // Says why a level cannot be fought; the screen stays.
+    engine::Handle<MenuNotice> notice;
     static constexpr double kLoadDelay = 0.3;  // real seconds
     void SwitchScene();
     void SwitchToLastScene();
 
   private:
-    engine::Sequence Go(bool storeLevel);
+    engine::Sequence Go(std::optional<int> storeLevel);
 };
 
 class CampaignImageSelector : public engine::Component {
@@ -87,6 +104,8 @@ class CampaignImageSelector : public engine::Component {
     engine::Handle<engine::UiImage> firstMapBorders, secondMapBorders;
     std::vector<std::string> levelBordersImages;  // one per level
     std::string firstCampaignLastSprite;
+    // Says what the map shows instead of a stored level that is no campaign level.
+    engine::Handle<MenuNotice> notice;
     void Start() override;
 };
 

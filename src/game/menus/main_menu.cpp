@@ -1,5 +1,6 @@
 #include "game/menus/main_menu.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <iostream>
@@ -33,6 +34,49 @@ int64_t ReadMoment(const std::string& text) {
     return v;
 }
 }  // namespace
+
+std::string WrapLines(const std::string& text, std::size_t width) {
+    if (width == 0) return text;
+    std::string out;
+    std::size_t lineLength = 0;
+    const auto breakLine = [&] {
+        out += '\n';
+        lineLength = 0;
+    };
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of(" \n", from), text.size());
+        std::string_view word(text.data() + from, end - from);
+        while (!word.empty()) {
+            if (lineLength > 0 && lineLength + 1 + word.size() > width) breakLine();
+            if (lineLength > 0) {
+                out += ' ';
+                ++lineLength;
+            }
+            const std::size_t take = std::min(word.size(), width - lineLength);
+            out.append(word.substr(0, take));
+            lineLength += take;
+            word.remove_prefix(take);
+            if (!word.empty()) breakLine();
+        }
+        if (end < text.size() && text[end] == '\n') breakLine();
+        from = end + 1;
+    }
+    return out;
+}
+
+void MenuNotice::Show(const std::string& message) {
+    if (engine::UiText* t = text.Get()) t->text = WrapLines(message, kLineLength);
+    if (engine::Canvas* c = canvas.Get()) c->Show();
+}
+
+void MenuNotice::Hide() {
+    if (engine::Canvas* c = canvas.Get()) c->Hide();
+}
+
+bool MenuNotice::IsShown() const {
+    const engine::Canvas* c = canvas.Get();
+    return c && c->IsShown();
+}
 
 void CreateFirstRunDefaults() {
     if (!Store().HasKey(PlayerPrefNames::Sounds)) Store().SetInt(PlayerPrefNames::Sounds, 1);

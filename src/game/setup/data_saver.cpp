@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/bounded_file.h"
 #include "engine/log.h"
 #include "engine/user_data_folder.h"
 
@@ -29,18 +29,16 @@ fs::path DataFolder() {
 
 // The whole file, or nothing with the reason.
 std::optional<std::string> Slurp(const fs::path& path, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open " + path.string();
+    engine::BoundedRead file = engine::ReadBoundedFile(path, DataSaver::kMostFileBytes);
+    if (file.status == engine::BoundedRead::Status::Missing) {
+        why = "cannot open " + path.string() + ": it does not exist";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        why = "cannot read " + path.string();
+    if (!file.Read()) {
+        why = path.string() + " " + file.problem;
         return std::nullopt;
     }
-    return text.str();
+    return std::move(file.text);
 }
 
 }  // namespace
@@ -95,6 +93,11 @@ std::optional<std::string> DataSaver::ReadResource(const std::string& fullDataPa
     }
     engine::Log::Info("Loaded Data from: " + ForLog(fullDataPath));
     return text;
+}
+
+std::optional<std::string> DataSaver::PeekResourceText(const std::string& fullDataPath,
+                                                       std::string& why) {
+    return Slurp(ResourceRoot() / (fullDataPath + ".json"), why);
 }
 
 std::optional<std::string> DataSaver::ReadDataFile(const std::string& dataFileName) {

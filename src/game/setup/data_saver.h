@@ -5,8 +5,6 @@
 // failures are logged and the operation returns its empty result.
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,6 +13,10 @@ namespace game {
 
 class DataSaver {
   public:
+    // The level file and the data files are the game's own small records (the 26 campaign levels
+    // take 12 KB): past this a file is no file of the game's and is refused unread.
+    static constexpr std::size_t kMostFileBytes = 1024 * 1024;
+
     // The record read from the packaged resource at a path without extension ("LevelData/LevelData"
     // is data/LevelData/LevelData.json); nothing when it is missing, not plain ASCII, not JSON or
     // not a valid record, each with its logged reason.
@@ -29,21 +31,16 @@ class DataSaver {
     // why says what is wrong when nothing comes back.
     template <class T>
     static std::optional<T> PeekResource(const std::string& fullDataPath, std::string& why) {
-        std::ifstream in(ResourceFolder() / (fullDataPath + ".json"), std::ios::binary);
-        if (!in) {
-            why = "cannot open " + ForLog(fullDataPath);
-            return std::nullopt;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        for (const char c : text) {
+        const std::optional<std::string> text = PeekResourceText(fullDataPath, why);
+        if (!text) return std::nullopt;
+        for (const char c : *text) {
             if (static_cast<unsigned char>(c) > 127) {
                 why = "not plain ASCII";
                 return std::nullopt;
             }
         }
         try {
-            return nlohmann::json::parse(text).get<T>();
+            return nlohmann::json::parse(*text).get<T>();
         } catch (const std::exception& e) {
             why = e.what();
             return std::nullopt;
@@ -86,6 +83,8 @@ class DataSaver {
         }
     }
     static std::optional<std::string> ReadResource(const std::string& fullDataPath);
+    static std::optional<std::string> PeekResourceText(const std::string& fullDataPath,
+                                                       std::string& why);
     static std::optional<std::string> ReadDataFile(const std::string& dataFileName);
     static void WriteDataFile(const std::string& dataFileName, const std::string& text);
     static std::optional<nlohmann::json> ParseAscii(const std::string& text,

@@ -79,6 +79,12 @@ void ReadLevel(const json& j, LevelClass::Level& l, const std::string& name) {
     l.Id = r.Int("Id");
     l.LevelWidth = r.Int("LevelWidth");
     if (l.LevelWidth <= 0) r.Refuse("LevelWidth", "must be more than 0");
+    if (const json& trenches = r.Field("TrenchPositionsX");
+        trenches.is_array() && trenches.size() > LevelClass::kMostTrenches) {
+        r.Refuse("TrenchPositionsX", "has " + std::to_string(trenches.size()) +
+                                         " trenches; a level has at most " +
+                                         std::to_string(LevelClass::kMostTrenches));
+    }
     l.TrenchPositionsX = r.List<double>("TrenchPositionsX", 0);
     for (const double x : l.TrenchPositionsX) {
         if (x <= -l.LevelWidth || x >= l.LevelWidth)

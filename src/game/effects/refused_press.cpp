@@ -1,0 +1,94 @@
+#include "game/effects/refused_press.h"
+
+#include <cmath>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "game/battle/battle_record.h"
+#include "game/command/button_handler.h"
+
+namespace game {
+namespace {
+
+// The greyed face flashes this tint when refused.
+constexpr engine::Color kFlash{1, 0.45f, 0.4f, 1};
+
+engine::RectTransform* RectOf(ButtonHandler& b) {
+    return b.Owner().GetComponent<engine::RectTransform>();
+}
+
+void Tint(ButtonHandler& b, engine::Color c) {
+    if (engine::UiImage* off = b.imageButtonOff.Get()) {
+        off->color.r = c.r;
+        off->color.g = c.g;
+        off->color.b = c.b;
+    }
+}
+
+}  // namespace
+
+void RefusedPress::Settle() {
+    if (ButtonHandler* b = refused.Get()) {
+        if (engine::RectTransform* r = RectOf(*b)) r->position.x = 0;
+        Tint(*b, {1, 1, 1, 1});
+    }
+    shakeFor = -1;
+}
+
+void RefusedPress::Refuse(ButtonHandler& button) {
+    if (refused.Get() != &button) Settle();
+    refused = button.HandleAs<ButtonHandler>();
+    if (BattleRecord::Listening())
+        BattleRecord::Report("refusedPress", {{"button", button.Owner().Name()}});
+    shakeFor = 0;
+    textFor = 0;
+    if (engine::UiText* t = text.Get()) {
+        t->text = kRecharging;
+        t->Owner().SetActive(true);
+    }
+}
+
+void RefusedPress::Update() {
+    // Real time: the look goes on at the game's own pace whatever the clock does.
+    const double now = engine::Time::RealTime();
+    const float dt = lastRealTime < 0 ? 0 : static_cast<float>(now - lastRealTime);
+    lastRealTime = now;
+    const engine::Touch* first = engine::Input::GetTouch(0);
+    // Behind the pause menu or after the end every button is shut for another reason.
+    if (engine::Input::PrimaryPressed() && first && engine::Time::Speed() > 0) {
+        const engine::Camera& camera = engine::Input::MainCamera();
+        const engine::Vec2 at = engine::ReferenceFit::Of(camera.screenWidth, camera.screenHeight)
+                                    .ToReference(first->position);
+        for (const auto& h : buttons) {
+            ButtonHandler* b = h.Get();
+            engine::UiButton* button = b ? b->Button() : nullptr;
+            engine::RectTransform* r = b ? RectOf(*b) : nullptr;
+            if (!button || !r || !button->IsActiveAndEnabled() || button->interactable) continue;
+            if (!b->isLoading || !r->Rect().Contains(at)) continue;
+            Refuse(*b);
+            break;
+        }
+    }
+    if (shakeFor >= 0) {
+        shakeFor += dt;
+        if (ButtonHandler* b = refused.Get()) {
+            const float left = 1 - shakeFor / kShakeSeconds;
+            if (engine::RectTransform* r = RectOf(*b))
+                r->position.x = kShakePixels * left * std::sin(shakeFor * 70);
+            Tint(*b, kFlash);
+        }
+        if (shakeFor >= kShakeSeconds) Settle();
+    }
+    if (textFor >= 0) {
+        textFor += dt;
+        const float alpha = std::min(1.0f, (kTextSeconds - textFor) * 4);
+        if (engine::UiText* t = text.Get()) t->color.a = alpha;
+        if (textFor >= kTextSeconds) {
+            textFor = -1;
+            if (engine::UiText* t = text.Get()) t->Owner().SetActive(false);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/effects/trench_look.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sprite.h"
+#include "game/battle/soldier.h"
+#include "game/battle/trench.h"
+#include "game/battle/trench_lock.h"
+#include "game/command/player_click.h"
+#include "scenes/trench_template.h"
+#include "tests/game/battle_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::BattleFixture;
+
+class TrenchLookTest : public BattleFixture {
+  protected:
+    void SetUp() override {
+        width = 30;
+        BattleFixture::SetUp();
+        made = CreateTrenches(Scene(), {0}).front();
+        trench = TrenchOf(*made);
+    }
+    engine::GameObject& Lock() { return *trench->trenchLock.Get(); }
+    engine::Color Counter() { return trench->txtMeshGameobject->color; }
+    void KillAll(const std::vector<Soldier*>& men) {
+        // As every damage source kills.
+        for (Soldier* s : men) {
+            s->Anim()->SetBool("IsDead", true);
+            s->StopMovement();
+            s->deleteDetectionCollider();
+        }
+        Run(0.2);
+        for (Soldier* s : men) ASSERT_TRUE(s->isDead);
+    }
+    std::vector<Soldier*> Men(const std::vector<SoldierClassEnum>& classes, UnitOwner owner,
+                              float x) {
+        std::vector<Soldier*> men;
+        const float behind = owner == UnitOwner::Player ? -0.5f : 0.5f;
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            men.push_back(&Spawn(classes[i], owner, x + behind * static_cast<float>(i)));
+        return men;
+    }
+    engine::GameObject* made = nullptr;
+    Trench* trench = nullptr;
+};
+
+// A trench the enemy took kept the player's padlock over it, pressable, and its counter never
+// said whose it was.
+TEST_F(TrenchLookTest, TheCounterWearsTheHoldersColourAndTheLockShowsOnlyOverTheirOwnTrench) {
+    Run(1.0 / 60);
+    EXPECT_EQ(Counter(), kNobodyColour);
+    std::vector<Soldier*> ours =
+        Men({SoldierClassEnum::Riflemen, SoldierClassEnum::Riflemen}, UnitOwner::Player, -1.5f);
+    Run(3);
+    ASSERT_EQ(trench->soldierCount, 2);
+    EXPECT_TRUE(Lock().ActiveSelf());
+    EXPECT_EQ(Counter(), HolderColour(ours.front()));
+    EXPECT_NE(Counter(), kNobodyColour);
+    Lock().GetComponent<TrenchLock>()->ChangeLock();
+    ASSERT_TRUE(trench->isTrenchLocked);
+
+    KillAll(ours);
+    std::vector<Soldier*> theirs = Men({SoldierClassEnum::Riflemen}, UnitOwner::Computer, 1.5f);
+    Run(3);
+    ASSERT_EQ(trench->soldierCount, 1);
+    ASSERT_TRUE(trench->isAIControlled);
+    EXPECT_FALSE(Lock().ActiveSelf()) << "no padlock over the enemy's trench";
+    EXPECT_EQ(PressLockAt(Scene(), Lock().Position().XY()), nullptr) << "nor a press on it";
+    EXPECT_EQ(Counter(), HolderColour(theirs.front()));
+    EXPECT_NE(Counter(), HolderColour(ours.front())) << "the two sides read apart";
+    EXPECT_TRUE(trench->isTrenchLocked) << "the lock itself is kept as it was set";
+
+    KillAll(theirs);
+    Run(0.1);
+    EXPECT_TRUE(Lock().ActiveSelf()) << "the enemy out, the player can open it again";
+    EXPECT_EQ(Counter(), kNobodyColour);
+    EXPECT_EQ(PressLockAt(Scene(), Lock().Position().XY()), Lock().GetComponent<TrenchLock>());
+    EXPECT_FALSE(trench->isTrenchLocked);
+}
+
+TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceOnLeaving) {
+    std::vector<Soldier*> men = Men({SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner,
+                                     SoldierClassEnum::Marksman, SoldierClassEnum::Officer},
+                                    UnitOwner::Player, -1.5f);
+    Run(4);
+    std::vector<float> simulated, drawn;
+    for (Soldier* s : men) {
+        ASSERT_TRUE(s->isInTrench);
+        simulated.push_back(s->Owner().Position().x);
+        drawn.push_back(s->Owner().Position().x + TrenchSpread::DrawnOffset(*s));
+        // What he carries goes with him.
+        engine::GameObject* shadow = s->shadow.Get();
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_FLOAT_EQ(shadow->GetComponent<engine::SpriteRenderer>()->drawOffset.x,
+                        TrenchSpread::DrawnOffset(*s));
+    }
+    const auto [lo, hi] = std::minmax_element(simulated.begin(), simulated.end());
+    EXPECT_LT(*hi - *lo, 0.3f) << "where the battle has them: one spot at the trench's edge";
+    std::vector<float> sorted = drawn;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        EXPECT_GE(sorted[i] - sorted[i - 1], 0.3f) << "far enough apart to tell the classes";
+    for (std::size_t i = 0; i < men.size(); ++i)
+        EXPECT_LE(std::fabs(drawn[i] - simulated[i]), TrenchSpread::kReach + 1e-4f)
+            << "a click where he is drawn still reaches him";
+    EXPECT_GE(sorted.front(), TrenchSpread::kCutLeft - 1e-3f);
+    EXPECT_LE(sorted.back(), TrenchSpread::kCutRight + 1e-3f);
+    EXPECT_GT(drawn.front(), drawn.back()) << "the first in stands nearest the enemy";
+
+    men.front()->canLeaveTrench = true;
+    men.front()->LeaveTrench();
+    Run(1);
+    EXPECT_FLOAT_EQ(TrenchSpread::DrawnOffset(*men.front()), 0) << "drawn where he walks again";
+}
+
+}  // namespace
+}  // namespace game
