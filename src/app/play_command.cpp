@@ -32,10 +32,12 @@
 #include "game/battle/trench_lock.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/battle_buttons.h"
+#include "game/command/button_handler.h"
 #include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
+#include "game/effects/refused_press.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
@@ -197,7 +199,16 @@ class WindowPlayer {
     void PressKey(engine::Scene& scene, const std::string& key) {
         const std::string name = game::BattleButtonForKey(scene, key);
         engine::GameObject* o = name.empty() ? nullptr : scene.Find(name);
-        if (auto* button = o ? o->GetComponent<engine::UiButton>() : nullptr) Press(scene, *button);
+        auto* button = o ? o->GetComponent<engine::UiButton>() : nullptr;
+        if (!button) return;
+        // A key on a recharging button is refused as a click on it is, saying why.
+        auto* handler = o->GetComponent<game::ButtonHandler>();
+        if (!button->interactable && handler && handler->isLoading && engine::Time::Speed() > 0 &&
+            !game::GameVariables::isGameOver) {
+            if (auto* refused = scene.FindComponent<game::RefusedPress>())
+                refused->Refuse(*handler);
+        }
+        Press(scene, *button);
     }
 
     // Escape opens the pause menu, and closes it.
