@@ -4,6 +4,7 @@
 
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
+#include "game/effects/tank_health_bar.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "tests/game/command_fixture.h"
@@ -63,6 +64,43 @@ TEST_F(HitFlashTest, EveryHitOnATankFlashesItAndTheFlashWaitsUnderThePause) {
     tank.invincible = true;
     tank.RemoveHealth(1);
     EXPECT_FALSE(Tinted(sprite));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class TankHealthBarTest : public testing::CommandFixture {};
+
+TEST_F(TankHealthBarTest, TheBarShowsOnceDamagedInTheSidesColourAndGoesWithTheTank) {
+    Tank& theirs = CreateTank(Scene(), UnitOwner::Computer, FreePlaySide::British, {6, -13, 0});
+    Tank& ours = CreateTank(Scene(), UnitOwner::Player, FreePlaySide::Germans, {-6, -13, 0});
+    Frame();
+    auto& bar = *theirs.Owner().GetComponent<TankHealthBar>();
+    EXPECT_FALSE(bar.Shown()) << "a whole tank shows no bar";
+    const float full = theirs.health;
+    theirs.RemoveHealth(full / 5);
+    ours.RemoveHealth(full / 2);
+    Frame();
+    ASSERT_TRUE(bar.Shown());
+    EXPECT_NEAR(bar.Share(), 0.8f, 1e-5);
+    const engine::LineRenderer& fill = *bar.fill.Get();
+    EXPECT_TRUE(fill.Enabled());
+    EXPECT_NEAR(fill.end.x - fill.start.x, TankHealthBar::kWidth * 0.8f, 1e-4);
+    EXPECT_GT(fill.start.y, theirs.Owner().Position().y) << "over the tank";
+    EXPECT_NEAR((bar.back->start.x + bar.back->end.x) / 2, theirs.Owner().Position().x, 1e-4);
+    EXPECT_EQ(fill.color.r, TankHealthBar::kComputerColour.r);
+    auto& ourBar = *ours.Owner().GetComponent<TankHealthBar>();
+    EXPECT_EQ(ourBar.fill->color.r, TankHealthBar::kPlayerColour.r);
+    EXPECT_NEAR(ourBar.Share(), 0.5f, 1e-5);
+    // It follows the tank as it drives.
+    Run(1);
+    EXPECT_NEAR((bar.back->start.x + bar.back->end.x) / 2, theirs.Owner().Position().x, 1e-4);
+    theirs.RemoveHealth(full);
+    Frame();
+    EXPECT_FALSE(bar.Shown()) << "a dead tank shows none";
 }
 
 }  // namespace
