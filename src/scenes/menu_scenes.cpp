@@ -324,11 +324,12 @@ GameObject& NoticeLayer(engine::Scene& s, const std::string& name, Vec2 size, in
 
 // A notice layer with a text, an optional picture and an OK button that hides it.
 engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::string& text,
-                       engine::UiImage** picture = nullptr) {
+                       engine::UiImage** picture = nullptr, engine::UiText** textOut = nullptr) {
     Ui ui{s};
     GameObject& panel = NoticeLayer(s, name, {620, 340}, kNoticeLayer);
     auto* canvas = panel.Parent()->GetComponent<engine::Canvas>();
-    ui.Text(panel, "Text", text, {0, -100}, 30, {560, 90});
+    engine::UiText& t = ui.Text(panel, "Text", text, {0, -100}, 30, {560, 90});
+    if (textOut) *textOut = &t;
     if (picture) *picture = &ui.Picture(panel, "Picture", "", {0, 10}, {110, 110});
     ui.Button(panel, "OK", "OK", {0, 120}, [canvas] { canvas->Hide(); }, {180, 56});
     return *canvas;
@@ -522,10 +523,13 @@ void BuildCampaignMap(engine::Scene& s) {
     auto& point = s.CreateObject("NewUpgradePoint").AddComponent<NewUpgradePoint>();
     point.canvas = Notice(s, "NewPointCanvas", "A new upgrade point!").HandleAs<engine::Canvas>();
     engine::UiImage* picture = nullptr;
-    engine::Canvas& unit = Notice(s, "NewUnitCanvas", "New for your army:", &picture);
+    engine::UiText* unitText = nullptr;
+    engine::Canvas& unit =
+        Notice(s, "NewUnitCanvas", NewUnitOrAbility::kHeading, &picture, &unitText);
     auto& arrival = s.CreateObject("NewUnitOrAbility").AddComponent<NewUnitOrAbility>();
     arrival.canvas = unit.HandleAs<engine::Canvas>();
     arrival.specialImage = picture->HandleAs<engine::UiImage>();
+    arrival.specialText = unitText->HandleAs<engine::UiText>();
     const std::array<const char*, 6> arrivals = {"Icon/German/Grenadier", "Icon/German/Assault",
                                                  "Icon/German/Mortar",    "Icon/ArtilleryStrike",
                                                  "Icon/StrafingRun",      "Icon/German/Tank"};

@@ -320,6 +320,26 @@ TEST_F(MenuFlowTest, TheGrenadiersArriveInTheCampaignsOwnUniform) {
     }
 }
 
+// The notice of a new special names it beside its picture; a level that brings none shows none.
+TEST_F(MenuFlowTest, TheNewUnitNoticeNamesWhatArrived) {
+    const std::pair<int, const char*> arrivals[] = {{5, "Grenadiers"},    {8, "Assault troops"},
+                                                    {11, "Mortar team"},  {14, "Artillery strike"},
+                                                    {17, "Strafing run"}, {20, "Tanks"}};
+    store.SetInt(P::HasStartedCampaign, 1);
+    for (const auto& [level, name] : arrivals) {
+        store.SetInt(P::CurrentLevelID, level);
+        Open(kCampaignMapScene);
+        EXPECT_TRUE(Shown("NewUnitCanvas")) << level;
+        EXPECT_EQ(runtime.ActiveScene()->FindComponent<NewUnitOrAbility>()->specialText->text,
+                  std::string("New for your army:\n") + name)
+            << level;
+        Answer("NewUnitCanvas");
+    }
+    store.SetInt(P::CurrentLevelID, 6);
+    Open(kCampaignMapScene);
+    EXPECT_FALSE(Shown("NewUnitCanvas"));
+}
+
 TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
     Open(kMainMenuScene);
     Press("Accept");
