@@ -103,9 +103,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Campaign Upgrades"
   expect NewPointMessage 0
   press Helmet 180 210
+  # The screen asks first: what it does, what it costs.
+  press UpgradeYes 530 470
   shot
-  # No point left: the officers open but buy nothing.
+  # No point left: the officers open, but their panel cannot buy.
   press Officer 410 210
+  press UpgradeYes 530 470 refused
+  press UpgradeNo 750 470
   press BackButton 640 660
   scene "Campaign Map"
   expect UpgradePoints 0; expect Helmet 1; expect Officer 0

@@ -18,6 +18,7 @@
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
 #include "game/menus/statistics.h"
+#include "game/menus/upgrade_confirm.h"
 #include "game/menus/visual_options.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/set_audio.h"
@@ -554,7 +555,23 @@ void BuildUpgrades(engine::Scene& s) {
     GameObject& layer = Screen(s, "Upgrades");
     Ui ui{s};
     auto& tree = s.CreateObject("MenuUpgradeHandler").AddComponent<MenuUpgradeHandler>();
-    MenuUpgradeHandler* t = &tree;
+    // The panel that asks before a point is spent, over the tree.
+    GameObject& askPanel = NoticeLayer(s, "UpgradeConfirmCanvas", {700, 340}, kNoticeLayer);
+    auto& confirm = askPanel.Parent()->AddComponent<UpgradeConfirm>();
+    confirm.canvas = askPanel.Parent()->GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
+    confirm.tree = tree.HandleAs<MenuUpgradeHandler>();
+    confirm.title =
+        ui.Text(askPanel, "UpgradeTitle", "", {0, -120}, 34, {640, 50}).HandleAs<engine::UiText>();
+    confirm.title->color = kGold;
+    confirm.effect =
+        ui.Text(askPanel, "UpgradeEffect", "", {0, -45}, 24, {640, 80}).HandleAs<engine::UiText>();
+    confirm.question =
+        ui.Text(askPanel, "UpgradeQuestion", "", {0, 30}, 26, {640, 60}).HandleAs<engine::UiText>();
+    UpgradeConfirm* c = &confirm;
+    confirm.yes =
+        ui.Button(askPanel, "UpgradeYes", "Yes", {-110, 110}, [c] { c->Answer(true); }, {180, 56})
+            .HandleAs<engine::UiButton>();
+    ui.Button(askPanel, "UpgradeNo", "No", {110, 110}, [c] { c->Answer(false); }, {180, 56});
     const std::array<UpgradeLabel, 11> labels = {{{"Helmet", "Helmets"},
                                                   {"Officer", "Officers"},
                                                   {"Target", "Targeting"},
@@ -579,7 +596,8 @@ void BuildUpgrades(engine::Scene& s) {
         button.picture = "UI/Button";
         button.interactable = first;
         const std::string key = labels[i].key;
-        button.onClick = [t, key] { t->UpgadeButtonPressed(key); };
+        const std::string label = labels[i].label;
+        button.onClick = [c, key, label] { c->Ask(key, label); };
         ui.Picture(b, "Bought", "UI/Button", {0, 0}, size).color = {kGold.r, kGold.g, kGold.b, 0};
         ui.Text(b, "Label", labels[i].label, {0, 0}, 22, size);
         tree.upgradeButtons[i] = b.GetHandle();
