@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/particle_emitter.h"
 #include "engine/runtime.h"
+#include "game/ai/ai_levels.h"
 #include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
@@ -39,6 +40,7 @@
 #include "scenes/battle_screen.h"
 #include "scenes/hand_set_opponent.h"
 #include "scenes/level_scenes.h"
+#include "scenes/scripted_opponent.h"
 #include "scenes/tank_template.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
@@ -333,6 +335,11 @@ void BuildScenarioSceneBody(engine::Scene& scene, const Scenario& s, const Scena
         game::LevelScene made = game::BuildLevelScene(scene, options);
         if (s.screen) BuildScreen(scene, s, hooks, made.field, made.startup);
         CreateUnits(scene, s);
+        if (s.scriptedOpponent == Scenario::Scripted::Rifles) {
+            game::ArmRiflemanSpawner(made.field);
+        } else if (s.scriptedOpponent != Scenario::Scripted::None) {
+            game::BuildScriptedLevels(scene).StartAI(static_cast<int>(s.scriptedOpponent));
+        }
         // The built-in player acts as the scenario's actions do.
         if (s.botPlayer) {
             scene.CreateObject("BotPlayer")

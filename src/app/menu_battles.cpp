@@ -7,6 +7,7 @@
 #include "game/setup/selected_buttons.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/tutorial_scene.h"
 
 namespace app {
 
@@ -36,8 +37,47 @@ Scenario MenuBattle(engine::Scene& scene, const Scenario& base, bool campaign) {
     return s;
 }
 
+Scenario TutorialBattle(const Scenario& base) {
+    Scenario s = base;
+    s.campaignLevel.reset();
+    s.level.reset();
+    s.direction.reset();
+    const game::SelectedButtons c = game::TutorialChoices();
+    ScenarioFreeplay choices;
+    choices.selectedFlag = c.selectedFlag;
+    choices.selectedWeather = c.selectedWeather;
+    choices.selectedSize = c.selectedSize;
+    choices.selectedDirection = c.selectedDirection;
+    choices.selectedDifficulty = c.selectedDifficulty;
+    choices.activeNormalButtons = c.activeNormalButtons;
+    choices.activeSpecialButtons = c.activeSpecialButtons;
+    s.freeplay = choices;
+    s.screen = true;
+    // The tutorial's own opponent reinforces the enemies it starts with; the computer opponent's
+    // decisions stay off.
+    s.opponent = false;
+    s.scriptedOpponent = Scenario::Scripted::None;
+    s.botPlayer = false;
+    s.units.clear();
+    for (const game::TutorialEnemy& e : game::TutorialEnemies()) {
+        ScenarioUnit u;
+        u.className = "Riflemen";
+        u.player = false;
+        u.x = e.x;
+        u.count = e.count;
+        s.units.push_back(u);
+    }
+    return s;
+}
+
 void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
                          const ScenarioHooks& hooks) {
+    runtime.RegisterScene(game::kTutorialScene, [base, hooks](engine::Scene& scene) {
+        game::LendTutorialChoices(scene);
+        BuildScenarioScene(scene, TutorialBattle(base), hooks);
+        game::BuildTutorialContent(scene);
+        game::BuildMenuBattleExtras(scene);
+    });
     for (const char* name : {game::kCampaignScene, game::kFreeplayScene}) {
         const bool campaign = std::string(name) == game::kCampaignScene;
         runtime.RegisterScene(name, [base, hooks, campaign](engine::Scene& scene) {

@@ -12,7 +12,11 @@ namespace app {
 // choices, and in a campaign the stored level.
 Scenario MenuBattle(engine::Scene& scene, const Scenario& base, bool campaign);
 
-// Registers "CampaignLevelTemplate" and "FreeplayLevelTemplate" as the menus start them.
+// The tutorial's battle: `base` (seed, length) with the tutorial's choices and starting enemies.
+Scenario TutorialBattle(const Scenario& base);
+
+// Registers "CampaignLevelTemplate", "FreeplayLevelTemplate" and "Tutorial" as the menus start
+// them.
 void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
                          const ScenarioHooks& hooks);
 

@@ -452,7 +452,26 @@ void ReadFreeplay(Reader& r, const json& f, Scenario& s) {
     s.freeplay = c;
 }
 
-// Reads "level", "campaignLevel", "freeplay", "opponent", "player" and "bot".
+// "scriptedOpponent": 0, 1 or 2 (the level scripts) or "rifles" (the rifleman spawner).
+void ReadScriptedOpponent(Reader& r, const json& root, Scenario& s) {
+    const json* v = r.Find(root, "scriptedOpponent");
+    if (!v || !r.ok) return;
+    const std::string what = Reader::Field("scriptedOpponent", kTopLevel);
+    if (!s.HasStartup())
+        return void(r.Fail(what + " needs \"level\", \"campaignLevel\" or \"freeplay\""));
+    if (v->is_string()) {
+        if (v->get<std::string>() != "rifles")
+            return void(r.Fail(what + " must be 0, 1, 2 or \"rifles\""));
+        s.scriptedOpponent = Scenario::Scripted::Rifles;
+        return;
+    }
+    long long level = 0;
+    if (!v->is_number() || !r.Whole(*v, what, 0, 2, level))
+        return void(r.Fail(what + " must be 0, 1, 2 or \"rifles\""));
+    s.scriptedOpponent = static_cast<Scenario::Scripted>(level);
+}
+
+// Reads "level", "campaignLevel", "freeplay", "opponent", "scriptedOpponent", "player" and "bot".
 void ReadBattle(Reader& r, const json& root, Scenario& s) {
     const int given = static_cast<int>(root.contains("level")) + root.contains("campaignLevel") +
                       root.contains("freeplay");
@@ -488,6 +507,7 @@ void ReadBattle(Reader& r, const json& root, Scenario& s) {
         return void(
             r.Fail("field \"opponent\" needs \"level\", \"campaignLevel\" or \"freeplay\""));
     r.Bool(root, "opponent", s.opponent, kTopLevel);
+    ReadScriptedOpponent(r, root, s);
     std::string player = "none";
     r.OneOf(root, "player", {"none", "bot"}, player, kTopLevel);
     s.botPlayer = player == "bot";
@@ -692,8 +712,8 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     const std::string& where = kTopLevel;
     r.OnlyKnown(root,
                 {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
-                 "level", "campaignLevel", "campaignSpecials", "freeplay", "opponent", "player",
-                 "bot", "screen", "handSetOpponent", "rain"},
+                 "level", "campaignLevel", "campaignSpecials", "freeplay", "opponent",
+                 "scriptedOpponent", "player", "bot", "screen", "handSetOpponent", "rain"},
                 where);
     ReadBattle(r, root, s);
     r.Bool(root, "screen", s.screen, where);
@@ -774,6 +794,11 @@ nlohmann::json ScenarioToJson(const Scenario& s) {
         if (!s.trenches.empty()) j["trenches"] = s.trenches;
     }
     if (s.HasStartup()) j["opponent"] = s.opponent;
+    if (s.scriptedOpponent == Scenario::Scripted::Rifles) {
+        j["scriptedOpponent"] = "rifles";
+    } else if (s.scriptedOpponent != Scenario::Scripted::None) {
+        j["scriptedOpponent"] = static_cast<int>(s.scriptedOpponent);
+    }
     if (s.botPlayer) {
         j["player"] = "bot";
         j["bot"] = {{"skill", s.botSkill}};

@@ -83,6 +83,10 @@ struct Scenario {
     std::optional<ScenarioFreeplay> freeplay;
     // The computer opponent plays (battles set up by a startup only).
     bool opponent = true;
+    // A scripted opponent plays too: level one, two or three, or the rifleman spawner (battles
+    // set up by a startup only; "opponent": false leaves it alone on the computer's side).
+    enum class Scripted { None = -1, LevelOne = 0, LevelTwo = 1, LevelThree = 2, Rifles = 3 };
+    Scripted scriptedOpponent = Scripted::None;
     // "player": "bot" lets the built-in player play the player's side; "bot": {"skill": 0..1}.
     bool botPlayer = false;
     double botSkill = 0.5;

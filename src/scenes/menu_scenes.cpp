@@ -23,6 +23,7 @@
 #include "game/setup/selected_buttons.h"
 #include "game/sound/set_audio.h"
 #include "scenes/effect_templates.h"
+#include "scenes/tutorial_scene.h"
 
 namespace game {
 namespace {
@@ -363,11 +364,13 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
 
     ui.Text(main, "Subtitle", "Trench warfare, 1916", {0, -240}, 26).color = kDim;
     const std::function<void()> quit = hooks.quit;
-    const std::array<std::pair<const char*, std::function<void()>>, 5> entries = {{
+    const auto toTutorial = GoTo(s, kTutorialScene);
+    const std::array<std::pair<const char*, std::function<void()>>, 6> entries = {{
         {"Campaign", [swapper] { swapper->ChangeCanvas(); }},
         {"Freeplay", GoTo(s, kFreeplayFlagScene)},
         {"Settings", GoTo(s, kSettingsScene)},
         {"Statistics", GoTo(s, kStatisticsScene)},
+        {"Tutorial", toTutorial},
         {"Quit", quit},
     }};
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -443,6 +446,12 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
     auto& recommend = s.CreateObject("ShowRecommendTutorial").AddComponent<ShowRecommendTutorial>();
     recommend.canvas = tutorialCanvas->HandleAs<engine::Canvas>();
     ShowRecommendTutorial* r = &recommend;
+    ui.Button(tp, "PlayTutorial", "Play the tutorial", {0, 25},
+              [tutorialCanvas, toTutorial] {
+                  tutorialCanvas->Hide();
+                  toTutorial();
+              },
+              {320, 60});
     ui.Button(tp, "GotIt", "Got it", {-150, 100}, [tutorialCanvas] { tutorialCanvas->Hide(); });
     ui.Button(tp, "RemindMe", "Remind me", {150, 100}, [r, tutorialCanvas] {
         r->SetFalse();

@@ -22,6 +22,7 @@ struct PlayerPrefNames {
     static constexpr std::string_view AdsEnabled = "AdsEnabled";
     static constexpr std::string_view AcceptedPolicy = "AcceptedPolicy";
     static constexpr std::string_view lastRatingRequestTime = "lastRatingRequestTime";
+    static constexpr std::string_view HasFinishedTutorial = "HasFinishedTutorial";
     // The campaign.
     static constexpr std::string_view CurrentLevelID = "CurrentLevelID";
     static constexpr std::string_view Side = "Side";
@@ -120,7 +121,7 @@ inline constexpr int kDefaultParticleQuality = 2;
 inline constexpr int kDefaultCampaignDifficulty = 3;
 
 // Every key but the upgrades and statistics above (each an int read as 0 when missing).
-inline constexpr std::array<PrefKey, 20> kSettingKeys = {{
+inline constexpr std::array<PrefKey, 21> kSettingKeys = {{
     {PlayerPrefNames::Sounds, PrefKind::Int, MissingRule::CreatedOnStart, 1},
     {PlayerPrefNames::Ambience, PrefKind::Int, MissingRule::CreatedOnStart, 1},
     {PlayerPrefNames::ParticleQuality, PrefKind::Int, MissingRule::CreatedOnStart,
@@ -140,6 +141,8 @@ inline constexpr std::array<PrefKey, 20> kSettingKeys = {{
     {PlayerPrefNames::AcceptedPolicy, PrefKind::Int, MissingRule::ReadsZero, 0},
     // Missing: the main menu stores the current moment.
     {PlayerPrefNames::lastRatingRequestTime, PrefKind::Text, MissingRule::CreatedOnStart, 0},
+    // The tutorial has been won once: the first start's recommendation stops.
+    {PlayerPrefNames::HasFinishedTutorial, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::CurrentLevelID, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::Side, PrefKind::Int, MissingRule::ReadsZero, 0},
     {PlayerPrefNames::HasStartedCampaign, PrefKind::Int, MissingRule::ReadsZero, 0},

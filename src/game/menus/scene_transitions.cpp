@@ -207,7 +207,9 @@ void FlagButtonTest::FlagClick() {
 
 void ShowRecommendTutorial::Start() {
     auto& store = engine::KeyValueStore::Current();
-    if (store.GetInt(PlayerPrefNames::HasStartedBefore) != 0) {
+    // A player who has won the tutorial needs no recommendation of it, even after "Remind me".
+    if (store.GetInt(PlayerPrefNames::HasStartedBefore) != 0 ||
+        store.GetInt(PlayerPrefNames::HasFinishedTutorial) != 0) {
         if (canvas) canvas->Hide();
         return;
     }

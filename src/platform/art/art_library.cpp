@@ -236,6 +236,9 @@ ArtLibrary ArtLibrary::Build() {
     lib.Add("UI/Pause", PaintPauseIcon());
     lib.Add("Aim/Mark", PaintAimMark());
     lib.Add("Aim/Arrow", PaintAimArrow());
+    lib.Add("Tutorial/ArrowDown", PaintTutorialArrow(ArrowPoints::Down));
+    lib.Add("Tutorial/ArrowLeft", PaintTutorialArrow(ArrowPoints::Left));
+    lib.Add("Tutorial/ArrowRight", PaintTutorialArrow(ArrowPoints::Right));
     // The menus: flags, the campaign's two maps and one front-line picture per level.
     lib.Add("Flag/German", PaintFlag(FlagNation::German));
     lib.Add("Flag/British", PaintFlag(FlagNation::British));

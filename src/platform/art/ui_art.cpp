@@ -229,4 +229,25 @@ Image PaintAimArrow() {
     return c.Take();
 }
 
+Image PaintTutorialArrow(ArrowPoints points) {
+    // Drawn pointing down, then turned: a bone face in a dark outline, tinted by its user.
+    Canvas c(21, 27);
+    c.Rect(6, 0, 9, 15, Ink::Outline);
+    c.Rect(8, 1, 5, 14, Ink::Bone);
+    c.Polygon({{0, 12}, {21, 12}, {10.5f, 27}}, Ink::Outline);
+    c.Polygon({{3, 13.5f}, {18, 13.5f}, {10.5f, 24}}, Ink::Bone);
+    Image down = c.Take();
+    if (points == ArrowPoints::Down) return down;
+    Image turned(down.height, down.width);
+    for (int y = 0; y < down.height; ++y) {
+        for (int x = 0; x < down.width; ++x) {
+            // Down becomes right (x from y) or left (mirrored).
+            const int tx = points == ArrowPoints::Right ? y : down.height - 1 - y;
+            turned.pixels[static_cast<std::size_t>(x) * turned.width + tx] =
+                down.pixels[static_cast<std::size_t>(y) * down.width + x];
+        }
+    }
+    return turned;
+}
+
 }  // namespace platform

@@ -29,6 +29,9 @@ Image PaintPauseIcon();
 // when unturned).
 Image PaintAimMark();
 Image PaintAimArrow();
+// The tutorial's bobbing arrows.
+enum class ArrowPoints { Down, Left, Right };
+Image PaintTutorialArrow(ArrowPoints points);
 // The padlock shown over a trench the player holds.
 Image PaintLock(bool closed);
 
