@@ -75,8 +75,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   echo "level 1 won in $(field | cut -d" " -f1) s of battle ($SECONDS s real, try $try)"
   grep "\"type\":\"gameOver\"" "$trace" | tail -n 1 | grep -q "\"screen\":\"win\"" || fail "no victory screen"
   sleep 1; shot
-  # The end screen leads back to the map, which shows the next level.
-  press Menu 760 530
+  # The end screen leads back to the map, which shows the next level (Menu in the middle, Next
+  # level on its right).
+  press Menu 640 530
   scene "Campaign Map"; shot
   expect CurrentLevelID 2
   quit
