@@ -75,8 +75,9 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   echo "level 1 won in $(field | cut -d" " -f1) s of battle ($SECONDS s real, try $try)"
   grep "\"type\":\"gameOver\"" "$trace" | tail -n 1 | grep -q "\"screen\":\"win\"" || fail "no victory screen"
   sleep 1; shot
-  # The end screen leads back to the map, which shows the next level.
-  press Menu 760 530
+  # The end screen leads back to the map, which shows the next level (Menu in the middle, Next
+  # level on its right).
+  press Menu 640 530
   scene "Campaign Map"; shot
   expect CurrentLevelID 2
   quit
@@ -103,9 +104,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   scene "Campaign Upgrades"
   expect NewPointMessage 0
   press Helmet 180 210
+  # The screen asks first: what it does, what it costs.
+  press UpgradeYes 530 470
   shot
-  # No point left: the officers open but buy nothing.
+  # No point left: the officers open, but their panel cannot buy.
   press Officer 410 210
+  press UpgradeYes 530 470 refused
+  press UpgradeNo 750 470
   press BackButton 640 660
   scene "Campaign Map"
   expect UpgradePoints 0; expect Helmet 1; expect Officer 0

@@ -29,6 +29,7 @@
 #include "game/command/ability_overlay.h"
 #include "game/command/battle_buttons.h"
 #include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
@@ -206,6 +207,13 @@ void RunAction(engine::Scene& scene, const ScenarioAction& a) {
         case Kind::Resume:
             if (PauseShown(scene)) game::PressBattleButton(scene, "Resume");
             return;
+        case Kind::Speed: {
+            // The button switches between the two speeds: pressed only when the other is asked.
+            game::GameSpeed* speed = game::FindGameSpeed(scene);
+            if (!speed || speed->Factor() != static_cast<float>(a.factor))
+                game::PressBattleButton(scene, game::kSpeedButtonName);
+            return;
+        }
     }
 }
 
@@ -299,6 +307,7 @@ void BuildScreen(engine::Scene& scene, const Scenario& s, const ScenarioHooks& h
     options.raining = s.rain;
     options.restart = hooks.restart;
     options.leave = hooks.leave;
+    if (s.campaignLevel) options.next = hooks.next;
     game::BattleScreen screen = game::BuildBattleScreen(scene, field, options);
     if (!startup) return;
     // The level's weather: the startup shows its rain object when the battle is rainy; it falls

@@ -22,6 +22,8 @@ struct ScenarioHooks {
     std::function<void()> leave;
     // Told of the battle each time its scene is built (a first start, a restart).
     std::function<void(const Scenario&)> started;
+    // The campaign's next level (the one the won battle stored), from its victory screen.
+    std::function<void()> next;
 };
 
 // Builds the scenario's battle into a scene: the field, trenches, units, the battle screen, the

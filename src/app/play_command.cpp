@@ -35,9 +35,12 @@
 #include "game/battle/trench_lock.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/battle_buttons.h"
+#include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
+#include "game/effects/refused_press.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
@@ -51,6 +54,7 @@
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
 #include "platform/ui_view.h"
+#include "scenes/battle_keys.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
 
@@ -234,6 +238,15 @@ int PlayCommand(const PlayOptions& options) {
                 game::TransitionTo(*shown,
                                    campaign ? game::kCampaignMapScene : game::kMainMenuScene);
             };
+            // The won level has stored the next one: the campaign's scene plays it, through the
+            // sliding panel as the map's continue does. (A battle played by its number or from a
+            // file is that battle alone: its victory offers no next level.)
+            if (menus) {
+                hooks.next = [&runtime] {
+                    if (engine::Scene* shown = runtime.ActiveScene())
+                        game::TransitionTo(*shown, game::kCampaignScene);
+                };
+            }
             const std::string sceneName =
                 menus ? std::string(game::kMainMenuScene) : ScenarioSceneName(battle);
             if (menus) {
@@ -324,6 +337,10 @@ int PlayCommand(const PlayOptions& options) {
                 engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
                 if (!window.PumpEvents(engine::Time::RealTime())) running = false;
                 if (scene && window.EscapePressed()) player.TogglePause(*scene);
+                if (scene) {
+                    for (const std::string& key : window.KeysPressed())
+                        player.PressKey(*scene, key);
+                }
                 if (scene && engine::Input::Tapped()) {
                     // The screen's controls take a click first; the rest are the player's taps
                     // (read by the battle screen's touch orders, or here when there is none).

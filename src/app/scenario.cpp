@@ -582,6 +582,20 @@ void ReadStrafe(Reader& r, const json& a, const std::string& where, const Scenar
     ReadPoint(r, a, "to", where, action.toX, action.toY);
 }
 
+// The speed button has two settings; any other factor is refused, not rounded to one of them.
+void ReadSpeed(Reader& r, const json& a, const std::string& where, const Scenario&,
+               ScenarioAction& action) {
+    r.Require(a, "factor", where);
+    const json* v = r.Find(a, "factor");
+    if (!v) return;
+    if (!v->is_number() || (v->get<double>() != 1 && v->get<double>() != 2)) {
+        r.Fail(Reader::Field("factor", where) +
+               " must be 1 (normal speed) or 2 (double speed), not " + v->dump());
+        return;
+    }
+    action.factor = static_cast<int>(v->get<double>());
+}
+
 void ReadNothing(Reader&, const json&, const std::string&, const Scenario&, ScenarioAction&) {}
 
 struct ActionKind {
@@ -599,6 +613,7 @@ const ActionKind kActions[] = {
     {"strafe", ScenarioAction::Kind::Strafe, {"from", "to"}, ReadStrafe},
     {"pause", ScenarioAction::Kind::Pause, {}, ReadNothing},
     {"resume", ScenarioAction::Kind::Resume, {}, ReadNothing},
+    {"speed", ScenarioAction::Kind::Speed, {"factor"}, ReadSpeed},
 };
 
 // Game time stands still under the pause menu: nothing can come later until it closes.
@@ -856,6 +871,10 @@ nlohmann::json ScenarioToJson(const Scenario& s) {
                 break;
             case ScenarioAction::Kind::Resume:
                 e["do"] = "resume";
+                break;
+            case ScenarioAction::Kind::Speed:
+                e["do"] = "speed";
+                e["factor"] = a.factor;
                 break;
         }
         actions.push_back(e);

@@ -29,9 +29,10 @@ struct ScenarioUnit {
 // when the battle screen is there), "lock" toggles a trench's lock as its lock icon's press does,
 // "press" presses a battle-screen button by name, "artillery" aims and confirms a strike at x,
 // "strafe" lays the attack line from one point to another and launches it, "pause" and "resume"
-// open and close the pause menu.
+// open and close the pause menu, "speed" sets the battle's clock to normal (factor 1) or double
+// (factor 2) speed as the speed button does.
 struct ScenarioAction {
-    enum class Kind { Tap, Lock, Press, Artillery, Strafe, Pause, Resume };
+    enum class Kind { Tap, Lock, Press, Artillery, Strafe, Pause, Resume, Speed };
     double at = 0;
     // The battle's frame after which it runs (1 is the first), when given: a recorded battle
     // names it, since game time stands still while paused and the frames under the pause menu
@@ -44,6 +45,7 @@ struct ScenarioAction {
     std::string button;
     float toX = 0;
     float toY = 0;
+    int factor = 1;
 };
 
 // A freeplay battle's choices, as the option pages store them.

@@ -6,13 +6,18 @@
 #include <string>
 
 #include "engine/input.h"
+#include "game/battle/game_variables.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/battle_buttons.h"
+#include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
+#include "game/effects/refused_press.h"
 #include "game/menus/visual_options.h"
+#include "scenes/battle_keys.h"
 
 namespace app {
 namespace {
@@ -85,6 +90,20 @@ void WindowPlayer::TogglePause(engine::Scene& scene) {
     if (auto* button = b ? b->GetComponent<engine::UiButton>() : nullptr) Press(scene, *button);
 }
 
+void WindowPlayer::PressKey(engine::Scene& scene, const std::string& key) {
+    const std::string name = game::BattleButtonForKey(scene, key);
+    engine::GameObject* o = name.empty() ? nullptr : scene.Find(name);
+    auto* button = o ? o->GetComponent<engine::UiButton>() : nullptr;
+    if (!button) return;
+    // A key on a recharging button is refused as a click on it is, saying why.
+    auto* handler = o->GetComponent<game::ButtonHandler>();
+    if (!button->interactable && handler && handler->isLoading && engine::Time::Speed() > 0 &&
+        !game::GameVariables::isGameOver) {
+        if (auto* refused = scene.FindComponent<game::RefusedPress>()) refused->Refuse(*handler);
+    }
+    Press(scene, *button);
+}
+
 bool WindowPlayer::Aiming(engine::Scene& scene) const {
     game::PlaneTouchLine* line = Line(scene);
     return line && line->isCheckingTouch;
@@ -117,6 +136,10 @@ void WindowPlayer::Press(engine::Scene& scene, engine::UiButton& button) {
     } else if (name.rfind("Create", 0) == 0 || name == "SwitchAI" || name == "SwitchWeather") {
         a.kind = ScenarioAction::Kind::Press;
         a.button = name;
+    } else if (name == game::kSpeedButtonName) {
+        a.kind = ScenarioAction::Kind::Speed;
+        const game::GameSpeed* speed = game::FindGameSpeed(scene);
+        a.factor = speed && speed->Factor() > game::GameSpeed::kNormal ? 2 : 1;
     } else if (strafe) {
         a = *strafe;
     } else {

@@ -4,6 +4,7 @@
 // actions), recorded and traced. A click that a control takes never reaches the field.
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "app/battle_recorder.h"
 #include "app/scenario.h"
@@ -36,6 +37,8 @@ class WindowPlayer {
     // After the frame's step: the field orders of its touches, unless a control took the
     // frame's click.
     void AfterStep(engine::Scene& scene);
+    // A key of the battle screen presses its button as a click on it does.
+    void PressKey(engine::Scene& scene, const std::string& key);
     // Escape opens the pause menu, and closes it.
     void TogglePause(engine::Scene& scene);
     bool Aiming(engine::Scene& scene) const;

@@ -143,6 +143,7 @@ void GameWindow::OutputSize(int& w, int& h) const {
 bool GameWindow::PumpEvents(double realTime) {
     engine::Input::BeginFrame(realTime);
     escapePressed = false;
+    keysPressed.clear();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -151,6 +152,7 @@ bool GameWindow::PumpEvents(double realTime) {
             if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_ESCAPE) escapePressed = true;
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) running = false;
+            if (!(e.key.keysym.mod & KMOD_CTRL)) keysPressed.push_back(KeyName(e.key.keysym.sym));
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
             !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {

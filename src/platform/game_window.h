@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
 
@@ -39,6 +40,8 @@ class GameWindow {
     bool PumpEvents(double realTime);
     // Escape went down in the last PumpEvents (the battle's pause menu).
     bool EscapePressed() const { return escapePressed; }
+    // Keys that went down in the last PumpEvents, by name ("1", "Q"), without Ctrl and repeats.
+    const std::vector<std::string>& KeysPressed() const { return keysPressed; }
     void ToggleFullscreen();
     // Fills the screen or goes back to the window, and stores the choice ("Fullscreen").
     void SetFullscreen(bool on);
@@ -51,6 +54,7 @@ class GameWindow {
     SDL_Renderer* renderer = nullptr;
     bool ownsVideo = false;
     bool escapePressed = false;
+    std::vector<std::string> keysPressed;
 };
 
 }  // namespace platform

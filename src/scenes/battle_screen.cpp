@@ -12,6 +12,7 @@
 #include "game/battle/game_variables.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
@@ -21,6 +22,7 @@
 #include "game/effects/strike_aim.h"
 #include "game/sound/audio.h"
 #include "scenes/ability_templates.h"
+#include "scenes/battle_keys.h"
 #include "scenes/end_screens.h"
 #include "scenes/tank_template.h"
 #include "scenes/unit_templates.h"
@@ -39,6 +41,11 @@ constexpr float kButtonSize = 84;
 constexpr float kButtonGap = 8;
 constexpr float kButtonCentreY = -50;  // from the bottom edge
 constexpr float kEdgeMargin = 14;
+// The pause button in the top right corner, and the speed button just left of it.
+constexpr float kCornerButtonSize = 64;
+constexpr float kCornerButtonGap = 8;
+// The key labels are pale gold: read as a hint, never as the button's count.
+constexpr engine::Color kKeyLabelColour{1, 0.92f, 0.62f, 1};
 // The order mark goes over the soldiers and the trench fronts; gold reads over mud and uniforms.
 constexpr int kOrderMarkOrder = 30;
 constexpr engine::Color kOrderMarkColour{1, 0.86f, 0.4f, 1};
@@ -148,6 +155,8 @@ ButtonHandler& AddBattleButton(engine::Scene& scene, engine::GameObject& hud,
     if (v.count > 1) {
         AddText(scene, o, "Count", "x" + std::to_string(v.count), {1, 0}, {-16, 14}, {30, 20}, 16);
     }
+    // The button's key, in the corner the count leaves free (LabelBattleKeys writes it).
+    AddText(scene, o, "Key", "", {0, 0}, {14, 14}, {24, 22}, 19).color = kKeyLabelColour;
 
     auto& h = o.AddComponent<ButtonHandler>();
     h.imageButtonOn = lit.HandleAs<engine::UiImage>();
@@ -183,6 +192,23 @@ engine::UiButton& AddMenuButton(engine::Scene& scene, engine::GameObject& panel,
 
 const char* OnOff(bool on) {
     return on ? "On" : "Off";
+}
+
+// The 2x button left of the pause button; the pause menu shuts it with the battle's buttons.
+engine::UiButton& AddSpeedButton(engine::Scene& scene, engine::GameObject& hud,
+                                 engine::GameObject* audio) {
+    engine::GameObject& o = scene.CreateObject(kSpeedButtonName, &hud);
+    o.AddComponent<engine::RectTransform>(
+         engine::Vec2{1, 0}, engine::Vec2{-44 - kCornerButtonSize - kCornerButtonGap, 44},
+         engine::Vec2{kCornerButtonSize, kCornerButtonSize})
+        .toWindowEdges = true;
+    auto& face = o.AddComponent<engine::UiImage>("UI/Button");
+    engine::UiText& label = AddText(scene, o, "Label", "2x", {0.5f, 0.5f}, {0, 0}, {60, 40}, 28);
+    auto& speed = o.AddComponent<GameSpeed>();
+    speed.face = face.HandleAs<engine::UiImage>();
+    speed.label = label.HandleAs<engine::UiText>();
+    GameSpeed* s = &speed;
+    return o.AddComponent<engine::UiButton>(WithClick(audio, [s] { s->Switch(); }));
 }
 
 // Copies the field's edges into the scrolling components whenever they change.
@@ -279,6 +305,7 @@ void ShowBattleButtons(engine::Scene& scene, const std::vector<std::string>& sho
             right -= kButtonSize + kButtonGap;
         }
     }
+    LabelBattleKeys(scene);
 }
 
 BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
@@ -291,7 +318,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
         for (engine::Canvas* c :
              {gv->winMenu.Get(), gv->looseMenu.Get(), gv->campaignWinMenu.Get()})
             if (c) scene.Destroy(c->Owner());
-        BuildEndScreens(scene, *gv, {options.restart, options.leave});
+        BuildEndScreens(scene, *gv, {options.restart, options.leave, options.next});
     }
 
     // Camera scrolling on the world object.
@@ -445,6 +472,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
         pause.buttons.push_back(
             b->Owner().GetComponent<engine::UiButton>()->HandleAs<engine::UiButton>());
     }
+    pause.buttons.push_back(AddSpeedButton(scene, hud, audio).HandleAs<engine::UiButton>());
     pause.rain = {rain.GetHandle()};
     pause.waterDroplets = {droplets.GetHandle()};
     pause.restart = options.restart;

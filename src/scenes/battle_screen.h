@@ -44,6 +44,8 @@ struct BattleScreenOptions {
     bool raining = false;
     std::function<void()> restart;
     std::function<void()> leave;
+    // A campaign battle's way on to the next level, offered on the victory screen.
+    std::function<void()> next;
 };
 
 struct BattleScreen {

@@ -41,7 +41,7 @@ struct Screen {
 };
 
 Screen BuildScreen(engine::Scene& scene, const std::string& name, const std::string& title,
-                   const EndScreenActions& actions) {
+                   const EndScreenActions& actions, bool offersNext = false) {
     engine::GameObject& root = scene.CreateObject(name);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortOrder = kEndScreenSortOrder;
@@ -60,8 +60,15 @@ Screen BuildScreen(engine::Scene& scene, const std::string& name, const std::str
                                               engine::Vec2{520, 80});
     chart.AddComponent<engine::UiImage>().color = {0.06f, 0.05f, 0.04f, 0.9f};
     chart.AddComponent<StrengthChart>();
-    AddButton(scene, panel, "Restart", "Restart", -120, actions.restart);
-    AddButton(scene, panel, "Menu", "Menu", 120, actions.leave);
+    if (offersNext && actions.next) {
+        // Three buttons fill the panel's width; the way on stands where the eye ends, right.
+        AddButton(scene, panel, "Restart", "Restart", -210, actions.restart);
+        AddButton(scene, panel, "Menu", "Menu", 0, actions.leave);
+        AddButton(scene, panel, kNextLevelButton, "Next level", 210, actions.next);
+    } else {
+        AddButton(scene, panel, "Restart", "Restart", -120, actions.restart);
+        AddButton(scene, panel, "Menu", "Menu", 120, actions.leave);
+    }
     canvas.Hide();
     return {&canvas, &created, &dead};
 }
@@ -70,7 +77,7 @@ Screen BuildScreen(engine::Scene& scene, const std::string& name, const std::str
 
 EndScreens BuildEndScreens(engine::Scene& scene, GameVariables& gv,
                            const EndScreenActions& actions) {
-    const Screen win = BuildScreen(scene, "WinMenu", "Victory!", actions);
+    const Screen win = BuildScreen(scene, "WinMenu", "Victory!", actions, true);
     const Screen loose = BuildScreen(scene, "LooseMenu", "Defeat", actions);
     const Screen campaign = BuildScreen(scene, "CampaignWinMenu", "The war is won!", actions);
     gv.winMenu = win.canvas->HandleAs<engine::Canvas>();

@@ -12,11 +12,15 @@ namespace game {
 class GameVariables;
 
 // What the end screens' buttons do: play the battle again, leave to the menu. Unset buttons stay
-// greyed.
+// greyed. With `next` set (a campaign battle) the victory screen also offers the next level; the
+// last level's win shows the campaign-won screen instead, which has no next.
 struct EndScreenActions {
     std::function<void()> restart;
     std::function<void()> leave;
+    std::function<void()> next;
 };
+
+inline constexpr const char* kNextLevelButton = "NextLevel";
 
 struct EndScreens {
     engine::Canvas* win = nullptr;

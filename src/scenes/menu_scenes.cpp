@@ -21,6 +21,7 @@
 #include "game/menus/scene_transitions.h"
 #include "game/menus/sound_options.h"
 #include "game/menus/statistics.h"
+#include "game/menus/upgrade_confirm.h"
 #include "game/menus/visual_options.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/set_audio.h"
@@ -368,11 +369,12 @@ GameObject& NoticeLayer(engine::Scene& s, const std::string& name, Vec2 size, in
 
 // A notice layer with a text, an optional picture and an OK button that hides it.
 engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::string& text,
-                       engine::UiImage** picture = nullptr) {
+                       engine::UiImage** picture = nullptr, engine::UiText** textOut = nullptr) {
     Ui ui{s};
     GameObject& panel = NoticeLayer(s, name, {620, 340}, kNoticeLayer);
     auto* canvas = panel.Parent()->GetComponent<engine::Canvas>();
-    ui.Text(panel, "Text", text, {0, -100}, 30, {560, 90});
+    engine::UiText& t = ui.Text(panel, "Text", text, {0, -100}, 30, {560, 90});
+    if (textOut) *textOut = &t;
     if (picture) *picture = &ui.Picture(panel, "Picture", "", {0, 10}, {110, 110});
     ui.Button(panel, "OK", "OK", {0, 120}, [canvas] { canvas->Hide(); }, {180, 56});
     return *canvas;
@@ -617,10 +619,13 @@ void BuildCampaignMap(engine::Scene& s) {
     auto& point = s.CreateObject("NewUpgradePoint").AddComponent<NewUpgradePoint>();
     point.canvas = Notice(s, "NewPointCanvas", "A new upgrade point!").HandleAs<engine::Canvas>();
     engine::UiImage* picture = nullptr;
-    engine::Canvas& unit = Notice(s, "NewUnitCanvas", "New for your army:", &picture);
+    engine::UiText* unitText = nullptr;
+    engine::Canvas& unit =
+        Notice(s, "NewUnitCanvas", NewUnitOrAbility::kHeading, &picture, &unitText);
     auto& arrival = s.CreateObject("NewUnitOrAbility").AddComponent<NewUnitOrAbility>();
     arrival.canvas = unit.HandleAs<engine::Canvas>();
     arrival.specialImage = picture->HandleAs<engine::UiImage>();
+    arrival.specialText = unitText->HandleAs<engine::UiText>();
     const std::array<const char*, 6> arrivals = {"Icon/German/Grenadier", "Icon/German/Assault",
                                                  "Icon/German/Mortar",    "Icon/ArtilleryStrike",
                                                  "Icon/StrafingRun",      "Icon/German/Tank"};
@@ -645,7 +650,23 @@ void BuildUpgrades(engine::Scene& s) {
     GameObject& layer = Screen(s, "Upgrades");
     Ui ui{s};
     auto& tree = s.CreateObject("MenuUpgradeHandler").AddComponent<MenuUpgradeHandler>();
-    MenuUpgradeHandler* t = &tree;
+    // The panel that asks before a point is spent, over the tree.
+    GameObject& askPanel = NoticeLayer(s, "UpgradeConfirmCanvas", {700, 340}, kNoticeLayer);
+    auto& confirm = askPanel.Parent()->AddComponent<UpgradeConfirm>();
+    confirm.canvas = askPanel.Parent()->GetComponent<engine::Canvas>()->HandleAs<engine::Canvas>();
+    confirm.tree = tree.HandleAs<MenuUpgradeHandler>();
+    confirm.title =
+        ui.Text(askPanel, "UpgradeTitle", "", {0, -120}, 34, {640, 50}).HandleAs<engine::UiText>();
+    confirm.title->color = kGold;
+    confirm.effect =
+        ui.Text(askPanel, "UpgradeEffect", "", {0, -45}, 24, {640, 80}).HandleAs<engine::UiText>();
+    confirm.question =
+        ui.Text(askPanel, "UpgradeQuestion", "", {0, 30}, 26, {640, 60}).HandleAs<engine::UiText>();
+    UpgradeConfirm* c = &confirm;
+    confirm.yes =
+        ui.Button(askPanel, "UpgradeYes", "Yes", {-110, 110}, [c] { c->Answer(true); }, {180, 56})
+            .HandleAs<engine::UiButton>();
+    ui.Button(askPanel, "UpgradeNo", "No", {110, 110}, [c] { c->Answer(false); }, {180, 56});
     const std::array<UpgradeLabel, 11> labels = {{{"Helmet", "Helmets"},
                                                   {"Officer", "Officers"},
                                                   {"Target", "Targeting"},
@@ -670,7 +691,8 @@ void BuildUpgrades(engine::Scene& s) {
         button.picture = "UI/Button";
         button.interactable = first;
         const std::string key = labels[i].key;
-        button.onClick = [t, key] { t->UpgadeButtonPressed(key); };
+        const std::string label = labels[i].label;
+        button.onClick = [c, key, label] { c->Ask(key, label); };
         ui.Picture(b, "Bought", "UI/Button", {0, 0}, size).color = {kGold.r, kGold.g, kGold.b, 0};
         ui.Text(b, "Label", labels[i].label, {0, 0}, 22, size);
         tree.upgradeButtons[i] = b.GetHandle();

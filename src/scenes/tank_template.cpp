@@ -12,12 +12,16 @@
 #include "game/battle/tank_collider.h"
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/volume_layers.h"
+#include "game/effects/tank_health_bar.h"
 #include "game/sound/audio.h"
 #include "scenes/soldier_animation.h"
 #include "scenes/weapon_templates.h"
 
 namespace game {
 namespace {
+
+// Over the soldiers and effects around the tank, under the screen's own marks.
+constexpr int kHealthBarOrder = 25;
 
 using engine::Condition;
 
@@ -97,6 +101,17 @@ Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engin
     engineObject.AddComponent<engine::AudioPlayer>();
     auto& engineSound = engineObject.AddComponent<TankEngineSound>();
 
+    // The health bar: a dark back and the fill drawn over it, hidden until the first hit.
+    auto& barBack = o.AddComponent<engine::LineRenderer>();
+    auto& barFill = o.AddComponent<engine::LineRenderer>();
+    barBack.color = TankHealthBar::kBackColour;
+    barBack.width = TankHealthBar::kThickness + 0.06f;
+    barBack.order = kHealthBarOrder;
+    barFill.width = TankHealthBar::kThickness;
+    barFill.order = kHealthBarOrder + 1;
+    barBack.SetEnabled(false);
+    barFill.SetEnabled(false);
+
     Tank& t = o.AddComponent<Tank>();
     t.health = kTankTemplate.health;
     t.movementSpeed = kTankTemplate.movementSpeed;
@@ -109,6 +124,10 @@ Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engin
     t.tankRange = range.HandleAs<engine::BoxVolume>();
     t.tankCollider = hullBox.HandleAs<engine::BoxVolume>();
     t.spriteRenderer = sprite.HandleAs<engine::SpriteRenderer>();
+    auto& bar = o.AddComponent<TankHealthBar>();
+    bar.tank = t.HandleAs<Tank>();
+    bar.back = barBack.HandleAs<engine::LineRenderer>();
+    bar.fill = barFill.HandleAs<engine::LineRenderer>();
     t.sprite = t.spriteRenderer;
     t.germanController = TankController(FreePlaySide::Germans);
     t.britishController = TankController(FreePlaySide::British);

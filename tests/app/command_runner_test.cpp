@@ -132,3 +132,77 @@ TEST(CommandRunnerTest, AbilitiesReportWhereAndHowMany) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+using runner_test::OfType;
+using runner_test::Parse;
+using runner_test::RunScenario;
+
+// The speed button runs the clock twice as fast: a battle's frames say how fast it ran.
+TEST(CommandRunnerTest, TheSpeedActionDoublesTheClockThroughThePauseUntilSetBack) {
+    struct Case {
+        const char* actions;
+        long long frames;  // for 10 game seconds
+    };
+    for (const Case& c : {
+             // At normal speed, one frame a sixtieth of a game second.
+             Case{"[]", 600},
+             // 1 s at normal speed, then 9 at double: 60 + 270 frames.
+             Case{R"([{"at": 1, "do": "speed", "factor": 2}])", 330},
+             // The pause menu gives the fast clock back when it closes.
+             Case{R"([{"at": 1, "do": "speed", "factor": 2}, {"at": 2, "do": "pause"},
+                      {"at": 2, "do": "resume"}])",
+                  330},
+             // Set back at 5: 60 + 120 + 300.
+             Case{R"([{"at": 1, "do": "speed", "factor": 2}, {"at": 5, "do": "speed",
+                      "factor": 1}])",
+                  480},
+             // Asking twice for the speed it has changes nothing.
+             Case{R"([{"at": 1, "do": "speed", "factor": 2}, {"at": 3, "do": "speed",
+                      "factor": 2}, {"at": 4, "do": "speed", "factor": 1}, {"at": 4.5,
+                      "do": "speed", "factor": 1}])",
+                  510},
+         }) {
+        std::vector<nlohmann::json> events;
+        const nlohmann::json report = RunScenario(
+            Parse(std::string(R"({"seed": 3, "until": 10, "screen": true, "actions": )") +
+                  c.actions + "}"),
+            &events);
+        EXPECT_EQ(report["frames"], c.frames) << c.actions;
+        EXPECT_NEAR(report["time"].get<double>(), 10, 0.05) << c.actions;
+        for (const nlohmann::json& p : OfType(events, "press")) {
+            if (p["button"] == "SpeedButton") {
+                EXPECT_TRUE(p["accepted"]) << c.actions;
+            }
+        }
+    }
+}
+
+TEST(CommandScenarioTest, TheSpeedActionNamesOneOfTheButtonsTwoFactors) {
+    for (const char* factor : {"3", "0", "1.5", "-2", "\"2\"", "null"}) {
+        ScenarioError error;
+        const std::string text =
+            std::string(R"({"actions": [{"at": 1, "do": "speed", "factor": )") + factor + "}]}";
+        EXPECT_FALSE(ParseScenario(text, error).has_value()) << text;
+        EXPECT_NE(error.message.find("\"factor\" in action 0 must be 1 (normal speed) or 2"),
+                  std::string::npos)
+            << error.message;
+    }
+    ScenarioError error;
+    EXPECT_FALSE(ParseScenario(R"({"actions": [{"at": 1, "do": "speed"}]})", error));
+    EXPECT_NE(error.message.find("\"factor\""), std::string::npos) << error.message;
+    // A recorded speed reads back as written.
+    const Scenario s = Parse(R"({"actions": [{"at": 1, "do": "speed", "factor": 2},
+                                             {"at": 4, "do": "speed", "factor": 1.0}]})");
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].factor, 2);
+    EXPECT_EQ(s.actions[1].factor, 1);
+    const auto again = ParseScenario(ScenarioToJson(s).dump(), error);
+    ASSERT_TRUE(again.has_value()) << error.message;
+    EXPECT_EQ(ScenarioToJson(*again), ScenarioToJson(s));
+}
+
+}  // namespace
+}  // namespace app

@@ -240,7 +240,7 @@ TEST_F(BattleScreenAnswersTest, APressOnARechargingAbilityIsRefusedVisiblyAndSta
     EXPECT_EQ(refused.LastRefused(), &Handler("AbilityPlaneOn"));
     engine::GameObject* text = refused.text->Owner().GetHandle().Get();
     EXPECT_TRUE(text->ActiveSelf());
-    EXPECT_EQ(refused.text->text, RefusedPress::kRecharging);
+    EXPECT_EQ(refused.text->text, RefusedPress::kAbilityRecharging);
     EXPECT_FLOAT_EQ(engine::Input::MainCamera().position.x, cameraX) << "no pan";
     EXPECT_FALSE(screen.overlay->ActiveSelf()) << "and no aiming";
     Run(RefusedPress::kTextSeconds);

@@ -294,6 +294,9 @@ TEST_F(MenuFlowTest, ThePointAfterLevelTwoIsAnnouncedAndBuysTheHelmet) {
     EXPECT_EQ(Find("Points")->GetComponent<engine::UiText>()->text, "1");
     EXPECT_FALSE(Find("Officer")->GetComponent<engine::UiButton>()->IsPressable());
     Press("Helmet");
+    EXPECT_TRUE(Shown("UpgradeConfirmCanvas")) << "the screen asks first";
+    EXPECT_EQ(store.GetInt(P::Helmet), 0);
+    Press("UpgradeYes");
     EXPECT_EQ(store.GetInt(P::Helmet), 1);
     EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
     EXPECT_TRUE(Find("Officer")->GetComponent<engine::UiButton>()->IsPressable());
@@ -342,6 +345,62 @@ TEST_F(MenuFlowTest, TheGrenadiersArriveInTheCampaignsOwnUniform) {
         engine::GameObject* icon = Find("CreateGrenadierOff")->Children().front();
         EXPECT_EQ(icon->GetComponent<engine::UiImage>()->picture, grenadier);
     }
+}
+
+// The notice of a new special names it beside its picture; a level that brings none shows none.
+TEST_F(MenuFlowTest, TheNewUnitNoticeNamesWhatArrived) {
+    const std::pair<int, const char*> arrivals[] = {{5, "Grenadiers"},    {8, "Assault troops"},
+                                                    {11, "Mortar team"},  {14, "Artillery strike"},
+                                                    {17, "Strafing run"}, {20, "Tanks"}};
+    store.SetInt(P::HasStartedCampaign, 1);
+    for (const auto& [level, name] : arrivals) {
+        store.SetInt(P::CurrentLevelID, level);
+        Open(kCampaignMapScene);
+        EXPECT_TRUE(Shown("NewUnitCanvas")) << level;
+        EXPECT_EQ(runtime.ActiveScene()->FindComponent<NewUnitOrAbility>()->specialText->text,
+                  std::string("New for your army:\n") + name)
+            << level;
+        Answer("NewUnitCanvas");
+    }
+    store.SetInt(P::CurrentLevelID, 6);
+    Open(kCampaignMapScene);
+    EXPECT_FALSE(Shown("NewUnitCanvas"));
+}
+
+// Each upgrade says what it does and what it costs, and only a Yes spends the point.
+TEST_F(MenuFlowTest, AnUpgradeIsBoughtOnlyAfterItsPanelIsAnswered) {
+    store.SetInt(P::HasStartedCampaign, 1);
+    store.SetInt(P::UpgradePoints, 1);
+    Open(kCampaignUpgradesScene);
+    auto text = [this](const char* name) {
+        return Find(name)->GetComponent<engine::UiText>()->text;
+    };
+    Press("Health");
+    ASSERT_TRUE(Shown("UpgradeConfirmCanvas"));
+    EXPECT_EQ(text("UpgradeTitle"), "Field care");
+    EXPECT_EQ(text("UpgradeQuestion"), "Buy Field care for 1 point?");
+    EXPECT_NE(text("UpgradeEffect").find("No change in battle"), std::string::npos)
+        << text("UpgradeEffect");
+    // No: nothing bought, and the tree is pressable again.
+    Press("UpgradeNo");
+    EXPECT_FALSE(Shown("UpgradeConfirmCanvas"));
+    EXPECT_EQ(store.GetInt(P::Health), 0);
+    EXPECT_EQ(store.GetInt(P::UpgradePoints), 1);
+    Press("Health");
+    Press("UpgradeYes");
+    EXPECT_EQ(store.GetInt(P::Health), 1);
+    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
+    EXPECT_EQ(text("Points"), "0");
+    // The drill, the one that reaches the battle, says how; without a point Yes cannot buy it.
+    Press("Soldier");
+    ASSERT_TRUE(Shown("UpgradeConfirmCanvas"));
+    EXPECT_EQ(text("UpgradeEffect"),
+              "In campaign battles every unit button recharges 1 second faster.");
+    EXPECT_NE(text("UpgradeQuestion").find("you have none"), std::string::npos)
+        << text("UpgradeQuestion");
+    EXPECT_FALSE(Find("UpgradeYes")->GetComponent<engine::UiButton>()->IsPressable());
+    Press("UpgradeNo");
+    EXPECT_EQ(store.GetInt(P::Soldier), 0);
 }
 
 TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {

@@ -31,7 +31,7 @@ class EndScreenTest : public ::testing::Test {
                 scene.Destroy(c->Owner());
             }
             // Only "Restart" is wired: "Menu" stays greyed.
-            screens = game::BuildEndScreens(scene, *gv, {[this] { ++restarts; }, nullptr});
+            screens = game::BuildEndScreens(scene, *gv, {[this] { ++restarts; }, nullptr, nullptr});
         });
         runtime.LoadScene("Ui");
         runtime.Step();

@@ -20,6 +20,7 @@
 #include "game/battle/trench.h"
 #include "game/battle/volume_layers.h"
 #include "game/effects/boost_star.h"
+#include "game/effects/hit_flash.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -74,6 +75,7 @@ bool Soldier::Kill(Soldier& victim) {
     victim.SetAnimBool(anim::kIsDead, true);
     victim.StopMovement();
     victim.deleteDetectionCollider();
+    HitFlash::On(victim.Owner());
     return true;
 }
 

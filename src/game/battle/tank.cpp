@@ -17,6 +17,7 @@
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/trench.h"
 #include "game/battle/volume_layers.h"
+#include "game/effects/hit_flash.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -253,6 +254,7 @@ void Tank::Shoot() {
 void Tank::RemoveHealth(float amount) {
     if (invincible) return;
     health -= amount;
+    HitFlash::On(Owner());
     if (BattleRecord::Listening()) {
         BattleRecord::Report("tankDamage",
                              {{"tank", Owner().Name()}, {"amount", amount}, {"health", health}});

@@ -6,13 +6,14 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
 #include "game/command/button_handler.h"
+#include "game/command/game_speed.h"
 
 namespace game {
 namespace {
 
 bool IsBattleAction(const engine::GameObject& o) {
     return o.CompareTag(kCreateButtonTag) || o.CompareTag(kCreateButtonAbilityTag) ||
-           o.Name().rfind("Create", 0) == 0;
+           o.Name().rfind("Create", 0) == 0 || o.Name() == kSpeedButtonName;
 }
 
 std::string WhyRefused(const engine::GameObject& o, const engine::UiButton& b) {

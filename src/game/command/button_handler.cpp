@@ -267,9 +267,12 @@ void ButtonHandler::ShowPauseMenu() {
     if (!canvas) return;
     canvas->SetShown(!canvas->Owner().ActiveSelf());
     const bool shown = canvas->Owner().ActiveSelf();
-    // Closing the menu over an end screen leaves the clock stopped: only a scene change leaves
-    // the end of the battle.
-    if (!isOnline) engine::Time::SetSpeed(shown || GameVariables::isGameOver ? 0.0f : 1.0f);
+    // Closing the menu gives back the speed it found (normal or doubled); over an end screen the
+    // clock stays stopped: only a scene change leaves the end of the battle.
+    if (!isOnline) {
+        if (shown) speedBeforePause = engine::Time::Speed();
+        engine::Time::SetSpeed(shown || GameVariables::isGameOver ? 0.0f : speedBeforePause);
+    }
     if (shown) {
         for (const auto& h : buttons) {
             engine::UiButton* b = h.Get();

@@ -61,6 +61,8 @@ class ButtonHandler : public engine::Component {
     bool isFadingButtonIn = false;
     float alpha = 0;
     bool stopLoading = false;
+    // The clock's speed when the pause menu opened (2 with the speed button on), for its closing.
+    float speedBeforePause = 1;
 
     // Bound operations.
     void CreateGermanToRight();

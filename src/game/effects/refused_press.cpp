@@ -1,5 +1,6 @@
 #include "game/effects/refused_press.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/clock.h"
@@ -26,6 +27,18 @@ void Tint(ButtonHandler& b, engine::Color c) {
     }
 }
 
+// The text stands over the refused button's slot, kept inside the window at the screen's ends.
+void PlaceOver(engine::UiText& text, ButtonHandler& button) {
+    engine::RectTransform* r = text.Owner().GetComponent<engine::RectTransform>();
+    engine::GameObject* slot = button.Owner().Parent();
+    engine::RectTransform* s = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
+    if (!r || !s) return;
+    const float half = r->size.x / 2 + 4;
+    r->anchor = s->anchor;
+    r->position.x =
+        s->anchor.x < 0.5f ? std::max(s->position.x, half) : std::min(s->position.x, -half);
+}
+
 }  // namespace
 
 void RefusedPress::Settle() {
@@ -36,6 +49,12 @@ void RefusedPress::Settle() {
     shakeFor = -1;
 }
 
+const char* RefusedPress::Reason(const ButtonHandler& button) {
+    if (button.stopLoading) return kMortarsFull;
+    if (button.Owner().CompareTag(kCreateButtonAbilityTag)) return kAbilityRecharging;
+    return kRecharging;
+}
+
 void RefusedPress::Refuse(ButtonHandler& button) {
     if (refused.Get() != &button) Settle();
     refused = button.HandleAs<ButtonHandler>();
@@ -44,8 +63,9 @@ void RefusedPress::Refuse(ButtonHandler& button) {
     shakeFor = 0;
     textFor = 0;
     if (engine::UiText* t = text.Get()) {
-        t->text = kRecharging;
+        t->text = Reason(button);
         t->Owner().SetActive(true);
+        PlaceOver(*t, button);
     }
 }
 
@@ -60,15 +80,23 @@ void RefusedPress::Update() {
         const engine::Camera& camera = engine::Input::MainCamera();
         const engine::Vec2 at = engine::ReferenceFit::Of(camera.screenWidth, camera.screenHeight)
                                     .ToReference(first->position);
-        for (const auto& h : buttons) {
-            ButtonHandler* b = h.Get();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            ButtonHandler* b = buttons[i].Get();
             engine::UiButton* button = b ? b->Button() : nullptr;
             engine::RectTransform* r = b ? RectOf(*b) : nullptr;
             if (!button || !r || !button->IsActiveAndEnabled() || button->interactable) continue;
-            if (!b->isLoading || !r->Rect().Contains(at)) continue;
+            // A quick click both presses a ready button and reaches here in the same frame: only
+            // a button that was recharging before this frame refused it.
+            const bool wasLoading = i < loadingBefore.size() && loadingBefore[i];
+            if (!b->isLoading || !wasLoading || !r->Rect().Contains(at)) continue;
             Refuse(*b);
             break;
         }
+    }
+    loadingBefore.resize(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ButtonHandler* b = buttons[i].Get();
+        loadingBefore[i] = b && b->isLoading;
     }
     if (shakeFor >= 0) {
         shakeFor += dt;

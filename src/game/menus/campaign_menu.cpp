@@ -279,7 +279,9 @@ void NewUnitOrAbility::Start() {
     const int level = CampaignLevelToPlay();
     const auto at = std::find(kSpecialArrivalLevels.begin(), kSpecialArrivalLevels.end(), level);
     if (at == kSpecialArrivalLevels.end()) return;
-    if (specialImage) specialImage->picture = buttonsImages[at - kSpecialArrivalLevels.begin()];
+    const auto i = static_cast<std::size_t>(at - kSpecialArrivalLevels.begin());
+    if (specialImage) specialImage->picture = buttonsImages[i];
+    if (specialText) specialText->text = std::string(kHeading) + "\n" + kNames[i];
     if (canvas) canvas->Show();
 }
 

@@ -166,8 +166,14 @@ class SpecialButtonAvailabilityCampaign : public engine::Component {
 
 class NewUnitOrAbility : public engine::Component {
   public:
+    // The notice names what arrived under its heading, so the picture is never a riddle.
+    static constexpr const char* kHeading = "New for your army:";
+    static constexpr std::array<const char*, 6> kNames = {
+        "Grenadiers", "Assault troops", "Mortar team", "Artillery strike", "Strafing run", "Tanks"};
+
     engine::Handle<engine::Canvas> canvas;
     engine::Handle<engine::UiImage> specialImage;
+    engine::Handle<engine::UiText> specialText;
     std::array<std::string, 6> buttonsImages;
     void Start() override;
 };
