@@ -54,6 +54,8 @@ screen_x() {
 scroll_key() {
   if awk -v x="$1" -v c="$(camera)" 'BEGIN { exit !(x < c) }'; then echo Left; else echo Right; fi
 }
+# Whether the trace tells the battle is over (the camera stands still on the end screen).
+battle_over() { [ "$(field | cut -d' ' -f2)" != "-" ]; }
 # Scrolls with the arrow keys until the world x is in view (the camera's moves are traced). On a
 # loaded machine a poll of the trace can take long enough for the camera to run past the point,
 # so it tries again from where the camera stopped, turning back if it overshot; should that keep
@@ -63,6 +65,7 @@ look_at() {
   local key i attempt
   for attempt in 1 2 3 4; do
     [ -n "$(screen_x "$1")" ] && return 0
+    battle_over && return 1
     key=$(scroll_key "$1")
     xdotool keydown --window "$window" "$key"
     local last="" now stalled=0
@@ -81,17 +84,21 @@ look_at() {
   done
   for attempt in $(seq 1 80); do
     [ -n "$(screen_x "$1")" ] && return 0
+    battle_over && return 1
     key=$(scroll_key "$1")
     xdotool keydown --window "$window" "$key"
     sleep 0.1
     xdotool keyup --window "$window" "$key"
     sleep 0.2
   done
-  [ -n "$(screen_x "$1")" ] || fail "the camera never brought x $1 into view"
+  [ -n "$(screen_x "$1")" ] && return 0
+  # A battle that ended while the camera was on its way leaves nothing to click.
+  battle_over && return 1
+  fail "the camera never brought x $1 into view"
 }
 # Clicks the field at a world x and a screen y, and checks the game took it as a tap there.
 tap_at() {
-  look_at "$1"
+  look_at "$1" || return 0
   local sx i; sx=$(screen_x "$1")
   local before; before=$(grep -c "\"tap\"" "$trace" || true)
   xdotool mousemove --window "$window" "$sx" "$2" click 1
