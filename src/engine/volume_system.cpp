@@ -10,6 +10,10 @@ namespace engine {
 
 namespace {
 
+// Loops over volumes in x order ask for the slot this many volumes ahead (their ids, and so
+// their slots, lie in creation order).
+constexpr std::size_t kSlotAhead = 8;
+
 // Below this many keys a comparison sort is quicker than counting passes.
 constexpr std::size_t kRadixFrom = 512;
 
@@ -429,6 +433,7 @@ void VolumeSystem::FindReachChanges() {
     const auto& reaches = in.Reaches();
     in.SumAll(sums);
     for (std::size_t rank = 0; rank < reaches.size(); ++rank) {
+        if (rank + kSlotAhead < reaches.size()) FetchSlot(reaches[rank + kSlotAhead].id);
         const int id = reaches[rank].id;
         Slot& slot = *FindSlot(id);
         const ReachSum had = slot.inside;
@@ -532,12 +537,14 @@ void VolumeSystem::Step() {
     ReachIndex& in = *index[now];
     in.Build(scratch, reachScratch);
     for (std::size_t i = 0; i < scratch.size(); ++i) {
+        if (i + kSlotAhead < scratch.size()) FetchSlot(scratch[i + kSlotAhead].id);
         Slot& slot = slots[static_cast<std::size_t>(scratch[i].id - firstId)];
         slot.seenPass[now] = pass;
         slot.place[now] = in.PlacesOfEntries()[i];
         slot.reachRank[now] = -1;
     }
     for (std::size_t rank = 0; rank < in.Reaches().size(); ++rank) {
+        if (rank + kSlotAhead < in.Reaches().size()) FetchSlot(in.Reaches()[rank + kSlotAhead].id);
         Slot& slot = slots[static_cast<std::size_t>(in.Reaches()[rank].id - firstId)];
         slot.seenPass[now] = pass;
         slot.place[now] = {};
