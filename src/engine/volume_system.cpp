@@ -305,6 +305,7 @@ void VolumeSystem::DeliverReach(const ReachEvent& event, bool begin) {
                 it->heard = true;
             } else {
                 gone.push_back({event.other, true});
+                slot->anyGone = true;
             }
         }
         other = VolumeOf(event.other);
@@ -549,7 +550,10 @@ void VolumeSystem::Step() {
         slot.seenPass[now] = pass;
         slot.place[now] = {};
         slot.reachRank[now] = static_cast<int>(rank);
-        if (slot.lists) slot.lists->gone.clear();
+        if (slot.anyGone) {
+            slot.lists->gone.clear();
+            slot.anyGone = false;
+        }
     }
     // What left before this pass is not in its snapshot.
     goneSeen = leftBefore;
@@ -669,8 +673,10 @@ void VolumeSystem::CatchUpGone() {
         const ReachPlace place = slot->place[now];
         in.ForEachReachAround(place, [&](std::size_t rank) {
             if (!in.Inside(rank, place)) return;
-            if (Slot* reach = FindSlot(in.Reaches()[rank].id))
+            if (Slot* reach = FindSlot(in.Reaches()[rank].id)) {
                 ListsOf(*reach).gone.push_back({id, false});
+                reach->anyGone = true;
+            }
         });
     }
 }
@@ -680,7 +686,7 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
     int count = 0;
     skip.clear();
     CatchUpGone();
-    if (!reach.lists) return 0;
+    if (!reach.anyGone) return 0;
     for (const Gone& g : reach.lists->gone) {
         const int id = g.id;
         const Slot* slot = FindSlot(id);

@@ -111,6 +111,7 @@ class VolumeSystem {
         bool used = false;     // the id was handed out and its slot not yet freed
         bool flushed = false;  // left, and its reach volumes have heard it (FlushRemoved)
         bool departing = false;
+        bool anyGone = false;  // its lists hold gone volumes (asked before reading them)
         // Its place in the snapshots of the last two passes, by the pass's parity.
         int seenPass[2] = {0, 0};
         int reachRank[2] = {-1, -1};  // a reach volume's rank in that pass's index
