@@ -401,3 +401,82 @@ TEST_F(NetworkManagerTest, StoppingTheHostStopsTheClientToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkManagerTest, AVariableChangeThatDoesNotDecodeChangesNothing) {
+    Connect();
+    Probe* board = client->ProbeOf(1);
+    engine::LogCapture log;
+    struct Case {
+        const char* what;
+        uint64_t mask;
+        std::function<void(net::Writer&)> values;
+    };
+    const std::vector<Case> cases = {
+        {"the second value cut short", 0b011,
+         [](net::Writer& w) {
+             w.I32(5);
+             w.U16(10);  // a string of ten bytes, none there
+         }},
+        {"a bool that is not one", 0b101,
+         [](net::Writer& w) {
+             w.I32(5);
+             w.U8(7);
+         }},
+        {"a variable the component does not have", 0b1001, [](net::Writer& w) { w.I32(5); }},
+        {"bytes left over", 0b001,
+         [](net::Writer& w) {
+             w.I32(5);
+             w.U8(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net::Writer w;
+        w.U32(1);
+        w.U8(0);
+        w.U64(c.mask);
+        c.values(w);
+        std::vector<uint8_t> batch;
+        net::AppendMessage(batch, net::MessageType::Vars, w.Data());
+        client->manager.HandleDatagram(1, net::Channel::Reliable, batch);
+        EXPECT_EQ(board->first.Get(), 0) << "no value of a bad change is applied";
+        EXPECT_TRUE(board->changes.empty());
+    }
+    EXPECT_EQ(client->manager.Stats().messagesDropped, cases.size());
+}
+
+TEST_F(NetworkManagerTest, LostSnapshotsStillLeaveTheClientWhereTheHostIs) {
+    Connect();
+    network.SetConditions({0.25, 0.03, 0.02, 0.05, 0.1});
+    std::vector<engine::GameObject*> units;
+    for (int i = 0; i < 10; ++i) {
+        engine::GameObject* u = host->manager.Instantiate("Unit", {float(i), -12, -12});
+        ASSERT_TRUE(host->manager.Spawn(*u));
+        units.push_back(u);
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto* u : units) {
+            if (!client->manager.Find(u->GetComponent<net::NetworkIdentity>()->Id())) return false;
+        }
+        return true;
+    }));
+    // Each walks for a different time, then stands: the last move of each must get through.
+    for (int frame = 0; frame < 180; ++frame) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (frame < int(10 + 17 * i)) units[i]->Translate({0.013f, 0.002f, 0.002f});
+        }
+        Frame();
+    }
+    for (int i = 0; i < 120; ++i) Frame();
+    for (auto* u : units) {
+        const engine::Vec3 shown =
+            client->manager.Find(u->GetComponent<net::NetworkIdentity>()->Id())->Owner().Position();
+        EXPECT_NEAR(shown.x, u->Position().x, 1.0f / 128);
+        EXPECT_NEAR(shown.y, u->Position().y, 1.0f / 128);
+        EXPECT_NEAR(shown.z, u->Position().z, 1.0f / 128);
+    }
+}
+
+}  // namespace
