@@ -1039,8 +1039,12 @@ void NetworkManager::StopHost() {
 }
 
 namespace {
+// A device already on the offline scene (a client that never got in) stays as it is, so what
+// that scene shows about the failed start is not wiped by loading it again.
 void LoadIfKnown(engine::Runtime& runtime, const std::string& scene) {
-    if (!scene.empty() && runtime.HasScene(scene)) runtime.LoadScene(scene);
+    if (!scene.empty() && runtime.HasScene(scene) && runtime.ActiveSceneName() != scene) {
+        runtime.LoadScene(scene);
+    }
 }
 }  // namespace
 

@@ -359,6 +359,7 @@ TEST_F(NetworkManagerTest, MovementReachesTheClientAsChangesAndIsInterpolated) {
 
 TEST_F(NetworkManagerTest, AClientThatFindsNoHostGivesUpAfterTheConnectTimeout) {
     Make();
+    client->runtime.ActiveScene()->CreateObject("Notice");
     int stopped = 0;
     client->manager.onStopClient.Subscribe([&] { ++stopped; });
     ASSERT_TRUE(client->manager.StartClient("localhost", 45555));
@@ -371,6 +372,9 @@ TEST_F(NetworkManagerTest, AClientThatFindsNoHostGivesUpAfterTheConnectTimeout) 
         400));
     EXPECT_NEAR(frames / 60.0, 5.0, 0.1);
     EXPECT_EQ(client->manager.Mode(), net::NetworkMode::Offline);
+    // It never left the offline scene, so that scene is not built again under the player.
+    for (int i = 0; i < 2; ++i) Frame();
+    EXPECT_TRUE(client->runtime.ActiveScene()->Find("Notice"));
 }
 
 TEST_F(NetworkManagerTest, ACutLinkBringsBothSidesBackWithTheirStopEvents) {
