@@ -39,6 +39,10 @@ enum Field : uint8_t {
 };
 constexpr uint8_t kKnownFields = kX | kY | kZ | kRot | kMirror | kAnim | kMirrorValue;
 
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
 // Text from the wire, made safe to log (no control characters, no line breaks).
 std::string Printable(std::string_view text) {
     std::string out;
@@ -492,6 +496,10 @@ struct NetworkManager::Impl {
     void ClientVars(std::span<const uint8_t> body);
     void Refuse(PeerId peer, const std::string& reason);
     void Cut(PeerId peer, const std::string& why);
+    // Starts the transport listening: the manager is then a server without a client.
+    bool Listen(std::string* error);
+    // The scene a network game starts in, on the server and (through it) every client.
+    void EnterOnlineScene();
 };
 
 void NetworkManager::Impl::Cut(PeerId peer, const std::string& why) {
@@ -972,43 +980,46 @@ int NetworkManager::TemplateIdOf(std::string_view name) const {
     return -1;
 }
 
-namespace {
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
-}  // namespace
-
-bool NetworkManager::StartHost(std::string* error) {
-    if (!StartServer(error)) return false;
-    mode = NetworkMode::Host;
-    impl->localReady = impl->hostSceneLoaded;
-    onStartHost.Raise();
-    onStartClient.Raise();
-    if (!config.onlineScene.empty() && runtime.HasScene(config.onlineScene)) {
-        ServerChangeScene(config.onlineScene);
-    } else if (impl->localReady) {
-        impl->MakePlayer(kLocalPeer);
-    }
-    return true;
-}
-
-bool NetworkManager::StartServer(std::string* error) {
-    Stop();
-    std::unique_ptr<Transport> t = factory();
+bool NetworkManager::Impl::Listen(std::string* error) {
+    self.Stop();
+    std::unique_ptr<Transport> t = self.factory();
     std::string why;
-    if (!t || !t->Listen(config.port, config.maxConnections + kSparePeerSlots, why)) {
+    if (!t || !t->Listen(self.config.port, self.config.maxConnections + kSparePeerSlots, why)) {
         if (why.empty()) why = "no transport";
         engine::Log::Error("network: cannot start the server: " + why);
         SetError(error, why);
         return false;
     }
-    impl->transport = std::move(t);
-    mode = NetworkMode::Server;
-    impl->hostSceneLoaded = true;
-    impl->netScene.clear();
-    engine::Log::Info("network: server listening on port " + std::to_string(ListeningPort()));
-    // A dedicated server raises the hosting event too; a host raises it once it is one.
-    if (std::string* e = error) e->clear();
+    transport = std::move(t);
+    self.mode = NetworkMode::Server;
+    hostSceneLoaded = true;
+    netScene.clear();
+    if (error) error->clear();
+    engine::Log::Info("network: server listening on port " + std::to_string(self.ListeningPort()));
+    return true;
+}
+
+void NetworkManager::Impl::EnterOnlineScene() {
+    if (!self.config.onlineScene.empty() && self.runtime.HasScene(self.config.onlineScene)) {
+        self.ServerChangeScene(self.config.onlineScene);
+    } else if (self.mode == NetworkMode::Host) {
+        localReady = true;
+        MakePlayer(kLocalPeer);
+    }
+}
+
+bool NetworkManager::StartHost(std::string* error) {
+    if (!impl->Listen(error)) return false;
+    mode = NetworkMode::Host;
+    onStartHost.Raise();
+    onStartClient.Raise();
+    impl->EnterOnlineScene();
+    return true;
+}
+
+bool NetworkManager::StartServer(std::string* error) {
+    if (!impl->Listen(error)) return false;
+    impl->EnterOnlineScene();
     return true;
 }
 

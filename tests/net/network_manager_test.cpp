@@ -484,3 +484,24 @@ TEST_F(NetworkManagerTest, LostSnapshotsStillLeaveTheClientWhereTheHostIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkManagerTest, AServerWithoutAClientOfItsOwnStillTakesOneIntoItsScene) {
+    Make();
+    int hosting = 0;
+    host->manager.onStartHost.Subscribe([&] { ++hosting; });
+    ASSERT_TRUE(host->manager.StartServer());
+    EXPECT_EQ(hosting, 0) << "no hosting event without a client of its own";
+    EXPECT_FALSE(host->manager.IsClient());
+    EXPECT_EQ(host->manager.ConnectionCount(), 0);
+    ASSERT_TRUE(client->manager.StartClient("localhost", host->manager.ListeningPort()));
+    ASSERT_TRUE(RunUntil([&] { return client->LocalPlayer() != nullptr; }));
+    EXPECT_EQ(host->runtime.ActiveSceneName(), "Lobby");
+    EXPECT_EQ(host->manager.ConnectionCount(), 1);
+    host->ProbeOf(1)->shout("start");
+    ASSERT_TRUE(RunUntil([&] { return !client->ProbeOf(1)->heard.empty(); }));
+    EXPECT_TRUE(host->ProbeOf(1)->heard.empty()) << "a server without a client runs no call";
+}
+
+}  // namespace
