@@ -169,7 +169,7 @@ struct NetworkManager::Impl {
     double clientTick = 0;
     double newestTick = 0;
     bool haveTick = false;
-    int hostTickRate = 15;
+    int hostTickRate = 20;
 
     // Both.
     std::map<NetId, engine::Handle<NetworkIdentity>> ids;
