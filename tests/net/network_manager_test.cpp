@@ -505,3 +505,50 @@ TEST_F(NetworkManagerTest, AServerWithoutAClientOfItsOwnStillTakesOneIntoItsScen
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkManagerTest, AClientCannotSendTheHostsMessages) {
+    Connect();
+    const net::PeerId peer = [&] {
+        // The client's connection as the host names it: the sender of a command it sends.
+        client->ProbeOf(1)->add(1);
+        RunUntil([&] { return !host->ProbeOf(1)->senders.empty(); });
+        return host->ProbeOf(1)->senders.at(0);
+    }();
+    const std::size_t objects = host->runtime.ActiveScene()->ObjectCount();
+    engine::LogCapture log;
+    net::Writer scene;
+    scene.String("Battle");
+    scene.U32(99);
+    net::Writer vars;
+    vars.U32(1);
+    vars.U8(0);
+    vars.U64(1);
+    vars.I32(1000);
+    net::Writer spawn;
+    spawn.U32(net::kFirstSpawnedNetId + 77);
+    spawn.I32(0);
+    const std::vector<std::pair<net::MessageType, std::vector<uint8_t>>> forged = {
+        {net::MessageType::SceneChange, scene.Data()},
+        {net::MessageType::Vars, vars.Data()},
+        {net::MessageType::Spawn, spawn.Data()},
+        {net::MessageType::Despawn, std::vector<uint8_t>{1, 0, 0, 0}},
+        {net::MessageType::Welcome, std::vector<uint8_t>{1, 0, 20}},
+        {net::MessageType::Refuse, std::vector<uint8_t>{0, 0}},
+    };
+    for (const auto& [type, body] : forged) {
+        std::vector<uint8_t> batch;
+        net::AppendMessage(batch, type, body);
+        host->manager.HandleDatagram(peer, net::Channel::Reliable, batch);
+    }
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(log.Count("a host's message sent by peer"), int(forged.size()));
+    EXPECT_EQ(host->runtime.ActiveSceneName(), "Lobby");
+    EXPECT_EQ(host->ProbeOf(1)->first.Get(), 0);
+    EXPECT_EQ(host->runtime.ActiveScene()->ObjectCount(), objects);
+    EXPECT_TRUE(host->manager.Find(1));
+    EXPECT_EQ(host->manager.ConnectionCount(), 2) << "the client stays; only its messages go";
+}
+
+}  // namespace
