@@ -7,6 +7,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
@@ -36,12 +37,12 @@ void GameVariables::AddTrench(Trench* trench) {
 
 void GameVariables::GameOver(bool isAiControlled) {
     if (isGameOver) return;
-    engine::Time::SetSpeed(0);
+    World().clock.SetSpeed(0);
     isGameOver = true;
     winner = isAiControlled ? BattleWinner::Computer : BattleWinner::Player;
     // The networked end of the game takes over from here on both devices.
     if (!isOnline) {
-        if (GameEvents::current) GameEvents::current->GameEnded();
+        if (GameEvents::current.In(World())) GameEvents::current.In(World())->GameEnded();
         if (isCampaignLevel) {
             ShowEndScreenCampaign(isAiControlled);
             SetCampaignValues();
@@ -80,7 +81,7 @@ void GameVariables::ShowEndScreenCampaign(bool isAiControlled) {
         return;
     }
     if (s->currentLevelID == kLastCampaignLevel) {
-        engine::KeyValueStore& store = engine::KeyValueStore::Current();
+        engine::KeyValueStore& store = World().Store();
         if (isAiControlled) {
             ShowOnly(looseMenu.Get());
         } else {
@@ -101,7 +102,7 @@ void GameVariables::SetCampaignValues() {
     if (!s || !win || !win->IsShown()) return;
     const int level = s->currentLevelID;
     if (level == kLastCampaignLevel) return;
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    engine::KeyValueStore& store = World().Store();
     store.SetInt(stats::kCurrentLevelID, level + 1);
     if (level <= kLastUpgradeLevel && level % 2 == 0) {
         store.Increment(stats::kUpgradePoints);
