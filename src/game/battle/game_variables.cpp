@@ -17,12 +17,12 @@
 namespace game {
 
 void GameVariables::Awake() {
-    isGameOver = false;
+    isGameOver.In(World()) = false;
 }
 
 void GameVariables::Start() {
     isOnline = IsNetworkedScene(GetScene().Name());
-    isGameOver = false;
+    isGameOver.In(World()) = false;
     soldiersCreated = 0;
     soldiersDead = 0;
 }
@@ -36,9 +36,10 @@ void GameVariables::AddTrench(Trench* trench) {
 }
 
 void GameVariables::GameOver(bool isAiControlled) {
-    if (isGameOver) return;
+    bool& over = isGameOver.In(World());
+    if (over) return;
     World().clock.SetSpeed(0);
-    isGameOver = true;
+    over = true;
     winner = isAiControlled ? BattleWinner::Computer : BattleWinner::Player;
     // The networked end of the game takes over from here on both devices.
     if (!isOnline) {
