@@ -25,8 +25,8 @@ void KeepAcrossLoads(engine::GameObject& object) {
 }
 }  // namespace
 
-void LoadSceneNamed(const std::string& name) {
-    if (engine::Runtime* runtime = engine::Runtime::Current()) {
+void LoadSceneNamed(engine::World& world, const std::string& name) {
+    if (engine::Runtime* runtime = engine::Runtime::Of(world)) {
         runtime->LoadScene(name);
     } else {
         engine::Log::Warning("No runtime to load the scene " + name);
@@ -44,7 +44,7 @@ engine::Sequence SceneTransitions::Transition(std::string scene) {
     const double started = World().clock.RealTime();
     while (World().clock.RealTime() - started < transitionTime) co_await engine::NextFrame();
     World().clock.SetSpeed(1);
-    if (!scene.empty()) LoadSceneNamed(scene);
+    if (!scene.empty()) LoadSceneNamed(World(), scene);
 }
 
 void SceneTransitions::StartTransition() {
@@ -67,7 +67,7 @@ void SceneTransitions::StartMovePanels() {
 }
 
 void SceneTransitions::StartTransitionDebug() {
-    LoadSceneNamed(sceneName);
+    LoadSceneNamed(World(), sceneName);
 }
 
 void PanelTransition::Start() {
