@@ -17,6 +17,7 @@
 #include "engine/particle_emitter.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/world.h"
 #include "game/ai/ai_levels.h"
 #include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
@@ -147,7 +148,7 @@ bool PauseShown(engine::Scene& scene) {
 
 // Brings the point into view, as a player scrolls to where they aim.
 void LookAt(engine::Scene& scene, float x) {
-    engine::Camera& camera = engine::Input::MainCamera();
+    engine::Camera& camera = scene.World().input.camera;
     camera.position.x = x;
     engine::GameObject* world = scene.FindWithTag(game::tags::kGame);
     if (auto* swipe = world ? world->GetComponent<game::SwipeMove>() : nullptr)
@@ -236,7 +237,7 @@ class ScenarioDirector : public engine::Component {
   private:
     bool Due(const ScenarioAction& a) const {
         if (a.frame) return *a.frame <= frame;
-        return a.at <= engine::Time::GameTime() + 1e-9;
+        return a.at <= World().clock.GameTime() + 1e-9;
     }
 
     std::vector<ScenarioAction> actions;
@@ -469,7 +470,7 @@ bool Battle::Done() {
 void Battle::Step() {
     if (Done()) return;
     engine::World::Scope scope(runtime->GetWorld());
-    engine::Input::BeginFrame(engine::Time::RealTime());
+    runtime->Input().BeginFrame(runtime->GetWorld().clock.RealTime());
     runtime->Step();
     ++frames;
     // The actions run between two frames, as the window runs the player's.

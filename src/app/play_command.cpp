@@ -188,6 +188,9 @@ int PlayCommand(const PlayOptions& options) {
         } else {
             // The window's one battle world: its clock, generator, store and the hand that plays.
             engine::Runtime runtime;
+            // The window's loop reaches this one world by class-wide names between frames (the
+            // events, the player, the recorder, the drawing), so it names it for the whole loop.
+            engine::World::Scope windowWorld(runtime.GetWorld());
             runtime.GetWorld().UseStore(&store);
             runtime.GetWorld().random.Seed(battle.seed);
             // The hints speak of a mouse until a finger touches the screen.

@@ -2,11 +2,12 @@
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/world.h"
 
 namespace engine {
 
 void Animator::LateUpdate() {
-    const float dt = Time::DeltaTime() * speed;
+    const float dt = World().clock.DeltaTime() * speed;
     if (dt <= 0) return;
     machine.Advance(dt, [this](const AnimationEvent& event) {
         // A handler may add components (they hear the next event) or remove some (they are only

@@ -1,6 +1,7 @@
 #include "engine/audio_player.h"
 
 #include "engine/clock.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ double AudioPlayer::ClipLength(const std::string& name) {
 
 void AudioPlayer::Play() {
     playing = clip;
-    startedAt = Time::RealTime();
+    startedAt = World().clock.RealTime();
     onPlay.Raise(*this, clip);
 }
 
@@ -29,7 +30,7 @@ bool AudioPlayer::IsPlaying() const {
     if (startedAt < 0) return false;
     if (loop) return true;
     const double length = ClipLength(playing);
-    return Time::RealTime() - startedAt < length;
+    return World().clock.RealTime() - startedAt < length;
 }
 
 }  // namespace engine

@@ -2,11 +2,17 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace engine {
 
 Scene& Component::GetScene() const {
     return owner->GetScene();
+}
+
+engine::World& Component::World() const {
+    // A component on no object yet (made by hand in a tool or test) belongs to the current world.
+    return owner ? owner->GetScene().World() : World::Current();
 }
 
 void Component::SetEnabled(bool value) {

@@ -14,6 +14,7 @@ namespace engine {
 
 class GameObject;
 class Scene;
+class World;
 class BoxVolume;
 struct AnimationEvent;
 
@@ -23,6 +24,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
     GameObject& Owner() const { return *owner; }
     Scene& GetScene() const;
+    // The world of this component's scene: its clock, generator, stored settings, input and the
+    // battle's class-wide values. Use it rather than the thread's current world.
+    engine::World& World() const;
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;

@@ -30,27 +30,23 @@ void Camera::ClampX(float xLeft, float xRight) {
 }
 
 InputState& Input::State() {
-    return World::Current().Local<Input, InputState>();
+    return World::Current().input;
 }
 
-bool Input::KeyHeld(const std::string& key) {
-    const auto& keysHeld = State().keysHeld;
+bool InputState::KeyHeld(const std::string& key) const {
     return std::find(keysHeld.begin(), keysHeld.end(), key) != keysHeld.end();
 }
 
-Touch* Input::Find(int id) {
-    for (Touch& t : State().touches) {
+Touch* InputState::Find(int id) {
+    for (Touch& t : touches) {
         if (t.id == id) return &t;
     }
     return nullptr;
 }
 
-void Input::BeginFrame(double) {
-    InputState& in = State();
-    auto& touches = in.touches;
-    auto& touchStarted = in.touchStarted;
-    in.primaryPressed = false;
-    in.tapped = false;
+void InputState::BeginFrame(double) {
+    primaryPressed = false;
+    tapped = false;
     for (size_t i = touches.size(); i-- > 0;) {
         if (touches[i].phase == TouchPhase::Ended) {
             touches.erase(touches.begin() + static_cast<long>(i));
@@ -63,73 +59,69 @@ void Input::BeginFrame(double) {
     }
 }
 
-void Input::PointerHover(Vec2 position) {
-    State().pointerPosition = position;
-    State().pointerSeen = true;
+void InputState::PointerHover(Vec2 position) {
+    pointerPosition = position;
+    pointerSeen = true;
 }
 
-void Input::PointerDown(int id, Vec2 position, double realTime) {
+void InputState::PointerDown(int id, Vec2 position, double realTime) {
     if (Find(id)) return;
-    InputState& in = State();
-    if (in.touches.empty()) PointerHover(position);
+    if (touches.empty()) PointerHover(position);
     Touch t;
     t.id = id;
     t.phase = TouchPhase::Began;
     t.position = position;
     t.startPosition = position;
-    if (in.touches.empty()) in.primaryPressed = true;
-    in.touches.push_back(t);
-    in.touchStarted.push_back(realTime);
+    if (touches.empty()) primaryPressed = true;
+    touches.push_back(t);
+    touchStarted.push_back(realTime);
 }
 
-void Input::PointerMove(int id, Vec2 position) {
+void InputState::PointerMove(int id, Vec2 position) {
     Touch* t = Find(id);
     if (!t) return;
-    if (!State().touches.empty() && State().touches.front().id == id) PointerHover(position);
+    if (!touches.empty() && touches.front().id == id) PointerHover(position);
     const Vec2 d = position - t->position;
     if (d.x == 0 && d.y == 0) return;
     t->deltaPosition = t->deltaPosition + d;
     t->position = position;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
     const Vec2 fromStart = position - t->startPosition;
-    if (std::hypot(fromStart.x, fromStart.y) > kTapSlop) t->swiped = true;
-    InputState& in = State();
-    if (in.dragMakesSecondFinger && t->swiped && in.touches.size() == 1 && id != kDragAnchorId) {
+    if (std::hypot(fromStart.x, fromStart.y) > Input::kTapSlop) t->swiped = true;
+    if (dragMakesSecondFinger && t->swiped && touches.size() == 1 && id != Input::kDragAnchorId) {
         Touch anchor;
-        anchor.id = kDragAnchorId;
+        anchor.id = Input::kDragAnchorId;
         anchor.phase = TouchPhase::Began;
         anchor.position = anchor.startPosition = t->startPosition;
-        in.touches.push_back(anchor);  // t is not used past this point
-        in.touchStarted.push_back(in.touchStarted.front());
+        touches.push_back(anchor);  // t is not used past this point
+        touchStarted.push_back(touchStarted.front());
     }
 }
 
-void Input::PointerUp(int id, Vec2 position, double realTime) {
+void InputState::PointerUp(int id, Vec2 position, double realTime) {
     if (!Find(id)) return;
     PointerMove(id, position);
     // The move may have added the drag's anchor finger: look the touch up again.
     Touch* t = Find(id);
-    InputState& in = State();
-    const size_t index = static_cast<size_t>(t - in.touches.data());
+    const size_t index = static_cast<size_t>(t - touches.data());
     t->phase = TouchPhase::Ended;
-    if (!t->swiped && realTime - in.touchStarted[index] <= kTapSeconds) {
-        in.tapped = true;
-        in.tapPosition = position;
+    if (!t->swiped && realTime - touchStarted[index] <= Input::kTapSeconds) {
+        tapped = true;
+        tapPosition = position;
     }
-    if (Touch* anchor = id != kDragAnchorId ? Find(kDragAnchorId) : nullptr) {
+    if (Touch* anchor = id != Input::kDragAnchorId ? Find(Input::kDragAnchorId) : nullptr) {
         anchor->phase = TouchPhase::Ended;
     }
 }
 
-void Input::SetKey(const std::string& key, bool held) {
-    auto& keysHeld = State().keysHeld;
+void InputState::SetKey(const std::string& key, bool held) {
     auto it = std::find(keysHeld.begin(), keysHeld.end(), key);
     if (held && it == keysHeld.end()) keysHeld.push_back(key);
     if (!held && it != keysHeld.end()) keysHeld.erase(it);
 }
 
-void Input::Reset() {
-    State() = InputState{};
+void InputState::Reset() {
+    *this = InputState{};
 }
 
 }  // namespace engine

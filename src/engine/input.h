@@ -40,8 +40,26 @@ struct Camera {
     void ClampX(float xLeft, float xRight);
 };
 
-// One device's hand: the touches, the per-frame flags, the keys held and the camera.
+// One device's hand: the touches, the per-frame flags, the keys held and the camera. Each world
+// has one (World::input, Runtime::Input()); the platform, a test or a tool feeds it by name.
 struct InputState {
+    // BeginFrame ages the touches of the last frame (ended ones go, began and moved ones become
+    // stationary) and clears the per-frame flags.
+    void BeginFrame(double realTime);
+    void PointerDown(int id, Vec2 position, double realTime);
+    void PointerMove(int id, Vec2 position);
+    void PointerUp(int id, Vec2 position, double realTime);
+    // A pointer moving with nothing pressed (a mouse hovering).
+    void PointerHover(Vec2 position);
+    void SetKey(const std::string& key, bool held);
+    bool KeyHeld(const std::string& key) const;
+    void Reset();
+    Touch* Find(int id);
+    int TouchCount() const { return static_cast<int>(touches.size()); }
+    const Touch* GetTouch(int index) const {
+        return index >= 0 && index < TouchCount() ? &touches[static_cast<size_t>(index)] : nullptr;
+    }
+
     std::vector<Touch> touches;
     std::vector<double> touchStarted;
     std::vector<std::string> keysHeld;
@@ -57,9 +75,10 @@ struct InputState {
     bool usesMouse = false;
 };
 
-// Each world has its own hand and camera: a networked test runs a host and a client in one
-// process, each with a player tapping its own screen. The window feeds the world of its one
-// runtime.
+// The hand of the current world, by class-wide names. Each world has its own hand and camera: a
+// networked test runs a host and a client in one process, each with a player tapping its own
+// screen. Components read their own world's (World().input); these serve code run inside a
+// runtime's step or a Scope.
 class Input {
   public:
     // Movement in pixels past which a touch is a swipe and no longer a tap.
@@ -68,19 +87,14 @@ class Input {
     static constexpr double kTapSeconds = 0.35;
 
     static const std::vector<Touch>& Touches() { return State().touches; }
-    static int TouchCount() { return static_cast<int>(State().touches.size()); }
-    static const Touch* GetTouch(int index) {
-        const auto& touches = State().touches;
-        return index >= 0 && index < static_cast<int>(touches.size())
-                   ? &touches[static_cast<size_t>(index)]
-                   : nullptr;
-    }
+    static int TouchCount() { return State().TouchCount(); }
+    static const Touch* GetTouch(int index) { return State().GetTouch(index); }
     // The primary pointer went down this frame.
     static bool PrimaryPressed() { return State().primaryPressed; }
     // A quick press and release without a drag ended this frame, at this screen point.
     static bool Tapped() { return State().tapped; }
     static Vec2 TapPosition() { return State().tapPosition; }
-    static bool KeyHeld(const std::string& key);
+    static bool KeyHeld(const std::string& key) { return State().KeyHeld(key); }
     // The pointer's last screen position, also between presses; false before it was ever seen.
     static bool PointerSeen() { return State().pointerSeen; }
     static Vec2 PointerPosition() { return State().pointerPosition; }
@@ -91,16 +105,18 @@ class Input {
     static Camera& MainCamera() { return State().camera; }
     static Vec2 ScreenToWorld(Vec2 screen) { return State().camera.ScreenToWorld(screen); }
 
-    // Fed by the platform layer. BeginFrame ages the touches of the last frame (ended ones go,
-    // began and moved ones become stationary) and clears the per-frame flags.
-    static void BeginFrame(double realTime);
-    static void PointerDown(int id, Vec2 position, double realTime);
-    static void PointerMove(int id, Vec2 position);
-    static void PointerUp(int id, Vec2 position, double realTime);
-    // A pointer moving with nothing pressed (a mouse hovering).
-    static void PointerHover(Vec2 position);
-    static void SetKey(const std::string& key, bool held);
-    static void Reset();
+    // The current world's hand fed by class-wide names (see InputState).
+    static void BeginFrame(double realTime) { State().BeginFrame(realTime); }
+    static void PointerDown(int id, Vec2 position, double realTime) {
+        State().PointerDown(id, position, realTime);
+    }
+    static void PointerMove(int id, Vec2 position) { State().PointerMove(id, position); }
+    static void PointerUp(int id, Vec2 position, double realTime) {
+        State().PointerUp(id, position, realTime);
+    }
+    static void PointerHover(Vec2 position) { State().PointerHover(position); }
+    static void SetKey(const std::string& key, bool held) { State().SetKey(key, held); }
+    static void Reset() { State().Reset(); }
     // While set, a single pointer dragged past the tap slop also holds a second finger down at
     // the point where the drag began, so a mouse can lay a two-finger line (press one end, drag
     // to the other). The anchor lifts with the pointer.
@@ -109,9 +125,6 @@ class Input {
 
     // The current world's hand.
     static InputState& State();
-
-  private:
-    static Touch* Find(int id);
 };
 
 }  // namespace engine

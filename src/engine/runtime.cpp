@@ -9,9 +9,9 @@ struct RuntimeTag;
 
 }  // namespace
 
-Runtime::Runtime() {
-    World::Enter(entry, world);
+Runtime::Runtime() : madeOn(World::ThisThread()) {
     world.Local<RuntimeTag, Runtime*>() = this;
+    World::RuntimeMade();
 }
 
 Runtime::~Runtime() {
@@ -19,11 +19,16 @@ Runtime::~Runtime() {
         World::Scope scope(world);
         active.reset();
     }
-    World::Leave(entry);
+    World::RuntimeGone(madeOn);
 }
 
 Runtime* Runtime::Current() {
-    return World::Current().Local<RuntimeTag, Runtime*>();
+    if (!World::AnyCurrent()) return nullptr;
+    return Of(World::Current());
+}
+
+Runtime* Runtime::Of(engine::World& w) {
+    return w.Local<RuntimeTag, Runtime*>();
 }
 
 void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
@@ -65,7 +70,7 @@ void Runtime::LoadNow(const std::string& name, bool afresh) {
     std::vector<std::shared_ptr<GameObject>> kept;
     if (active && !afresh) kept = active->ReleaseKeptObjects();
     active.reset();
-    active = std::make_unique<Scene>(name);
+    active = std::make_unique<Scene>(name, &world);
     active->AdoptKeptObjects(std::move(kept));
     builders.at(name)(*active);
     for (auto& listener : loadListeners) listener(*active);

@@ -2,7 +2,8 @@
 // The runtime: one battle's world (clock, generator, store, class-wide values), the active scene,
 // scenes built by name, and the frame loop. One frame is one fixed step of 1/60 s; a headless run
 // steps as fast as it can, the window paces frames to the clock. Several runtimes can live in one
-// process: each makes its world current on the thread while it steps or loads.
+// process and one thread: each makes its world current only while it steps, loads or goes, and
+// what is aimed at one between steps (input, stored settings) names it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +19,6 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 class Runtime {
   public:
-    // The new runtime's world is current on this thread (outside other runtimes' steps) until a
-    // later runtime is made or it goes.
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -27,8 +26,12 @@ class Runtime {
 
     // The runtime being run on this thread, or nullptr.
     static Runtime* Current();
+    // The runtime that owns world, or nullptr.
+    static Runtime* Of(engine::World& world);
 
     engine::World& GetWorld() { return world; }
+    // This runtime's hand: the platform and tests deliver touches and keys here, between steps.
+    InputState& Input() { return world.input; }
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(const std::string& name) const;
@@ -54,8 +57,7 @@ class Runtime {
 
     // Declared first: the scene's components still reach the world while they are removed.
     engine::World world;
-    // Keeps the world current on the thread that made the runtime.
-    World::Entry entry;
+    const void* madeOn = nullptr;  // the thread that made the runtime
     std::map<std::string, SceneBuilder> builders;
     std::unique_ptr<Scene> active;
     std::string pendingLoad;

@@ -4,6 +4,7 @@
 
 #include "engine/box_volume.h"
 #include "engine/clock.h"
+#include "engine/world.h"
 
 namespace engine {
 
@@ -13,7 +14,8 @@ namespace {
 constexpr std::size_t kFetchAhead = 6;
 }  // namespace
 
-Scene::Scene(std::string name) : name(std::move(name)) {}
+Scene::Scene(std::string name, engine::World* w)
+    : name(std::move(name)), world(w ? w : &World::Current()) {}
 
 Scene::~Scene() {
     // Sequences and calls may capture components; end them before the objects go.
@@ -42,7 +44,7 @@ void Scene::Destroy(GameObject& object, double delay) {
     if (delay <= 0) {
         removals.push_back(object.weak_from_this());
     } else {
-        delayedRemovals.push_back({object.weak_from_this(), Time::GameTime() + delay});
+        delayedRemovals.push_back({object.weak_from_this(), world->clock.GameTime() + delay});
     }
 }
 
@@ -191,7 +193,7 @@ void Scene::StopSequences(const Component& owner) {
 void Scene::AddInvoke(Component& owner, std::string invokeName, double first, double period,
                       std::function<void()> call) {
     invokes.push_back({owner.weak_from_this(), &owner, std::move(invokeName),
-                       Time::GameTime() + first, period, std::move(call)});
+                       world->clock.GameTime() + first, period, std::move(call)});
 }
 
 void Scene::CancelInvoke(const Component& owner, std::string_view invokeName) {
@@ -337,8 +339,8 @@ std::size_t Scene::SequenceCount() const {
 }
 
 void Scene::RunSequences(bool clockRunning) {
-    const double game = Time::GameTime();
-    const double real = Time::RealTime();
+    const double game = world->clock.GameTime();
+    const double real = world->clock.RealTime();
     // New sequences may be appended while we tick; index access stays valid across growth.
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         if (!sequences[i].Running()) continue;
@@ -353,7 +355,7 @@ void Scene::RunSequences(bool clockRunning) {
 }
 
 void Scene::RunInvokes() {
-    const double now = Time::GameTime();
+    const double now = world->clock.GameTime();
     constexpr double kSlack = 1e-6;
     for (std::size_t i = 0; i < invokes.size(); ++i) {
         if (invokes[i].cancelled) continue;
@@ -383,7 +385,7 @@ void Scene::MarkForRemoval(GameObject& object) {
 }
 
 void Scene::EndOfFrame() {
-    const double now = Time::GameTime();
+    const double now = world->clock.GameTime();
     for (auto& delayed : delayedRemovals) {
         if (delayed.due <= now + 1e-6) {
             removals.push_back(delayed.object);
@@ -464,7 +466,7 @@ void Scene::EndOfFrame() {
 
 void Scene::Step() {
     RunStarts();
-    const bool running = Time::Speed() > 0;
+    const bool running = world->clock.Speed() > 0;
     if (running) {
         ForEachRunning(fixedUpdates, Component::kIdleFixedUpdate,
                        [](Component& c) { c.FixedUpdate(); });

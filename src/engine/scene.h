@@ -15,17 +15,22 @@
 namespace engine {
 
 class Scene;
+class World;
 // A template builds an object tree at a position and returns its root.
 using Template = std::function<GameObject&(Scene&, Vec3)>;
 
 class Scene {
   public:
-    explicit Scene(std::string name);
+    // The runtime names the world it makes the scene in; a scene made on its own (tests, tools)
+    // belongs to the world current when it is made.
+    explicit Scene(std::string name, engine::World* world = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name; }
+    // The world this scene's battle runs in: its clock, generator, store, input and hubs.
+    engine::World& World() const { return *world; }
 
     GameObject& CreateObject(std::string objectName, GameObject* parent = nullptr);
     GameObject& Instantiate(const Template& objectTemplate, Vec3 position) {
@@ -144,6 +149,7 @@ class Scene {
     static void IndexAdd(Index& index, const std::string& key, GameObject* object);
 
     std::string name;
+    engine::World* world;
     uint64_t nextObjectId = 1;
     uint64_t nextAttachOrder = 0;
     // One dense list per frame hook, so a frame touches only components that have work, not every

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,7 @@ void Tween::Finish() {
 
 void Tween::Update() {
     if (done) return;
-    elapsed += Time::DeltaTime();
+    elapsed += World().clock.DeltaTime();
     if (elapsed + kEndSlack >= duration) {
         Finish();
         return;

@@ -5,11 +5,15 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace engine {
 
 ScreenRect WindowRect() {
-    const Camera& camera = Input::MainCamera();
+    return WindowRect(Input::MainCamera());
+}
+
+ScreenRect WindowRect(const Camera& camera) {
     const ReferenceFit fit = ReferenceFit::Of(camera.screenWidth, camera.screenHeight);
     return {-fit.offsetX / fit.scale, -fit.offsetY / fit.scale,
             static_cast<float>(std::max(1, camera.screenWidth)) / fit.scale,
@@ -17,8 +21,8 @@ ScreenRect WindowRect() {
 }
 
 ScreenRect RectTransform::Rect() const {
-    ScreenRect parentRect =
-        toWindowEdges ? WindowRect() : ScreenRect{0, 0, kReferenceWidth, kReferenceHeight};
+    ScreenRect parentRect = toWindowEdges ? WindowRect(World().input.camera)
+                                          : ScreenRect{0, 0, kReferenceWidth, kReferenceHeight};
     for (GameObject* p = Owner().Parent(); p; p = p->Parent()) {
         if (auto* r = p->GetComponent<RectTransform>()) {
             parentRect = r->Rect();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -116,6 +117,8 @@ struct ReferenceFit {
 
 // The window as a rect of reference pixels, for the main camera's screen: the reference screen
 // and the bands the fit leaves beside or above it.
+ScreenRect WindowRect(const Camera& camera);
+// The same for the current world's camera.
 ScreenRect WindowRect();
 
 // The objects under a layer in the order they are drawn (the layer's object first).

@@ -1,19 +1,25 @@
 #pragma once
-// Everything one battle owns that game code reaches by class-wide names: its clock, its generator,
-// its stored settings, its input and the per-battle values the game keeps class-wide (the hubs'
-// `current` pointers, event streams, the end-of-battle flag). Each runtime owns one world; while a
-// runtime steps, loads a scene or is otherwise in use on a thread, its world is that thread's
-// current world, so several battles can run in one process, side by side or on threads.
+// Everything one battle owns: its clock, its generator, its stored settings, its input and the
+// per-battle values the game keeps class-wide (the hubs' `current` pointers, event streams, the
+// end-of-battle flag). Each runtime owns one world, and a component reaches it through its scene
+// (Component::World()), so several battles live in one process and one thread, side by side or on
+// threads, and what is aimed at one never lands in another.
+//
+// While a runtime steps or loads a scene its world is the thread's current one; outside that,
+// code that still reaches for the current world must name it with a Scope. Reaching for it with
+// no scope open while a runtime lives on the thread is a fault: nobody can tell whose world was
+// meant (see Current()).
 //
 // The class-wide names stay thin lookups: `static inline CurrentPointer<AIEvents> current;` reads
-// and writes the current world's pointer, `WorldValue` does the same for any value and
-// `WorldEvent` for an event.
+// and writes the current world's pointer (`current.In(world)` a named world's), `WorldValue` does
+// the same for any value and `WorldEvent` for an event.
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "engine/clock.h"
 #include "engine/event.h"
+#include "engine/input.h"
 #include "engine/random.h"
 
 namespace engine {
@@ -29,6 +35,8 @@ class World {
 
     Clock clock;
     RandomGenerator random;
+    // The hand of the player of this world: the platform, a test or a tool writes it.
+    InputState input;
 
     // The stored settings this world reads and writes: the one named by UseStore, else an
     // in-memory store of its own.
@@ -51,9 +59,13 @@ class World {
         return static_cast<LocalValue<T>&>(*slot).value;
     }
 
-    // The world being run on this thread: the innermost Scope's, else that of the runtime made
-    // last on this thread that is still alive, else a world of the thread's own.
+    // The world being run on this thread: the innermost Scope's, else a world of the thread's
+    // own (tools and tests that run no runtime). Reached with no scope open while a runtime lives
+    // on this thread, it is a fault: it asserts in a debug build and logs an error once per
+    // thread otherwise, and answers with the thread's own world, which belongs to no battle.
     static World& Current();
+    // Whether a Scope is open on this thread.
+    static bool AnyCurrent();
 
     // A world's place in this thread's list of entered worlds (the innermost is current).
     struct Entry {
@@ -80,6 +92,10 @@ class World {
 
   private:
     friend class Runtime;
+    // Counts the runtimes alive on the thread that makes them.
+    static void RuntimeMade();
+    static void RuntimeGone(const void* madeOn);
+    static const void* ThisThread();
     struct LocalBase {
         virtual ~LocalBase() = default;
     };
@@ -100,7 +116,8 @@ class World {
 template <class T>
 class CurrentPointer {
   public:
-    T* Get() const { return World::Current().Local<CurrentPointer, T*>(); }
+    T* Get() const { return In(World::Current()); }
+    T*& In(World& world) const { return world.Local<CurrentPointer, T*>(); }
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
     CurrentPointer& operator=(T* p) {
@@ -113,7 +130,8 @@ class CurrentPointer {
 template <class Key, class T>
 class WorldValue {
   public:
-    T& Get() const { return World::Current().Local<Key, T>(); }
+    T& Get() const { return In(World::Current()); }
+    T& In(World& world) const { return world.Local<Key, T>(); }
     operator T&() const { return Get(); }
     T* operator->() const { return &Get(); }
     WorldValue& operator=(const T& value) {
@@ -127,7 +145,8 @@ template <class Key, class... Args>
 class WorldEvent {
   public:
     using Listener = typename Event<Args...>::Listener;
-    Event<Args...>& Get() const { return World::Current().Local<Key, Event<Args...>>(); }
+    Event<Args...>& Get() const { return In(World::Current()); }
+    Event<Args...>& In(World& world) const { return world.Local<Key, Event<Args...>>(); }
     int Subscribe(Listener listener) const { return Get().Subscribe(std::move(listener)); }
     void Unsubscribe(int id) const { Get().Unsubscribe(id); }
     void Raise(Args... args) const { Get().Raise(args...); }

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/ai/ai.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
@@ -41,7 +42,7 @@ void HandSetOpponent::Start() {
 }
 
 void HandSetOpponent::Spawn() {
-    const int roll = engine::Random::Range(0, 20);
+    const int roll = World().random.Range(0, 20);
     SoldierClassEnum c = SoldierClassEnum::Riflemen;
     if (roll < 4) {
         c = SoldierClassEnum::Machinegunner;
@@ -50,12 +51,12 @@ void HandSetOpponent::Spawn() {
     } else if (roll < 7) {
         c = SoldierClassEnum::Mortar;
     }
-    const float x = edgeX - 1.0f + engine::Random::Range(0.0f, 0.6f);
+    const float x = edgeX - 1.0f + World().random.Range(0.0f, 0.6f);
     CreateSoldier(GetScene(), c, UnitOwner::Computer, ComputerLook(), {x, kTrenchHeight, 0});
 }
 
 void HandSetOpponent::SpawnTank() {
-    const float x = edgeX - 0.5f + engine::Random::Range(0.0f, 0.6f);
+    const float x = edgeX - 0.5f + World().random.Range(0.0f, 0.6f);
     CreateTank(GetScene(), UnitOwner::Computer, ComputerLook(), {x, kTrenchHeight, 0});
 }
 
@@ -67,7 +68,7 @@ void HandSetOpponent::OrderForward() {
     }
     if (held.empty()) return;
     Trench* trench =
-        held[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(held.size())))];
+        held[static_cast<std::size_t>(World().random.Range(0, static_cast<int>(held.size())))];
     const auto soldiers = trench->soldiersInTrench;  // leaving edits the list
     for (const auto& s : soldiers) {
         if (Soldier* soldier = s.Get(); soldier && soldier->AIControlled) soldier->LeaveTrench();

@@ -5,6 +5,7 @@
 #include "engine/box_volume.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/trench.h"
@@ -62,7 +63,8 @@ std::vector<engine::GameObject*> CreateTrenches(engine::Scene& scene,
         trench.SetName("Trench_" + std::to_string(trenchNumber));
         if (Trench* t = TrenchOf(trench)) t->trenchID = trenchNumber;
         trenchNumber += 1;
-        if (AIValues::current) AIValues::current->trenchList.push_back(trench.GetHandle());
+        if (AIValues* values = AIValues::current.In(scene.World()))
+            values->trenchList.push_back(trench.GetHandle());
         made.push_back(&trench);
     }
     return made;

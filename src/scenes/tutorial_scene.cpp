@@ -10,6 +10,7 @@
 #include "engine/key_value_store.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/ai/ai_levels.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_types.h"
@@ -220,7 +221,7 @@ class OpeningView : public engine::Component {
     void Start() override {
         const auto* startup = GetScene().FindComponent<BattleStartup>();
         if (!startup || !startup->prepared) return;
-        engine::Camera& camera = engine::Input::MainCamera();
+        engine::Camera& camera = World().input.camera;
         camera.position.x = startup->cameraXLeft + camera.HalfWidth();
     }
 };
@@ -232,11 +233,11 @@ class TutorialEnding : public engine::Component {
     std::vector<engine::ObjectHandle> instructions;
     engine::ObjectHandle complete;
     void Start() override {
-        if (GameEvents* events = GameEvents::current)
+        if (GameEvents* events = GameEvents::current.In(World()))
             listener = events->onGameEnded.Subscribe([this] { Ended(); });
     }
     void OnRemoved() override {
-        if (GameEvents* events = GameEvents::current; events && listener)
+        if (GameEvents* events = GameEvents::current.In(World()); events && listener)
             events->onGameEnded.Unsubscribe(listener);
     }
 

@@ -60,6 +60,7 @@ class MenuBattlesTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     Scenario base;
 };
 

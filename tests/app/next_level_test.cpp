@@ -62,6 +62,7 @@ class NextLevelTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     Scenario base;
     ScenarioHooks hooks;
 };

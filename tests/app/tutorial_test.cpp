@@ -116,6 +116,7 @@ class TutorialTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     Scenario base;
     int listener = 0;
     std::vector<std::string> steps;

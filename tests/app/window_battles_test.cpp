@@ -174,6 +174,7 @@ class WindowBattles : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     BattleRecorder recorder{"unused"};
     ScenarioHooks hooks;
     std::optional<Scenario> current;

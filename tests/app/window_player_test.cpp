@@ -89,6 +89,7 @@ class WindowPlayerTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     BattleRecorder recorder{"unused"};
     std::ofstream trace;
     WindowPlayer player{recorder, trace};

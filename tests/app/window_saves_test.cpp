@@ -44,6 +44,7 @@ class WindowSavesTest : public ::testing::Test {
     fs::path folder =
         fs::temp_directory_path() / ("nml-window-saves-" + std::to_string(::getpid()));
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     engine::UiButton* beneath = nullptr;
 };
 

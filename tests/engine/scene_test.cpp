@@ -222,6 +222,7 @@ TEST_F(SceneTest, RepeatingCallsRunOnTheirPeriodUntilCancelledByName) {
 
 TEST(RuntimeTest, LoadsScenesByNameAtTheEndOfTheFrame) {
     Runtime runtime;
+    World::Scope runtimeScope{runtime.GetWorld()};
     int built = 0;
     runtime.RegisterScene("Main Menu", [&](Scene& s) {
         ++built;
@@ -253,6 +254,7 @@ struct OverlapCounter : engine::Component {
 TEST(RuntimeTest, KeptObjectsMoveIntoTheNextSceneWithTheirChildrenAndVolumes) {
     Time::Reset();
     Runtime runtime;
+    World::Scope runtimeScope{runtime.GetWorld()};
     int builds = 0;
     runtime.RegisterScene("A", [&](Scene& s) {
         ++builds;

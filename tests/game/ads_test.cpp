@@ -127,6 +127,7 @@ class AdsTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     AdManager* manager = nullptr;
     bool keepManager = false;
 };

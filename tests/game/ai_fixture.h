@@ -77,6 +77,7 @@ class AIFixture : public ::testing::Test {
     float width = 15;
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     BattleField field;
 };
 

@@ -59,6 +59,7 @@ class AudioTest : public ::testing::Test {
     std::string sceneName = "FreeplayLevelTemplate";
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     std::vector<Request> requests;
     int listener = 0;
     double (*savedLength)(const std::string&) = nullptr;

@@ -36,6 +36,7 @@ class BattleFixture : public ::testing::Test {
     float width = 15;
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     BattleField field;
 };
 

@@ -110,6 +110,7 @@ TEST(CampaignLevels, TheOpponentRampsUpWithinEachPart) {
 TEST(CampaignLevels, EveryLevelStartsABattle) {
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     runtime.GetWorld().UseStore(&store);
     engine::KeyValueStore::SetCurrent(&store);
     LevelScene made;

@@ -52,7 +52,7 @@ class CommandFixture : public ::testing::Test {
     GameVariables& Gv() { return *GameVariables::Find(Scene()); }
     // One frame: the hand's input first (as the window feeds it), then the step.
     void Frame(const std::function<void()>& input = nullptr) {
-        engine::Input::BeginFrame(engine::Time::RealTime());
+        runtime.Input().BeginFrame(RealTime());
         if (input) input();
         runtime.Step();
     }
@@ -65,14 +65,16 @@ class CommandFixture : public ::testing::Test {
         return Handler(name).Owner().GetComponent<engine::UiButton>()->IsPressable();
     }
     PressResult Press(const char* name) { return PressBattleButton(Scene(), name); }
+    double RealTime() { return runtime.GetWorld().clock.RealTime(); }
     static engine::Vec2 ScreenOf(engine::Vec2 world) {
         return engine::Input::MainCamera().WorldToScreen(world);
     }
-    // A quick tap at a world point: down and up in one frame.
+    // A quick tap at a world point: down and up in one frame, delivered to this battle's hand.
     void Tap(engine::Vec2 world) {
-        Frame([world] {
-            engine::Input::PointerDown(1, ScreenOf(world), engine::Time::RealTime());
-            engine::Input::PointerUp(1, ScreenOf(world), engine::Time::RealTime());
+        Frame([this, world] {
+            const engine::Vec2 at = runtime.Input().camera.WorldToScreen(world);
+            runtime.Input().PointerDown(1, at, RealTime());
+            runtime.Input().PointerUp(1, at, RealTime());
         });
     }
 
@@ -82,6 +84,7 @@ class CommandFixture : public ::testing::Test {
     std::function<void()> beforeLoad;
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     BattleField field;
     BattleScreen screen;
     SelectedButtons* record = nullptr;

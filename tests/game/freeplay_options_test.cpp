@@ -64,6 +64,7 @@ class FreeplayOptionsTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     SelectedButtons* record = nullptr;
     ButtonSelectorHandler* group = nullptr;
     ButtonSwitcher* switcher = nullptr;

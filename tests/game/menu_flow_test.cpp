@@ -133,6 +133,7 @@ class MenuFlowTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     MenuHooks hooks;
     std::filesystem::path resources =
         std::filesystem::temp_directory_path() / ("nml-menu-levels-" + std::to_string(::getpid()));
@@ -531,6 +532,7 @@ TEST_F(MenuFlowTest, APlayerWhoDeclinedIsAskedAgainInTheNextRunOnly) {
     // The next run asks again; this time the player accepts, and is not asked after that.
     for (int answer : {1, -1}) {
         engine::Runtime next;
+        engine::World::Scope nextScope{next.GetWorld()};
         next.GetWorld().UseStore(&store);
         RegisterMenuScenes(next, hooks);
         next.LoadScene(kMainMenuScene);

@@ -60,6 +60,7 @@ class MenuTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     int64_t clockNow = 1'000'000'000;
 };
 
@@ -121,6 +122,7 @@ TEST_F(MenuTest, ThePrivacyScreenShowsByTheStoredAnswerAndTheVisit) {
     for (const Case& c : {Case{-1, true, true}, Case{0, true, false}, Case{1, false, false}}) {
         engine::KeyValueStore runStore = engine::KeyValueStore::InMemory();
         engine::Runtime run;  // a new run: nothing remembered from the last one
+        engine::World::Scope runScope{run.GetWorld()};
         run.GetWorld().UseStore(&runStore);
         engine::KeyValueStore::SetCurrent(&runStore);
         if (c.answer >= 0) runStore.SetInt(P::AcceptedPolicy, c.answer);
@@ -154,6 +156,7 @@ TEST_F(MenuTest, TheRatingTimerRunsOnTheFirstVisitOnly) {
     EXPECT_EQ(store.GetString(P::lastRatingRequestTime), std::to_string(clockNow - 3 * 24 * 3600))
         << "a second visit in the same run leaves the timer alone";
     engine::Runtime nextRun;
+    engine::World::Scope nextRunScope{nextRun.GetWorld()};
     nextRun.GetWorld().UseStore(&store);
     nextRun.RegisterScene(kMainMenuScene, build);
     nextRun.LoadScene(kMainMenuScene);

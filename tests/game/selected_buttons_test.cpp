@@ -35,6 +35,7 @@ TEST(SelectedButtonsTest, ListsStaySortedAndFieldsStartAtTheirDefaults) {
 TEST(SelectedButtonsTest, TheRecordSurvivesTheLoadAndASecondCopyRemovesItself) {
     engine::Time::Reset();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     runtime.RegisterScene("Menu", [](engine::Scene& s) {
         MakeRecord(s).AddSelectedDirection("AttackDirectionRightOff");
     });

@@ -114,6 +114,7 @@ class StartupTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     bool withSelection = true;
     bool withButtons = false;
     std::vector<std::string> shown;

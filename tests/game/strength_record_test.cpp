@@ -55,6 +55,7 @@ TEST_F(StrengthRecordTest, ABattleCountsOnlyItsOwnUnits) {
     {
         engine::KeyValueStore otherStore = engine::KeyValueStore::InMemory();
         engine::Runtime other;
+        engine::World::Scope otherScope{other.GetWorld()};
         other.GetWorld().UseStore(&otherStore);
         other.RegisterScene(sceneName, [](engine::Scene& s) { BuildBattleField(s, 15); });
         other.LoadScene(sceneName);

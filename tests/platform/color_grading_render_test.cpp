@@ -23,6 +23,7 @@ TEST(ColorGradingRenderTest, BlackAndWhiteGreysTheBattle) {
     const platform::ArtLibrary art = platform::ArtLibrary::Build();
     {
         engine::Runtime runtime;
+        engine::World::Scope runtimeScope{runtime.GetWorld()};
         runtime.GetWorld().UseStore(&store);
         runtime.RegisterScene("Battle", [](engine::Scene& s) { game::BuildBattleField(s, 15); });
         runtime.LoadScene("Battle");

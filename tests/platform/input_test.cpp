@@ -62,6 +62,7 @@ class HiddenWindowTest : public ::testing::Test {
     }
 
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     platform::GameWindow window;
     game::SwipeMove* swipe = nullptr;
     double time = 0;

@@ -27,6 +27,7 @@ class ParticleSystemTest : public ::testing::Test {
         return art;
     }
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     engine::ParticleEmitter* dirt = nullptr;
 };
 

@@ -46,6 +46,7 @@ class RendererLookTest : public ::testing::Test {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<platform::Renderer> renderer;
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
 };
 
 TEST_F(RendererLookTest, SoldiersAreDrawnByTheirLookNotTheirNames) {

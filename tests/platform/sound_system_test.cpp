@@ -16,6 +16,7 @@ namespace {
 TEST(SoundSystemTest, ALoopStopsWithItsPlayersScene) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     runtime.RegisterScene("Battle", [](engine::Scene& s) {
         auto& rain = s.CreateObject("Rain").AddComponent<engine::AudioPlayer>();
         rain.clip = "rain_1";

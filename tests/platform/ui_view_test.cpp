@@ -47,6 +47,7 @@ class EndScreenTest : public ::testing::Test {
 
     engine::KeyValueStore store = engine::KeyValueStore::InMemory();
     engine::Runtime runtime;
+    engine::World::Scope runtimeScope{runtime.GetWorld()};
     game::EndScreens screens;
     int restarts = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/mortar_shot.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 void AbilityMortarSpawner::Start() {
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    engine::KeyValueStore& store = World().Store();
     store.SetInt("ArtilleryCreated", store.GetInt("ArtilleryCreated") + 1);
     isMultiplayer = IsNetworkedScene(GetScene().Name());
     if (timeRangeTillExplosion.first == timeRangeTillExplosion.second)
@@ -22,15 +23,15 @@ void AbilityMortarSpawner::Start() {
     const engine::Vec3 at = Owner().Position();
     nlohmann::json drops = nlohmann::json::array();
     for (int i = 0; i < mortarCount; ++i) {
-        float t = engine::Random::Range(lo, hi);
+        float t = World().random.Range(lo, hi);
         // Every shell falls at its own moment.
         while (std::find(timerTillExplosion.begin(), timerTillExplosion.end(), t) !=
                timerTillExplosion.end()) {
-            t = engine::Random::Range(lo, hi);
+            t = World().random.Range(lo, hi);
         }
         timerTillExplosion.push_back(t);
-        const float dx = engine::Random::Range(spreadX.first, spreadX.second);
-        const float dy = engine::Random::Range(-kSpreadY, kSpreadY);
+        const float dx = World().random.Range(spreadX.first, spreadX.second);
+        const float dy = World().random.Range(-kSpreadY, kSpreadY);
         const engine::Vec3 impact{at.x + dx, at.y + dy, at.z};
         positions.push_back(impact);
         drops.push_back({{"at", BattleRecord::Coord(t)},

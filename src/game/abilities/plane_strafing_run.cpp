@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/abilities/ability_plane_marker.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
@@ -66,8 +67,8 @@ void PlaneStrafingRun::PlanRun(engine::Vec3 p0, engine::Vec3 p1, float rotation)
         int wanted = shotCount;
         for (long draws = 0; wanted > 0 && draws < static_cast<long>(shotCount) * kDrawsPerShot;
              ++draws) {
-            const float x = engine::Random::Range(c.x - kShotSpreadX, c.x + kShotSpreadX);
-            const float y = engine::Random::Range(kShotBandLow, kShotBandHigh);
+            const float x = World().random.Range(c.x - kShotSpreadX, c.x + kShotSpreadX);
+            const float y = World().random.Range(kShotBandLow, kShotBandHigh);
             if (!box.Contains({x, y})) continue;
             shotPositions.push_back({x, y, 0});
             --wanted;
@@ -89,7 +90,7 @@ void PlaneStrafingRun::PlanRun(engine::Vec3 p0, engine::Vec3 p1, float rotation)
 }
 
 void PlaneStrafingRun::Start() {
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    engine::KeyValueStore& store = World().Store();
     store.SetInt("PlaneCreated", store.GetInt("PlaneCreated") + 1);
     if (direction == Direction::StrafeFromRight) {
         // The picture (the shadow and the aircraft above it) faces the way it flies.
@@ -106,7 +107,7 @@ void PlaneStrafingRun::Start() {
 }
 
 void PlaneStrafingRun::Update() {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     const float along = direction == Direction::StrafeFromRight ? -1.0f : 1.0f;
     Owner().Translate(Turn({along * speed * dt, 0, 0}, Owner().Rotation()));
     if (angleBool) {
@@ -162,7 +163,7 @@ void RotateRotor::Update() {
 }
 
 void PlaneShot::Start() {
-    smoke = engine::Random::Range(0, 3);
+    smoke = World().random.Range(0, 3);
     if (auto* s = Owner().GetComponent<engine::SpriteRenderer>())
         s->picture = "SmokePuff/" + std::to_string(smoke + 1) + "/0";
     isOnline = IsNetworkedScene(GetScene().Name());
@@ -175,7 +176,7 @@ void PlaneShot::Start() {
 }
 
 void PlaneShot::PlaySound() {
-    const int clip = engine::Random::Range(1, 3);
+    const int clip = World().random.Range(1, 3);
     if (Audio* a = Owner().GetComponentInChildren<Audio>())
         a->PlaySound(clip == 1 ? "missedShot_1" : "explosionGrenade_2");
 }
@@ -194,8 +195,8 @@ void PlaneShot::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
 }
 
 void TracerPlane::Start() {
-    const float a = engine::Random::Range(0.2f, 0.4f);
-    const float b = engine::Random::Range(0.6f, 0.8f);
+    const float a = World().random.Range(0.2f, 0.4f);
+    const float b = World().random.Range(0.6f, 0.8f);
     if (auto* line = Owner().GetComponent<engine::LineRenderer>()) {
         line->useWorldSpace = true;
         line->start = startVector + (endVector - startVector) * a;

@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void PlaneTooHigh::StartFading() {
 engine::Sequence PlaneTooHigh::Fade() {
     isRunning = true;
     co_await engine::Wait(secondsTillFadeOut);
-    for (float elapsed = 0; elapsed < duration; elapsed += engine::Time::DeltaTime()) {
+    for (float elapsed = 0; elapsed < duration; elapsed += World().clock.DeltaTime()) {
         const float t = duration > 0 ? elapsed / duration : 1;
         SetColor({engine::Lerp(start.r, end.r, t), engine::Lerp(start.g, end.g, t),
                   engine::Lerp(start.b, end.b, t), engine::Lerp(start.a, end.a, t)});

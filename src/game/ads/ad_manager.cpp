@@ -7,6 +7,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/menus/player_pref_names.h"
 
@@ -189,7 +190,7 @@ void AdClock::Start() {
 }
 
 void AdClock::Update() {
-    timeSinceLastAd += engine::Time::DeltaTime();
+    timeSinceLastAd += World().clock.DeltaTime();
 }
 
 void PolicyConsent::Accept() {

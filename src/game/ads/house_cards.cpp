@@ -8,6 +8,7 @@
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/menus/player_pref_names.h"
 
@@ -41,7 +42,7 @@ void HouseCard::Start() {
 }
 
 void HouseCard::Begin() {
-    shownAt = engine::Time::RealTime();
+    shownAt = World().clock.RealTime();
     HoldControlsBeneath();
     Update();
 }
@@ -67,7 +68,7 @@ void HouseCard::ReleaseControls() {
 }
 
 bool HouseCard::Closable() const {
-    return shownAt >= 0 && engine::Time::RealTime() - shownAt >= kClosableAfter - 1e-9;
+    return shownAt >= 0 && World().clock.RealTime() - shownAt >= kClosableAfter - 1e-9;
 }
 
 void HouseCard::Update() {
@@ -78,7 +79,7 @@ void HouseCard::Update() {
     }
     if (closeButton) closeButton->Owner().SetActive(closable);
     if (countdown) {
-        const double left = kClosableAfter - (engine::Time::RealTime() - shownAt);
+        const double left = kClosableAfter - (World().clock.RealTime() - shownAt);
         countdown->Owner().SetActive(!closable);
         countdown->text =
             "Close in " + std::to_string(static_cast<int>(std::ceil(std::max(left, 0.0))));

@@ -4,6 +4,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 void AI::StopScript() {
-    engine::Time::SetSpeed(0);
+    World().clock.SetSpeed(0);
 }
 
 void AI::MassAttack(const std::vector<engine::ObjectHandle>& /*soldierList*/) {}
@@ -49,7 +50,7 @@ void AI::Update() {
     }
     // The frames of a stopped clock (pause, the end of the battle) are no battle time: counting
     // them would fill the field with riflemen while the player reads the pause menu.
-    if (engine::Time::Speed() <= 0) return;
+    if (World().clock.Speed() <= 0) return;
     if (!riflemenReady) {
         riflemenTimer += kFrameStep;
         // 300 steps of 0.005 add up a hair under 1.5 in binary: the batch is due at the 300th.
@@ -76,8 +77,8 @@ void AI::CreateBatch() {
     // field.
     const float halfWidth = box->Size().x / 2;
     for (int i = 0; i < createRiflemenCounter; ++i) {
-        const float y = engine::Random::Range(at.y - h, at.y + h);
-        const float x = engine::Random::Range(at.x - halfWidth, at.x + halfWidth);
+        const float y = World().random.Range(at.y - h, at.y + h);
+        const float x = World().random.Range(at.x - halfWidth, at.x + halfWidth);
         engine::GameObject& unit = GetScene().Instantiate(BritishRiflemenToLeft, {x, y, y});
         unit.SetLocalRotation(0);
         livingSoldiers.push_back(unit.GetHandle());

@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai_soldier_generator.h"
 #include "game/ai/ai_tactics.h"
 #include "game/ai/ai_values.h"
@@ -42,18 +43,18 @@ int LastTrenchBeforePlayer(const AIValues& values) {
 
 void AIBehaviour::StartAI() {
     curAIState = State::Defend;
-    lastAttackAt = engine::Time::GameTime();
+    lastAttackAt = World().clock.GameTime();
     ScheduleChecks(0, 0);
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (values && !values->aiAvailableSoldiers.empty()) {
-        if (AISoldierGenerator* generator = AISoldierGenerator::current)
+        if (AISoldierGenerator* generator = AISoldierGenerator::current.In(World()))
             generator->StartGenerator();
     }
 }
 
 void AIBehaviour::ScheduleChecks(double toSelectState, double toIntermediary) {
     checking = true;
-    const double now = engine::Time::GameTime();
+    const double now = World().clock.GameTime();
     nextSelectState = now + toSelectState;
     nextIntermediary = now + toIntermediary;
     InvokeRepeating("SelectState", toSelectState, _checkStateDelay, [this] {
@@ -68,7 +69,7 @@ void AIBehaviour::ScheduleChecks(double toSelectState, double toIntermediary) {
 
 void AIBehaviour::OnDisable() {
     if (!checking || waiting) return;
-    const double now = engine::Time::GameTime();
+    const double now = World().clock.GameTime();
     leftSelectState = std::max(0.0, nextSelectState - now);
     leftIntermediary = std::max(0.0, nextIntermediary - now);
     CancelInvoke("SelectState");
@@ -83,11 +84,12 @@ void AIBehaviour::OnEnable() {
 }
 
 void AIBehaviour::CheckIntermediary() {
-    if (AIIntermediary* intermediary = AIIntermediary::current) intermediary->StartIntermediary();
+    if (AIIntermediary* intermediary = AIIntermediary::current.In(World()))
+        intermediary->StartIntermediary();
 }
 
 bool AIBehaviour::CheckForEmptyTrenchInbetween() const {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values || values->mostForwardTrenchPlayer.IsEmpty() ||
         values->mostForwardTrenchAI.IsEmpty())
         return true;
@@ -97,7 +99,7 @@ bool AIBehaviour::CheckForEmptyTrenchInbetween() const {
 }
 
 void AIBehaviour::SelectState() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values) return;
     bool fired = false;
     std::string reason;
@@ -161,7 +163,7 @@ void AIBehaviour::SelectState() {
 
     // A front that has not attacked for long presses on, the more surely the longer it waited:
     // no battle stands still because the computer keeps waiting for a better moment.
-    const double now = engine::Time::GameTime();
+    const double now = World().clock.GameTime();
     const int manning = front ? static_cast<int>(front->soldiersInTrench.size()) : 0;
     if (curAIState == State::Defend && manning >= kPressureManning) {
         const double pressure =
@@ -174,15 +176,15 @@ void AIBehaviour::SelectState() {
     if (curAIState == State::Attack && manning > 0) lastAttackAt = now;
     Report(reason);
     if (curAIState == State::Attack) {
-        if (AIAttack* attack = AIAttack::current) attack->AllSoldiersFirstTrenchLeave();
-    } else if (AIDefend* defend = AIDefend::current) {
+        if (AIAttack* attack = AIAttack::current.In(World())) attack->AllSoldiersFirstTrenchLeave();
+    } else if (AIDefend* defend = AIDefend::current.In(World())) {
         defend->StartDefence();
     }
 }
 
 void AIBehaviour::Report(const std::string& reason) const {
     if (!BattleRecord::Listening()) return;
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     BattleRecord::Report(
         "aiState",
         {{"state", curAIState == State::Attack ? "Attack" : "Defend"},

@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/battle/soldier.h"
 
 namespace game {
@@ -22,7 +23,7 @@ int MortarsOf(const AIValues* values) {
 }  // namespace
 
 void AIButtonTimers::Update() {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     if (timerRiflemen && timerMachinegunner && timerMarksman && timerOfficer) {
         timeSinceLastSpawnNormal += dt;
         const float t = timeSinceLastSpawnNormal;
@@ -46,7 +47,7 @@ void AIButtonTimers::AdvanceSlot(const SpecialButtonModel& slot, float t) {
     using S = AIValues::Specials;
     const S kind = *slot.specialType;
     const auto redraw = [this] {
-        specialButtonTimerAddition = static_cast<float>(engine::Random::Range(0, 2));
+        specialButtonTimerAddition = static_cast<float>(World().random.Range(0, 2));
     };
     switch (kind) {
         case S::Grenadier:
@@ -64,7 +65,7 @@ void AIButtonTimers::AdvanceSlot(const SpecialButtonModel& slot, float t) {
         case S::Mortar:
             // A second mortar team waits until one of the two on the field is gone.
             if (timerMortar && t > timerMortar->maxTime + specialButtonTimerAddition &&
-                MortarsOf(AIValues::current) <= 1) {
+                MortarsOf(AIValues::current.In(World())) <= 1) {
                 isMortarReady = true;
                 redraw();
             }

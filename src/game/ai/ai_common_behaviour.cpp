@@ -1,5 +1,6 @@
 #include "game/ai/ai_common_behaviour.h"
 
+#include "engine/world.h"
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/battle_events.h"
@@ -7,7 +8,7 @@
 namespace game {
 
 void AICommonBehaviour::Start() {
-    if (AIEvents* events = AIEvents::current)
+    if (AIEvents* events = AIEvents::current.In(World()))
         enterListener = events->onSoldierEnteringTrench.Subscribe([this] {
             if (IsActiveAndEnabled()) Sweep();
         });
@@ -15,14 +16,14 @@ void AICommonBehaviour::Start() {
 }
 
 void AICommonBehaviour::OnRemoved() {
-    if (AIEvents* events = AIEvents::current; events && enterListener)
+    if (AIEvents* events = AIEvents::current.In(World()); events && enterListener)
         events->onSoldierEnteringTrench.Unsubscribe(enterListener);
     enterListener = 0;
 }
 
 void AICommonBehaviour::Sweep() {
-    const AIValues* values = AIValues::current;
-    AIGroups* groups = AIGroups::current;
+    const AIValues* values = AIValues::current.In(World());
+    AIGroups* groups = AIGroups::current.In(World());
     if (!values || !groups || values->playerAliveSoldiers != 0) return;
     // Leaving a trench may end a group: the sweep walks a copy of the list.
     const auto all = groups->groups;

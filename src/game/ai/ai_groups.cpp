@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
@@ -103,7 +104,8 @@ void AIGroup::TryLeaveTrench() {
 
 void AIGroup::LeaveWhenAllInTrench() {
     // The opponent switched off gives no orders: the group waits, its tries unspent.
-    if (const AIGroups* groups = AIGroups::current; groups && !groups->Enabled()) return;
+    if (const AIGroups* groups = AIGroups::current.In(World()); groups && !groups->Enabled())
+        return;
     if (tryLeavingTimes < kDelayedChecks) {
         const bool settled = CheckAllInTrench();
         tryLeavingTimes += 1;
@@ -116,7 +118,7 @@ void AIGroup::LeaveWhenAllInTrench() {
 void AIGroup::Leave() {
     ReportGroup(*this, "sent");
     for (const auto& h : soldiersInGroup) {
-        StartSequence(LeaveAfter(h, engine::Random::Range(0.0f, kLeaveSpread)));
+        StartSequence(LeaveAfter(h, World().random.Range(0.0f, kLeaveSpread)));
     }
 }
 
@@ -134,14 +136,14 @@ engine::Sequence AIGroup::LeaveAfter(engine::ObjectHandle soldier, float seconds
 }
 
 void AIGroups::Start() {
-    if (AIEvents* e = AIEvents::current) {
+    if (AIEvents* e = AIEvents::current.In(World())) {
         enterListener = e->onSoldierEnteringTrench.Subscribe([this] { CheckTrenchAllGroups(); });
         deathListener = e->onDeathOfAISoldier.Subscribe([this] { CheckAlive(); });
     }
 }
 
 void AIGroups::OnRemoved() {
-    if (AIEvents* e = AIEvents::current) {
+    if (AIEvents* e = AIEvents::current.In(World())) {
         e->onSoldierEnteringTrench.Unsubscribe(enterListener);
         e->onDeathOfAISoldier.Unsubscribe(deathListener);
     }

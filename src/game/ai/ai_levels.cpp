@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai_spawner.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
@@ -86,7 +87,7 @@ void AILevelTwo::Update() {
 }
 
 void AILevelTwo::Spawn() {
-    const C kind = engine::Random::Range(0, 2) == 0 ? C::Grenadier : C::Riflemen;
+    const C kind = World().random.Range(0, 2) == 0 ? C::Grenadier : C::Riflemen;
     game::Spawn(kind, kGroupSize, &aliveSoldiers);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai_button_timers.h"
 #include "game/ai/ai_spawner.h"
 #include "game/battle/battle_record.h"
@@ -106,20 +107,20 @@ std::string FloatText(float v) {
 }  // namespace
 
 void AISoldierGenerator::StartGenerator() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values || values->aiAvailableSoldiers.empty()) return;
     const auto& kinds = values->aiAvailableSoldiers;
-    const K first = kinds[engine::Random::Range(0, static_cast<int>(kinds.size()))];
+    const K first = kinds[World().random.Range(0, static_cast<int>(kinds.size()))];
     CreateGroup(first);
     if (first == K::Officer && kinds.size() >= 2 && values->HasSoldier(K::Riflemen))
         _nextGroup = K::Riflemen;
 }
 
 void AISoldierGenerator::Update() {
-    AIButtonTimers* timers = AIButtonTimers::current;
+    AIButtonTimers* timers = AIButtonTimers::current.In(World());
     if (_nextGroup != K::None && timers && timers->IsReady(_nextGroup)) CreateGroup(_nextGroup);
     CreateSpecials();
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (values && values->hasBattledRecently && values->aiAliveSoldiers <= 4 && !_hasChanged &&
         values->HasSoldier(K::Riflemen)) {
         _nextGroup = K::Riflemen;
@@ -134,7 +135,7 @@ void AISoldierGenerator::CreateGroup(K kind) {
         ChooseNextGroup();
         return;
     }
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     const std::size_t available = values ? values->aiAvailableSoldiers.size() : 0;
     if (kind != K::Riflemen && _generatedGroups.size() > 1 && available > 1) {
         const K newest = _generatedGroups[0], second = _generatedGroups[1];
@@ -154,14 +155,14 @@ void AISoldierGenerator::CreateGroup(K kind) {
         BattleRecord::Report(
             "aiSpawn",
             {{"event", "created"}, {"group", KindName(kind)}, {"count", GroupSize(kind)}});
-    if (AISpawner* spawner = AISpawner::current)
+    if (AISpawner* spawner = AISpawner::current.In(World()))
         spawner->SpawnGroup(static_cast<SoldierClassesEnum>(static_cast<int>(kind)),
                             GroupSize(kind));
     ChooseNextGroup();
 }
 
 void AISoldierGenerator::ChooseNextGroup() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     const int trenches =
         values && !values->trenchList.empty() ? static_cast<int>(values->trenchList.size()) : 1;
     const auto weight = [&](K kind, float modifier, float maxProb) {
@@ -178,7 +179,7 @@ void AISoldierGenerator::ChooseNextGroup() {
     probabilityCumulative =
         probabilityRiflemen + probabilityMachinegunner + probabilityMarksman + probabilityOfficer;
 
-    const float d = engine::Random::Range(0.0f, probabilityCumulative);
+    const float d = World().random.Range(0.0f, probabilityCumulative);
     engine::Log::Info("Dice number: " + FloatText(d));
     const float bounds[4] = {probabilityRiflemen, probabilityMachinegunner, probabilityMarksman,
                              probabilityOfficer};
@@ -211,9 +212,9 @@ void AISoldierGenerator::ChooseNextGroup() {
 }
 
 void AISoldierGenerator::CreateSpecials() {
-    if (timer < kSpecialsCounterLimit) timer += engine::Time::DeltaTime();
-    AIButtonTimers* timers = AIButtonTimers::current;
-    AISpawner* spawner = AISpawner::current;
+    if (timer < kSpecialsCounterLimit) timer += World().clock.DeltaTime();
+    AIButtonTimers* timers = AIButtonTimers::current.In(World());
+    AISpawner* spawner = AISpawner::current.In(World());
     if (!timers) return;
     const auto use = [&](const std::optional<SpecialButtonModel>& slot, float after, bool second) {
         if (!slot || !slot->specialType || timer <= after) return;

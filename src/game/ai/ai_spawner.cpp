@@ -5,6 +5,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai_groups.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/soldier.h"
@@ -84,8 +85,8 @@ engine::Vec3 AISpawner::SpawnPoint() {
     yUpRange = c.y + oy + ey;
     xLeftRange = c.x - ex;
     xRightRange = c.x + ex;
-    const float y = engine::Random::Range(yLowRange, yUpRange);
-    const float x = engine::Random::Range(xLeftRange, xRightRange);
+    const float y = World().random.Range(yLowRange, yUpRange);
+    const float x = World().random.Range(xLeftRange, xRightRange);
     return {x, y, y};
 }
 
@@ -108,14 +109,14 @@ std::vector<engine::ObjectHandle> AISpawner::SpawnGroup(SoldierClassesEnum soldi
         engine::Log::Error("The computer's spawner has no template for class " +
                            std::to_string(index) + ".");
     }
-    if (AIButtonTimers* timers = AIButtonTimers::current) {
+    if (AIButtonTimers* timers = AIButtonTimers::current.In(World())) {
         if (known && IsOrdinary(soldierClass)) {
             timers->UseNormalButtons();
         } else if (const auto special = SpecialOf(soldierClass)) {
             timers->ResetTimerSpecial(special);
         }
     }
-    if (AIGroups* groups = AIGroups::current) groups->AddGroup(made);
+    if (AIGroups* groups = AIGroups::current.In(World())) groups->AddGroup(made);
     return made;
 }
 

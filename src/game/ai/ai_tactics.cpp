@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai_abilities.h"
 #include "game/ai/ai_button_timers.h"
 #include "game/ai/ai_groups.h"
@@ -80,7 +81,7 @@ void TryLeaveGroup(int groupNumber) {
 // --- Attack ---------------------------------------------------------------------------------
 
 void AIAttack::AllSoldiersFirstTrenchLeave() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values || values->mostForwardTrenchAI.IsEmpty()) return;
     if (!values->aiAvailableSpecials.empty() && values->trenchList.size() > 1) {
         UseBranch(
@@ -93,7 +94,7 @@ void AIAttack::AllSoldiersFirstTrenchLeave() {
 }
 
 engine::GameObject* AIAttack::GetAttackingTrench() const {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values) return nullptr;
     const int front = TrenchNumber(values->mostForwardTrenchAI);
     if (front < 0) return nullptr;
@@ -107,7 +108,7 @@ engine::GameObject* AIAttack::GetAttackingTrench() const {
 
 std::array<engine::Vec3, 2> AIAttack::GetPositions(const engine::GameObject& trench) const {
     const float tx = trench.Position().x;
-    const int draw = engine::Random::Range(0, 4);
+    const int draw = World().random.Range(0, 4);
     switch (draw) {
         case 1:
             return {{{tx + 2, -12.8f, kStrafeDepth}, {tx - 2.2f, -14.6f, kStrafeDepth}}};
@@ -125,14 +126,16 @@ std::array<engine::Vec3, 2> AIAttack::GetPositions(const engine::GameObject& tre
 
 void AIAttack::Artillery(engine::GameObject& at, const char* target) {
     ComputerArtilleryStrike(GetScene(), artilleryMarker, at.Position());
-    if (AIButtonTimers* timers = AIButtonTimers::current) timers->ResetTimerSpecial(S::Artillery);
+    if (AIButtonTimers* timers = AIButtonTimers::current.In(World()))
+        timers->ResetTimerSpecial(S::Artillery);
     ReportAbility("artillery", target, at);
 }
 
 void AIAttack::Plane(engine::GameObject& at, const char* target) {
     const auto points = GetPositions(at);
     ComputerStrafingRun(GetScene(), planeMarker, at.Position(), points[0], points[1]);
-    if (AIButtonTimers* timers = AIButtonTimers::current) timers->ResetTimerSpecial(S::Plane);
+    if (AIButtonTimers* timers = AIButtonTimers::current.In(World()))
+        timers->ResetTimerSpecial(S::Plane);
     ReportAbility("plane", target, at);
 }
 
@@ -159,7 +162,7 @@ void AIAttack::StartPlaneAttackOnMortar(engine::GameObject* attackPos) {
 // --- Defence --------------------------------------------------------------------------------
 
 void AIDefend::StartDefence() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     const Trench* front = values ? AIValues::TrenchOf(values->mostForwardTrenchAI) : nullptr;
     if (!front || static_cast<int>(front->soldiersInTrench.size()) <= kDefenceManning) return;
     const Soldier* marksman = nullptr;
@@ -171,18 +174,18 @@ void AIDefend::StartDefence() {
         }
     }
     if (!marksman) return;
-    if (engine::Random::Range(0.0f, 1.0f) > kDefenceDraw) TryLeaveGroup(marksman->groupID);
+    if (World().random.Range(0.0f, 1.0f) > kDefenceDraw) TryLeaveGroup(marksman->groupID);
 }
 
 // --- Intermediate checks --------------------------------------------------------------------
 
 void AIIntermediary::Start() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     hasAbilitys = values && (values->HasSpecial(S::Artillery) || values->HasSpecial(S::Plane));
 }
 
 void AIIntermediary::StartIntermediary() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values) return;
     const auto& held = values->aITrenches;
     if (held.size() >= 2 || (held.size() == 1 && !(held[0] == values->mostForwardTrenchAI)))
@@ -191,7 +194,7 @@ void AIIntermediary::StartIntermediary() {
 }
 
 void AIIntermediary::MoveSoldiersIfPossible() {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values) return;
     const auto held = values->aITrenches;
     // The trench in front of a rear one is its neighbour in the list on the side the computer
@@ -203,7 +206,7 @@ void AIIntermediary::MoveSoldiersIfPossible() {
             at >= static_cast<long>(held.size()))
             continue;
         const Trench* ahead = AIValues::TrenchOf(held[static_cast<std::size_t>(at)]);
-        if (ahead && !ahead->isTrenchFull && engine::Random::Range(0.0f, 1.0f) > kRearLeaveDraw) {
+        if (ahead && !ahead->isTrenchFull && World().random.Range(0.0f, 1.0f) > kRearLeaveDraw) {
             SoldiersInTrenchTryLeave(static_cast<int>(i));
             engine::Log::Info("Soldiers in trench leave");
         }
@@ -211,7 +214,7 @@ void AIIntermediary::MoveSoldiersIfPossible() {
 }
 
 void AIIntermediary::SoldiersInTrenchTryLeave(int index) {
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values || index < 0 || index >= static_cast<int>(values->aITrenches.size())) return;
     const std::vector<int> numbers = GroupNumbersInTrench(values->aITrenches[index]);
     if (numbers.size() <= 1) {
@@ -219,13 +222,13 @@ void AIIntermediary::SoldiersInTrenchTryLeave(int index) {
         return;
     }
     for (const int n : numbers) {
-        if (engine::Random::Range(0.0f, 1.0f) > kSeveralGroupsLeaveDraw) TryLeaveGroup(n);
+        if (World().random.Range(0.0f, 1.0f) > kSeveralGroupsLeaveDraw) TryLeaveGroup(n);
     }
 }
 
 void AIIntermediary::CheckAbilitys() {
     if (!hasAbilitys) return;
-    const AIValues* values = AIValues::current;
+    const AIValues* values = AIValues::current.In(World());
     if (!values) return;
     const Trench* playerFront = AIValues::TrenchOf(values->mostForwardTrenchPlayer);
     if (canRunAttackOnTrench && playerFront) {
@@ -249,7 +252,7 @@ void AIIntermediary::CheckAbilitys() {
                 if (s && s->soldierClass == SoldierClassEnum::Mortar) mortars += 1;
             }
             const float need = mortars == 2 ? 0.6f : 0.8f;
-            if ((mortars == 1 || mortars == 2) && engine::Random::Range(0.0f, 1.0f) >= need) {
+            if ((mortars == 1 || mortars == 2) && World().random.Range(0.0f, 1.0f) >= need) {
                 AttackWithAbilitys(values->playerMortarTrigger.Get());
                 canRunAttackOnMortar = false;
             }
@@ -268,9 +271,9 @@ void AIIntermediary::CheckAbilitys() {
     bool attack = false;
     if (tanks.size() == 1) {
         attack =
-            engine::Random::Range(0.0f, 1.0f) >= 0.75f && engine::Random::Range(0.0f, 1.0f) >= 0.2f;
+            World().random.Range(0.0f, 1.0f) >= 0.75f && World().random.Range(0.0f, 1.0f) >= 0.2f;
     } else if (tanks.size() >= 2) {
-        attack = engine::Random::Range(0.0f, 1.0f) >= 0.2f;
+        attack = World().random.Range(0.0f, 1.0f) >= 0.2f;
     }
     if (attack) {
         AttackWithAbilitys(tanks.front());
@@ -279,8 +282,8 @@ void AIIntermediary::CheckAbilitys() {
 }
 
 void AIIntermediary::AttackWithAbilitys(engine::GameObject* attackPosition) {
-    const AIValues* values = AIValues::current;
-    AIAttack* attack = AIAttack::current;
+    const AIValues* values = AIValues::current.In(World());
+    AIAttack* attack = AIAttack::current.In(World());
     if (!values || !attack) return;
     UseBranch(
         ChooseBranch(*values),

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/direction_rule.h"
@@ -78,7 +79,7 @@ void AIValues::OnRemoved() {
 }
 
 void AIValues::Start() {
-    if (AIEvents* e = AIEvents::current) {
+    if (AIEvents* e = AIEvents::current.In(World())) {
         events = e->HandleAs<AIEvents>();
         deathListener = e->onDeathOfAISoldier.Subscribe([this] { OnDeathOfAISoldier(); });
         leaveListener = e->onPlayerSoldierLeavesTrench.Subscribe(

@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/volume_system.h"
+#include "engine/world.h"
 #include "game/battle/animation_parameters.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
@@ -121,21 +122,24 @@ void Encounter::DrawAimTime() {
         case SoldierClassEnum::Riflemen:
         case SoldierClassEnum::Officer:
         case SoldierClassEnum::Grenadier:
-            aimTime = inTrench ? Random::Range(1.8f, 2.2f) : Random::Range(1.8f, 2.5f);
+            aimTime =
+                inTrench ? World().random.Range(1.8f, 2.2f) : World().random.Range(1.8f, 2.5f);
             break;
         case SoldierClassEnum::Marksman:
             // One aim in five is a quick one.
-            if (Random::Range(0, 5) == 1) {
-                aimTime = inTrench ? Random::Range(1.0f, 2.0f) : Random::Range(2.0f, 3.0f);
+            if (World().random.Range(0, 5) == 1) {
+                aimTime =
+                    inTrench ? World().random.Range(1.0f, 2.0f) : World().random.Range(2.0f, 3.0f);
             } else {
-                aimTime = inTrench ? Random::Range(4.0f, 6.0f) : Random::Range(5.0f, 7.0f);
+                aimTime =
+                    inTrench ? World().random.Range(4.0f, 6.0f) : World().random.Range(5.0f, 7.0f);
             }
             break;
         case SoldierClassEnum::Machinegunner:
             aimTime = 1;
             break;
         case SoldierClassEnum::Assault:
-            aimTime = Random::Range(1.0f, 1.5f);
+            aimTime = World().random.Range(1.0f, 1.5f);
             break;
         case SoldierClassEnum::Mortar:
             break;
@@ -196,10 +200,10 @@ void Encounter::ChoosePosture(Soldier& s) {
     switch (s.soldierClass) {
         case SoldierClassEnum::Riflemen:
         case SoldierClassEnum::Assault:
-            randomAttack = Random::Range(1, 4);
+            randomAttack = World().random.Range(1, 4);
             break;
         case SoldierClassEnum::Marksman:
-            randomAttack = Random::Range(2, 4);
+            randomAttack = World().random.Range(2, 4);
             break;
         case SoldierClassEnum::Machinegunner:
             randomAttack = 3;
@@ -252,7 +256,7 @@ void Encounter::SwitchPosture(bool on) {
 }
 
 engine::Sequence Encounter::Leave() {
-    co_await engine::Wait(Random::Range(0.3f, 1.0f));
+    co_await engine::Wait(World().random.Range(0.3f, 1.0f));
     if (NoEnemyListed()) {
         timePassed = 0;
         ReportFight("fightEnd", false);
@@ -283,7 +287,7 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
     if (enemies > 0 && a.GetBool(anim::kIsWalking)) StartFight(s);
     if (enemies == 0 || !a.GetBool(anim::kCanAttack) || a.GetBool(anim::kIsWalking)) return false;
 
-    randomSoldier = Random::Range(0, enemies);
+    randomSoldier = World().random.Range(0, enemies);
     engine::BoxVolume* target = EnemyAt(randomSoldier);
     enemySoldier =
         target ? target->HandleAs<engine::BoxVolume>() : engine::Handle<engine::BoxVolume>{};
@@ -294,7 +298,7 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
 
     const auto* targetAnim = target->Owner().GetComponentInParent<engine::Animator>();
     if (targetAnim && targetAnim->GetBool(anim::kIsDead) && !a.GetBool(anim::kIsDead)) return false;
-    if (a.GetBool(anim::kCanAttack)) timePassed += engine::Time::DeltaTime();
+    if (a.GetBool(anim::kCanAttack)) timePassed += World().clock.DeltaTime();
 
     marker.Reset();
     switch (s.soldierClass) {
@@ -351,7 +355,7 @@ void Encounter::GrenadierShot(Soldier& s, engine::Animator& a) {
     const bool inTrenchPosition = a.GetBool("AttackTrench") || a.GetBool("AttackTrench2");
     // Out of a trench, one attempt in four throws a grenade instead; the aim is kept, so the
     // chance comes again next frame until a shot is fired.
-    if (Random::Range(0, 4) == 0 && !inTrenchPosition) {
+    if (World().random.Range(0, 4) == 0 && !inTrenchPosition) {
         a.SetTrigger("GrenadeThrow");
         return;
     }
@@ -361,7 +365,7 @@ void Encounter::GrenadierShot(Soldier& s, engine::Animator& a) {
 void Encounter::AutomaticFire(bool assault) {
     if (timePassed < aimTime || isInShootingLoop) return;
     isInShootingLoop = true;
-    const int shots = assault ? Random::Range(4, 9) : Random::Range(6, 15);
+    const int shots = assault ? World().random.Range(4, 9) : World().random.Range(6, 15);
     StartSequence(Burst(shots, assault));
 }
 
@@ -369,7 +373,7 @@ engine::Sequence Encounter::Burst(int shots, bool assault) {
     const double interval = assault ? assaultShootInterval : machinegunnerShootInterval;
     // Every shot is timed from the burst's start: waits end on whole frames, so waiting an interval
     // after each shot would stretch every gap to the next frame and the burst with them.
-    const double start = engine::Time::GameTime();
+    const double start = World().clock.GameTime();
     for (int i = 0; i < shots; ++i) {
         Soldier* s = soldier.Get();
         engine::Animator* a = anim.Get();
@@ -377,7 +381,7 @@ engine::Sequence Encounter::Burst(int shots, bool assault) {
             isShooting = true;
             BurstShot(assault);
         }
-        co_await engine::Wait(start + (i + 1) * interval - engine::Time::GameTime());
+        co_await engine::Wait(start + (i + 1) * interval - World().clock.GameTime());
     }
     isInShootingLoop = false;
     isShooting = false;
@@ -395,7 +399,7 @@ void Encounter::BurstShot(bool assault) {
         engine::Log::Warning("Trying to shoot at dead soldier!");
         target = enemySoldier.Get();
     } else {
-        target = EnemyAt(Random::Range(0, enemies));
+        target = EnemyAt(World().random.Range(0, enemies));
     }
     if (!a->GetBool(anim::kIsDead) && enemies > 0 && target) {
         lastEnemyPosition = target->Owner().Position();
@@ -463,7 +467,7 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool a
         ShotAccuracy(numbers.baseAccuracy, s->isBoosted, cover, weapon == ShotWeapon::Marksman,
                      boostedAccuracy, boostedAccuracyMalus);
     *numbers.accuracy = accuracy;
-    const int draw = Random::Range(0, 101);
+    const int draw = World().random.Range(0, 101);
 
     bool hit = false;
     engine::GameObject* struck = &targetObject;
@@ -507,8 +511,8 @@ bool Encounter::MakeSmokePuff(engine::Vec3 targetPosition) {
     if (!s) return false;
     const engine::Vec3 aimedAt =
         lastEnemyPosition.SqrMagnitude() >= 1e-10f ? lastEnemyPosition : targetPosition;
-    const float x = aimedAt.x + Random::Range(-kMissSpread, kMissSpread);
-    const float y = aimedAt.y + Random::Range(-kMissSpread, kMissSpread);
+    const float x = aimedAt.x + World().random.Range(-kMissSpread, kMissSpread);
+    const float y = aimedAt.y + World().random.Range(-kMissSpread, kMissSpread);
     if (isOnline) {
         // Networked battles: the spawner makes the puff on both devices from the shooter's
         // direction name and these two coordinates.
@@ -542,8 +546,8 @@ void Encounter::DrawTracer(engine::Vec3 targetPosition) {
     const engine::GameObject* puff = marker.Get();
     const engine::Vec3 to = puff ? puff->Position() : targetPosition;
     const engine::Vec3 line = to - from;
-    const float f1 = Random::Range(0.2f, 0.4f);
-    const float f2 = Random::Range(0.6f, 0.8f);
+    const float f1 = World().random.Range(0.2f, 0.4f);
+    const float f2 = World().random.Range(0.6f, 0.8f);
     if (auto* tracer = streak.GetComponentInChildren<::game::Tracer>(true)) {
         tracer->SetVectorDirection(line);
         tracer->SetPoints(from + line * f1, from + line * f2);

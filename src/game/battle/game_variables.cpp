@@ -7,6 +7,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
@@ -16,12 +17,12 @@
 namespace game {
 
 void GameVariables::Awake() {
-    isGameOver = false;
+    isGameOver.In(World()) = false;
 }
 
 void GameVariables::Start() {
     isOnline = IsNetworkedScene(GetScene().Name());
-    isGameOver = false;
+    isGameOver.In(World()) = false;
     soldiersCreated = 0;
     soldiersDead = 0;
 }
@@ -35,13 +36,14 @@ void GameVariables::AddTrench(Trench* trench) {
 }
 
 void GameVariables::GameOver(bool isAiControlled) {
-    if (isGameOver) return;
-    engine::Time::SetSpeed(0);
-    isGameOver = true;
+    bool& over = isGameOver.In(World());
+    if (over) return;
+    World().clock.SetSpeed(0);
+    over = true;
     winner = isAiControlled ? BattleWinner::Computer : BattleWinner::Player;
     // The networked end of the game takes over from here on both devices.
     if (!isOnline) {
-        if (GameEvents::current) GameEvents::current->GameEnded();
+        if (GameEvents::current.In(World())) GameEvents::current.In(World())->GameEnded();
         if (isCampaignLevel) {
             ShowEndScreenCampaign(isAiControlled);
             SetCampaignValues();
@@ -80,7 +82,7 @@ void GameVariables::ShowEndScreenCampaign(bool isAiControlled) {
         return;
     }
     if (s->currentLevelID == kLastCampaignLevel) {
-        engine::KeyValueStore& store = engine::KeyValueStore::Current();
+        engine::KeyValueStore& store = World().Store();
         if (isAiControlled) {
             ShowOnly(looseMenu.Get());
         } else {
@@ -101,7 +103,7 @@ void GameVariables::SetCampaignValues() {
     if (!s || !win || !win->IsShown()) return;
     const int level = s->currentLevelID;
     if (level == kLastCampaignLevel) return;
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    engine::KeyValueStore& store = World().Store();
     store.SetInt(stats::kCurrentLevelID, level + 1);
     if (level <= kLastUpgradeLevel && level % 2 == 0) {
         store.Increment(stats::kUpgradePoints);

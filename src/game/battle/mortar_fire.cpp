@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
@@ -117,8 +118,8 @@ void MortarFire::MortarFireNow() {
         a = spawn->Position().y;
         if (auto* box = spawn->GetComponent<engine::BoxVolume>()) b = box->Size().y / 2;
     }
-    const float x = Random::Range(p.x - kSpreadX, p.x + kSpreadX);
-    const float y = Random::Range(a - b, a + b);
+    const float x = World().random.Range(p.x - kSpreadX, p.x + kSpreadX);
+    const float y = World().random.Range(a - b, a + b);
     const float z = kLandingDepth;
 
     if (!mortarShot) {
@@ -166,7 +167,7 @@ void Fire::PlayMortarShot() {
         if (Soldier* s = Owner().GetComponentInParent<Soldier>()) audios = s->audios;
     }
     if (Audio* a = audios.Get())
-        a->PlaySound(Random::Range(0, 2) == 0 ? "mortarFire_1" : "mortarFire_2");
+        a->PlaySound(World().random.Range(0, 2) == 0 ? "mortarFire_1" : "mortarFire_2");
 }
 
 void Fire::DeactivateFire() {

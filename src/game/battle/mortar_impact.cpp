@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void MortarImpact::Start() {
         isHost = local && local->Name() == "Player_0";
     }
     if (engine::BoxVolume* d = deathCollider.Get()) d->SetEnabled(true);
-    Detonate(engine::Random::Range(0, 2) == 0 ? "explosionArtillery_1" : "explosionArtillery_2",
+    Detonate(World().random.Range(0, 2) == 0 ? "explosionArtillery_1" : "explosionArtillery_2",
              kind);
 }
 

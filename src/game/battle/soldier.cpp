@@ -7,6 +7,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/animation_parameters.h"
@@ -172,8 +173,8 @@ void Soldier::Start() {
 
     if (MovesLeft()) Owner().SetLocalMirrored(true);
 
-    if (AIControlled && AIValues::current)
-        AIValues::current->aiSoldiers.push_back(Owner().GetHandle());
+    if (AIControlled && AIValues::current.In(World()))
+        AIValues::current.In(World())->aiSoldiers.push_back(Owner().GetHandle());
 
     if (GameVariables* g = GameVariables::Find(scene)) {
         gv = g->HandleAs<GameVariables>();
@@ -205,13 +206,13 @@ void Soldier::ChooseWalkSelector() {
     } else if (soldierClass == SoldierClassEnum::Mortar) {
         style = 3;
     } else {
-        style = Random::Range(1, 3);
+        style = World().random.Range(1, 3);
     }
     a->SetInteger(anim::kWalkSelector, style);
 }
 
 void Soldier::Update() {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     // Trench re-arm (also on a mirroring device).
     // It counts until it is past the limit: a frame time that lands exactly on the limit must not
     // leave the soldier unable to enter a trench again.
@@ -337,7 +338,7 @@ void Soldier::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) 
 
     if (o.CompareTag(tags::kMortarTrigger) && soldierClass == SoldierClassEnum::Mortar &&
         doEverything) {
-        StartSequence(DeployMortarAfter(Random::Range(0.0f, 0.8f)));
+        StartSequence(DeployMortarAfter(World().random.Range(0.0f, 0.8f)));
     }
     if (o.CompareTag(tags::kOfficerBoostArea) && soldierClass != SoldierClassEnum::Officer) {
         Soldier* officer = o.GetComponentInParent<Soldier>();
@@ -358,7 +359,7 @@ engine::Sequence Soldier::DeployMortarAfter(float seconds) {
 
 void Soldier::ReachEnemyEdge() {
     if (GameVariables* g = gv.Get()) g->GameOver(AIControlled);
-    if (!isOnline) engine::Time::SetSpeed(0);
+    if (!isOnline) World().clock.SetSpeed(0);
     // The opponent stops with the battle.
     if (engine::GameObject* game = GetScene().FindWithTag(tags::kGame)) {
         if (auto* ai = game->GetComponent<AI>()) GetScene().Destroy(*ai);
@@ -381,7 +382,7 @@ void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
 
 void Soldier::deleteDetectionCollider() {
     if (engine::BoxVolume* b = box.Get()) GetScene().Destroy(*b);
-    KeyValueStore& store = KeyValueStore::Current();
+    KeyValueStore& store = World().Store();
     store.Increment(stats::kOverallDeaths);
     if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
     store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
@@ -397,9 +398,9 @@ void Soldier::deleteDetectionCollider() {
                                        {"y", BattleRecord::Coord(p.y)}});
     }
     if (AIControlled) {
-        if (AIEvents::current) AIEvents::current->DeathOfAISoldier();
-    } else if (GameEvents::current) {
-        GameEvents::current->DeathOfPlayerSoldier();
+        if (AIEvents::current.In(World())) AIEvents::current.In(World())->DeathOfAISoldier();
+    } else if (GameEvents::current.In(World())) {
+        GameEvents::current.In(World())->DeathOfPlayerSoldier();
     }
     if (engine::GameObject* t = lastTrench.Get()) {
         if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
@@ -414,7 +415,8 @@ void Soldier::IsDead() {
         InvokeRepeating("FadeOutOfficerStar", 0, kOfficerStarFadePeriodSeconds,
                         [this] { FadeOutOfficerStar(); });
     }
-    if (AIControlled && AIValues::current) AIValues::current->Remove(&Owner());
+    if (AIControlled && AIValues::current.In(World()))
+        AIValues::current.In(World())->Remove(&Owner());
     if (isOnline && onlyCountOneDeathMultiplayer) {
         engine::GameObject* local = GetScene().FindWithTag(tags::kActualMultiplayerPlayer);
         if (local && local->Name().ends_with("1")) {
@@ -475,8 +477,8 @@ void Soldier::ThrowGrenade() {
     // Networked battles throw to the point the host shares for this soldier, so both devices see
     // the same throw; that point comes with the networked soldier state.
     const engine::Vec3 e = enemyGrenadeThrowPosition;
-    const float x = Random::Range(e.x - kThrowSpread, e.x + kThrowSpread);
-    const float y = Random::Range(e.y - kThrowSpread, e.y + kThrowSpread);
+    const float x = World().random.Range(e.x - kThrowSpread, e.x + kThrowSpread);
+    const float y = World().random.Range(e.y - kThrowSpread, e.y + kThrowSpread);
     if (BattleRecord::Listening()) {
         BattleRecord::Report("grenade",
                              {{"thrower", Owner().Name()},
@@ -498,16 +500,16 @@ void Soldier::PlayShootSound() {
         case SoldierClassEnum::Riflemen:
         case SoldierClassEnum::Officer:
         case SoldierClassEnum::Grenadier:
-            a->PlaySound(Random::Range(0, 2) == 0 ? "rifleShot_1" : "rifleShot_3");
+            a->PlaySound(World().random.Range(0, 2) == 0 ? "rifleShot_1" : "rifleShot_3");
             break;
         case SoldierClassEnum::Marksman:
-            a->PlaySound(Random::Range(0, 2) == 0 ? "marksmanShot_1" : "marksmanShot_2");
+            a->PlaySound(World().random.Range(0, 2) == 0 ? "marksmanShot_1" : "marksmanShot_2");
             break;
         case SoldierClassEnum::Machinegunner:
-            a->PlaySound("machinegunnerShot_" + std::to_string(Random::Range(1, 4)));
+            a->PlaySound("machinegunnerShot_" + std::to_string(World().random.Range(1, 4)));
             break;
         case SoldierClassEnum::Assault:
-            a->PlaySound("assaultShot_" + std::to_string(Random::Range(1, 4)));
+            a->PlaySound("assaultShot_" + std::to_string(World().random.Range(1, 4)));
             break;
         case SoldierClassEnum::Mortar:
             break;
@@ -583,7 +585,7 @@ void Soldier::OnAnimationEvent(const engine::AnimationEvent& e) {
 }
 
 void Soldier::randomWait() {
-    storedWait = Random::Range(0, 100) < 80 ? 4.0f : 2.0f;
+    storedWait = World().random.Range(0, 100) < 80 ? 4.0f : 2.0f;
 }
 
 }  // namespace game

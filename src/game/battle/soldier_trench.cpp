@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
@@ -74,7 +75,7 @@ void Soldier::TakePosition() {
     const bool mayCrouch = soldierClass == SoldierClassEnum::Riflemen ||
                            soldierClass == SoldierClassEnum::Officer ||
                            soldierClass == SoldierClassEnum::Grenadier;
-    if (mayCrouch && engine::Random::Range(0, 2) == 1) {
+    if (mayCrouch && World().random.Range(0, 2) == 1) {
         SetAnimBool("AttackTrench2", true);
         isTrenchPositionStanding = false;
     } else {
@@ -83,7 +84,8 @@ void Soldier::TakePosition() {
     }
     isInTrench = true;
     StopMovement();
-    if (AIControlled && AIEvents::current) AIEvents::current->SoldierEnteringTrench();
+    if (AIControlled && AIEvents::current.In(World()))
+        AIEvents::current.In(World())->SoldierEnteringTrench();
     StartSequence(SetRangeAfter(kInTrenchRangeDelay, true));
     ReportTrench("enterTrench");
 }
@@ -116,8 +118,8 @@ void Soldier::LeaveTrench() {
     // One leave per stay: a second order in the same frame, or the pass-through timer running out
     // after a tap sent the soldier on, finds him out of the trench already.
     if (!canLeaveTrench || !currentTrench) return;
-    if (playerControlled && AIEvents::current)
-        AIEvents::current->PlayerSoldierLeavesTrench(&Owner());
+    if (playerControlled && AIEvents::current.In(World()))
+        AIEvents::current.In(World())->PlayerSoldierLeavesTrench(&Owner());
     if (engine::GameObject* t = lastTrench.Get()) {
         if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
     }

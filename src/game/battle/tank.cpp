@@ -9,6 +9,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/battle_record.h"
@@ -152,7 +153,7 @@ void Tank::Update() {
         Die();
     }
     if (!doEverything || isDead) return;
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     if (isMoving && !isAttacking) Drive(dt);
     if (isAttacking) Attack(dt);
 }
@@ -172,7 +173,8 @@ void Tank::SetIsMoving(bool value) {
 }
 
 void Tank::SetNextRandomAttackTime() {
-    nextAttackTime = Random::Range(randomAttackTimeRange.first, randomAttackTimeRange.second);
+    nextAttackTime =
+        World().random.Range(randomAttackTimeRange.first, randomAttackTimeRange.second);
 }
 
 void Tank::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) {
@@ -233,15 +235,15 @@ void Tank::Shoot() {
     float x, y;
     const auto landing = [](float v) { return std::clamp(v, kLowestLanding, kHighestLanding); };
     if (!enemys.empty()) {
-        const int pick = Random::Range(0, static_cast<int>(enemys.size()));
+        const int pick = World().random.Range(0, static_cast<int>(enemys.size()));
         const engine::Vec3 target = enemys[static_cast<std::size_t>(pick)]->Owner().Position();
-        x = target.x + Random::Range(randomAttackSpreadX.first, randomAttackSpreadX.second);
+        x = target.x + World().random.Range(randomAttackSpreadX.first, randomAttackSpreadX.second);
         y = landing(target.y +
-                    Random::Range(randomAttackSpreadY.first, randomAttackSpreadY.second));
+                    World().random.Range(randomAttackSpreadY.first, randomAttackSpreadY.second));
     } else {
         const float here = Owner().Position().x;
         x = MovesLeft() ? here - kBlindShotDistance : here + kBlindShotDistance;
-        y = landing(Random::Range(randomAttackSpreadY.first, randomAttackSpreadY.second));
+        y = landing(World().random.Range(randomAttackSpreadY.first, randomAttackSpreadY.second));
     }
     if (BattleRecord::Listening()) {
         BattleRecord::Report("shell", {{"unit", Owner().Name()},
@@ -272,11 +274,11 @@ void Tank::Die() {
     AIValues::UnitGone(Owner());
     if (TankEngineSound* e = tankEngineSound.Get()) e->StopPlayingEngine();
     if (Audio* a = audio.Get()) {
-        a->PlaySound(Random::Range(0, 2) == 0 ? "tankExplosion" : "tankExplosion1");
+        a->PlaySound(World().random.Range(0, 2) == 0 ? "tankExplosion" : "tankExplosion1");
     } else {
         engine::Log::Warning("Tank error sounds");
     }
-    engine::KeyValueStore::Current().Increment("TankDeaths");
+    World().Store().Increment("TankDeaths");
     SetAnimBool("IsDead", true);
     runOnceSetMovementBoolAnim = false;
     isMoving = false;
@@ -310,10 +312,10 @@ engine::Sequence Tank::WreckFade() {
     engine::SpriteRenderer* s = sprite ? sprite.Get() : spriteRenderer.Get();
     if (s) s->color.a = 1;
     co_await engine::Wait(delayToFadeOut);
-    const double began = engine::Time::GameTime();
+    const double began = World().clock.GameTime();
     while (true) {
         const float alpha =
-            engine::Clamp01(1 - static_cast<float>(engine::Time::GameTime() - began) / fadeOutTime);
+            engine::Clamp01(1 - static_cast<float>(World().clock.GameTime() - began) / fadeOutTime);
         if (engine::SpriteRenderer* r = sprite ? sprite.Get() : spriteRenderer.Get())
             r->color.a = alpha;
         if (alpha <= 0) break;
@@ -326,7 +328,7 @@ void Tank::ReachEnemyEdge() {
     if (GameVariables* g = gv.Get()) g->GameOver(AIControlled);
     // Networked battles end through the host's end-of-game command on the object tagged
     // "NetworkingScripts"; that command belongs to the networked end of a game.
-    if (!isOnline) engine::Time::SetSpeed(0);
+    if (!isOnline) World().clock.SetSpeed(0);
     if (engine::GameObject* game = GetScene().FindWithTag(tags::kGame)) {
         if (auto* ai = game->GetComponent<AI>()) GetScene().Destroy(*ai);
     }

@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
+#include "engine/world.h"
 
 namespace game {
 namespace {
@@ -16,7 +17,7 @@ void TankEngineSound::Start() {
         if (players.size() > 1) source2 = players[1]->HandleAs<engine::AudioPlayer>();
     }
     if (engine::AudioPlayer* p = source1.Get()) {
-        p->clip = engine::Random::Range(0, 2) == 0 ? "runningEngine" : "runningEngine2";
+        p->clip = World().random.Range(0, 2) == 0 ? "runningEngine" : "runningEngine2";
         p->loop = true;
         p->Play();
     }
@@ -24,7 +25,7 @@ void TankEngineSound::Start() {
 }
 
 void TankEngineSound::CheckSounds() {
-    if (engine::KeyValueStore::Current().GetInt("Sounds") != 0) return;
+    if (World().Store().GetInt("Sounds") != 0) return;
     if (engine::AudioPlayer* p = source1.Get()) {
         p->loop = false;
         p->Stop();

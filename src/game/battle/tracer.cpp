@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void Tracer::SetPoints(engine::Vec3 start, engine::Vec3 end) {
 
 void Tracer::Start() {
     if (engine::LineRenderer* line = lineRenderer.Get()) line->order = 10;
-    tracerMovementMultiplier = engine::Random::Range(kMinMovement, kMaxMovement);
+    tracerMovementMultiplier = World().random.Range(kMinMovement, kMaxMovement);
     GetScene().Destroy(Owner(), kLifetimeSeconds);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/world.h"
 #include "game/abilities/ability_plane_marker.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
@@ -17,7 +18,7 @@ void AbilityOverlay::Start() {
 
 void AbilityOverlay::Prepare() {
     if (started) return;
-    const engine::Camera& camera = engine::Input::MainCamera();
+    const engine::Camera& camera = World().input.camera;
     const float h = camera.halfHeight;
     const float a = camera.screenHeight > 0
                         ? static_cast<float>(camera.screenWidth) / camera.screenHeight
@@ -35,7 +36,7 @@ void AbilityOverlay::Prepare() {
 }
 
 void AbilityOverlay::FollowCamera() {
-    const engine::Camera& camera = engine::Input::MainCamera();
+    const engine::Camera& camera = World().input.camera;
     Owner().SetPosition({camera.position.x, camera.position.y, 0});
 }
 
@@ -55,13 +56,13 @@ void AbilityOverlay::OnDisable() {
 void AbilityOverlay::LateUpdate() {
     FollowCamera();
     // The player may put the mouse down and use the screen (or the other way round) mid-aim.
-    if (engine::Input::UsesMouse() != wordedForMouse) SwitchText();
+    if (World().input.usesMouse != wordedForMouse) SwitchText();
 }
 
 void AbilityOverlay::SwitchText() {
     engine::UiText* text = instructionText.Get();
     if (!text) return;
-    wordedForMouse = engine::Input::UsesMouse();
+    wordedForMouse = World().input.usesMouse;
     switch (chosenAbility) {
         case Abilitys::AirplaneStrafingRun:
             text->text = wordedForMouse ? kStrafingRunMouseInstructions : kStrafingRunInstructions;

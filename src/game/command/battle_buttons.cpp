@@ -2,7 +2,9 @@
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/scene.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
 #include "game/command/button_handler.h"
@@ -18,7 +20,9 @@ bool IsBattleAction(const engine::GameObject& o) {
 
 std::string WhyRefused(const engine::GameObject& o, const engine::UiButton& b) {
     if (!b.IsActiveAndEnabled()) return "hidden";
-    if (!ButtonHandler::buttonsInteractable->empty() && engine::Time::Speed() <= 0) return "paused";
+    engine::World& world = o.GetScene().World();
+    if (!ButtonHandler::buttonsInteractable.In(world).empty() && world.clock.Speed() <= 0)
+        return "paused";
     if (const auto* h = o.GetComponent<ButtonHandler>()) {
         if (h->stopLoading) return "held";
         if (h->isLoading) return "recharging";
@@ -47,7 +51,8 @@ namespace {
 PressResult Press(engine::GameObject& o, engine::UiButton& b) {
     PressResult r;
     // The end of a battle holds in its own scene: the option pages' toggles bear the same names.
-    if (GameVariables::isGameOver && IsBattleAction(o) && GameVariables::Find(o.GetScene())) {
+    if (GameVariables::isGameOver.In(o.GetScene().World()) && IsBattleAction(o) &&
+        GameVariables::Find(o.GetScene())) {
         r.reason = "gameOver";
     } else if (b.Press()) {
         r.accepted = true;

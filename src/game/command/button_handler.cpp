@@ -5,6 +5,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
@@ -74,7 +75,7 @@ void ButtonHandler::Start() {
             loadingBar = bar->HandleAs<engine::UiImage>();
     }
     if (scene.Name().rfind("CampaignLevelTemplate", 0) == 0 &&
-        engine::KeyValueStore::Current().GetInt("Soldier") == 1) {
+        World().Store().GetInt("Soldier") == 1) {
         loadingTime -= 1;
     }
 }
@@ -90,7 +91,7 @@ std::vector<engine::GameObject*> ButtonHandler::PlayerMortars() const {
 }
 
 void ButtonHandler::CreateGermanToRight() {
-    if (GameVariables::isGameOver) return;
+    if (GameVariables::isGameOver.In(World())) return;
     engine::Scene& scene = GetScene();
     if (IsMortarButton() && !PlayerMortars().empty()) stopLoading = true;
 
@@ -102,8 +103,8 @@ void ButtonHandler::CreateGermanToRight() {
         const bool freeplay =
             buttonSelection && !campaign && scene.Name().find("Multiplayer") == std::string::npos;
         for (int i = 0; i < SoldierSpawnCount; ++i) {
-            const float y = engine::Random::Range(p.y + o.y - s.y / 2, p.y + o.y + s.y / 2);
-            const float x = engine::Random::Range(p.x - s.x / 2, p.x + s.x / 2);
+            const float y = World().random.Range(p.y + o.y - s.y / 2, p.y + o.y + s.y / 2);
+            const float x = World().random.Range(p.x - s.x / 2, p.x + s.x / 2);
             if (!GermanSoldierPrefabToRight) continue;
             engine::GameObject& unit = scene.Instantiate(GermanSoldierPrefabToRight, {x, y, y});
             FreePlaySide* side = nullptr;
@@ -122,7 +123,7 @@ void ButtonHandler::CreateGermanToRight() {
             }
             if (!side) continue;
             if (campaign) {
-                const int stored = engine::KeyValueStore::Current().GetInt("Side");
+                const int stored = World().Store().GetInt("Side");
                 if (stored == 0) *side = FreePlaySide::Germans;
                 if (stored == 1) *side = FreePlaySide::British;
             }
@@ -185,7 +186,7 @@ void ButtonHandler::MakeButtonInteractable() {
 }
 
 void ButtonHandler::Update() {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     engine::UiImage* bar = loadingBar.Get();
     if (isLoadingLoadingBar && !stopLoading) {
         if (bar) {
@@ -230,7 +231,7 @@ void ButtonHandler::SetCameraDragging(bool on) {
 }
 
 void ButtonHandler::InitiateAbilityOverlay() {
-    if (GameVariables::isGameOver) return;
+    if (GameVariables::isGameOver.In(World())) return;
     engine::GameObject* overlayObject = transparentOverlay.Get();
     if (!overlayObject) return;
     overlayObject->SetActive(!overlayObject->ActiveSelf());
@@ -270,8 +271,9 @@ void ButtonHandler::ShowPauseMenu() {
     // Closing the menu gives back the speed it found (normal or doubled); over an end screen the
     // clock stays stopped: only a scene change leaves the end of the battle.
     if (!isOnline) {
-        if (shown) speedBeforePause = engine::Time::Speed();
-        engine::Time::SetSpeed(shown || GameVariables::isGameOver ? 0.0f : speedBeforePause);
+        if (shown) speedBeforePause = World().clock.Speed();
+        World().clock.SetSpeed(shown || GameVariables::isGameOver.In(World()) ? 0.0f
+                                                                              : speedBeforePause);
     }
     if (shown) {
         for (const auto& h : buttons) {
@@ -289,7 +291,7 @@ void ButtonHandler::ShowPauseMenu() {
 }
 
 void ButtonHandler::RestartGame() {
-    engine::Time::SetSpeed(1);
+    World().clock.SetSpeed(1);
     if (restart) restart();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/game_variables.h"
 #include "game/command/battle_buttons.h"
 
@@ -20,10 +21,10 @@ void GameSpeed::Start() {
 }
 
 void GameSpeed::Switch() {
-    if (GameVariables::isGameOver) return;
+    if (GameVariables::isGameOver.In(World())) return;
     factor = factor > kNormal ? kNormal : kFast;
     // The pause menu stops the clock and keeps its buttons shut, so the clock runs here.
-    if (engine::Time::Speed() > 0) engine::Time::SetSpeed(factor);
+    if (World().clock.Speed() > 0) World().clock.SetSpeed(factor);
     ShowFactor();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/sprite.h"
+#include "engine/world.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/button_handler.h"
 
@@ -65,7 +66,7 @@ void PlaneTouchLine::StartCheckingTouch() {
         arrowGo = a.GetHandle();
     }
     isCheckingTouch = true;
-    ignoringStartingTouch = engine::Input::TouchCount() > 0;
+    ignoringStartingTouch = World().input.TouchCount() > 0;
 }
 
 void PlaneTouchLine::StopCheckingTouch() {
@@ -89,9 +90,11 @@ void PlaneTouchLine::Update() {
     // Two fingers move the finger marks; the line's ends follow when the fingers' line is flat
     // enough. (Judged on this frame's fingers: the marks' turns from the last frame say nothing
     // on the first frame of two fingers, when the marks still lay on top of each other.)
-    if (engine::Input::TouchCount() == 2) {
-        const engine::Vec2 a = engine::Input::ScreenToWorld(engine::Input::GetTouch(0)->position);
-        const engine::Vec2 b = engine::Input::ScreenToWorld(engine::Input::GetTouch(1)->position);
+    if (World().input.TouchCount() == 2) {
+        const engine::Vec2 a =
+            World().input.camera.ScreenToWorld(World().input.GetTouch(0)->position);
+        const engine::Vec2 b =
+            World().input.camera.ScreenToWorld(World().input.GetTouch(1)->position);
         h1->SetPosition({a.x, a.y, kMarkDepth});
         h2->SetPosition({b.x, b.y, kMarkDepth});
         if (FlatEnough(a, b)) {
@@ -114,13 +117,13 @@ void PlaneTouchLine::Update() {
     h2->SetLocalRotation(AngleOf(f1, f2) - 90);
 
     // A quick tap that never moved cancels.
-    const engine::Touch* first = engine::Input::GetTouch(0);
+    const engine::Touch* first = World().input.GetTouch(0);
     if (ignoringStartingTouch) {
         if (!first) ignoringStartingTouch = false;
         return;
     }
     if (!first) return;
-    const double now = engine::Time::RealTime();
+    const double now = World().clock.RealTime();
     switch (first->phase) {
         case engine::TouchPhase::Began:
             if (LastPhaseHappend != 1) {
@@ -153,7 +156,7 @@ void PlaneTouchLine::Update() {
     if (SCount == ECount && SCount != MCount && TouchTime < cancelTimeTouch) {
         touchPos = first->position;
         ++MCount;
-        if (engine::Input::ScreenToWorld(touchPos).y > kCancelAbove) {
+        if (World().input.camera.ScreenToWorld(touchPos).y > kCancelAbove) {
             if (ButtonHandler* b = buttonHandler.Get()) b->CancelPlane();
         }
     }
@@ -167,7 +170,7 @@ void PlaneArrowRemover::Update() {
     engine::GameObject* o = overlay.Get();
     if (!o) return;
     if (o->ActiveInHierarchy()) {
-        time += engine::Time::DeltaTime();
+        time += World().clock.DeltaTime();
     } else if (time >= 0.5f) {
         GetScene().Destroy(Owner());
     }

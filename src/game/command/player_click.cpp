@@ -4,6 +4,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/trench_lock.h"
 
@@ -69,14 +70,14 @@ void PlayerClick::PlaceMarker(engine::Vec2 point) {
 }
 
 bool PlayerClick::OverUi(engine::Vec2 screenPoint) const {
-    const engine::Camera& camera = engine::Input::MainCamera();
+    const engine::Camera& camera = World().input.camera;
     const engine::ReferenceFit fit =
         engine::ReferenceFit::Of(camera.screenWidth, camera.screenHeight);
     return engine::OverUi(GetScene(), fit.ToReference(screenPoint));
 }
 
 void PlayerClick::Order(engine::Vec2 screenPoint) {
-    const engine::Vec2 world = engine::Input::ScreenToWorld(screenPoint);
+    const engine::Vec2 world = World().input.camera.ScreenToWorld(screenPoint);
     TrenchLock* lock = locksTakePresses ? PressLockAt(GetScene(), world) : nullptr;
     if (!lock) PlaceMarker(world);
     if (onOrder) onOrder(screenPoint, world, lock);
@@ -91,7 +92,7 @@ void PlayerClick::TouchOrder(engine::Vec2 screenPoint) {
 }
 
 void PlayerClick::Update() {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     // The parking runs on its own rhythm, so a placed marker stays at most about goBackSeconds.
     timerGoBack += dt;
     if (timerGoBack >= kPlayerClick.goBackSeconds) {
@@ -100,18 +101,17 @@ void PlayerClick::Update() {
         }
         timerGoBack = 0;
     }
-    const engine::Touch* first = engine::Input::GetTouch(0);
+    const engine::Touch* first = World().input.GetTouch(0);
     if (!first) {
         timer = 0;
     } else if (first->phase == engine::TouchPhase::Began ||
                first->phase == engine::TouchPhase::Moved) {
         timer += dt;
     }
-    if (pointerPressOrders && engine::Input::PrimaryPressed() && first &&
-        !OverUi(first->position)) {
+    if (pointerPressOrders && World().input.primaryPressed && first && !OverUi(first->position)) {
         TouchOrder(first->position);
     }
-    if (engine::Input::TouchCount() != 1) return;
+    if (World().input.TouchCount() != 1) return;
     if (first->phase != engine::TouchPhase::Ended) return;
     if (timer < kPlayerClick.tapSeconds && !OverUi(first->position)) TouchOrder(first->position);
 }

@@ -7,13 +7,14 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
 void SwipeMove::Awake() {
-    if (!Camera) Camera = &engine::Input::MainCamera();
+    if (!Camera) Camera = &World().input.camera;
     canMoveCamera = true;
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    engine::KeyValueStore& store = World().Store();
     const float stored = store.GetFloat("ScrollingSpeed");
     if (stored != 0) {
         speed = stored;
@@ -32,13 +33,13 @@ void SwipeMove::Start() {
 }
 
 void SwipeMove::Update() {
-    const engine::Touch* first = engine::Input::GetTouch(0);
+    const engine::Touch* first = World().input.GetTouch(0);
     if (first && first->phase == engine::TouchPhase::Began) {
         const engine::ReferenceFit fit =
             engine::ReferenceFit::Of(Camera->screenWidth, Camera->screenHeight);
         dragFromControl = engine::OverUi(GetScene(), fit.ToReference(first->startPosition));
     }
-    if (!canMoveCamera || engine::Time::Speed() <= 0) return;
+    if (!canMoveCamera || World().clock.Speed() <= 0) return;
     if (!first || first->phase != engine::TouchPhase::Moved || dragFromControl) return;
     // The window may have changed its shape since the start: the clamp takes the view as it is.
     cameraWidth = Camera->HalfWidth();
@@ -47,7 +48,7 @@ void SwipeMove::Update() {
 }
 
 void ADCamera::Start() {
-    if (!cam) cam = &engine::Input::MainCamera();
+    if (!cam) cam = &World().input.camera;
     cameraWidth = cam->HalfWidth();
     if (xLeft == 0 && xRight == 0) {
         xLeft = -10;
@@ -57,18 +58,18 @@ void ADCamera::Start() {
 
 void ADCamera::FixedUpdate() {
     cameraWidth = cam->HalfWidth();
-    if (engine::Input::KeyHeld("A") || engine::Input::KeyHeld("Left")) {
+    if (World().input.KeyHeld("A") || World().input.KeyHeld("Left")) {
         cam->position.x -= speed;
         cam->ClampX(xLeft, xRight);
     }
-    if (engine::Input::KeyHeld("D") || engine::Input::KeyHeld("Right")) {
+    if (World().input.KeyHeld("D") || World().input.KeyHeld("Right")) {
         cam->position.x += speed;
         cam->ClampX(xLeft, xRight);
     }
 }
 
 engine::Camera& CameraHelper2D::Cam() {
-    if (!camera) camera = &engine::Input::MainCamera();
+    if (!camera) camera = &World().input.camera;
     return *camera;
 }
 
@@ -83,7 +84,7 @@ void CameraHelper2D::Zoom() {
 }
 
 float CameraHelper2D::Snap(float v) const {
-    const engine::Camera& c = camera ? *camera : engine::Input::MainCamera();
+    const engine::Camera& c = camera ? *camera : World().input.camera;
     if (c.halfHeight <= 0) return v;
     const float p = c.screenHeight / (2 * c.halfHeight);
     return std::nearbyint(v * p) / p;
@@ -110,7 +111,7 @@ void CameraController::Start() {
 }
 
 void CameraController::Update() {
-    const engine::Touch* first = engine::Input::GetTouch(0);
+    const engine::Touch* first = World().input.GetTouch(0);
     if (!cameraHelper || !first || first->phase != engine::TouchPhase::Moved) return;
     cameraHelper->Move({speed * -first->deltaPosition.x, 0, 0});
 }

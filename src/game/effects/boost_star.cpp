@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/world.h"
 #include "game/battle/soldier.h"
 
 namespace game {
@@ -37,7 +38,7 @@ void BoostStar::Update() {
         return;
     }
     if (s->soldierClass == SoldierClassEnum::Officer || !s->doEverything) return;
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     if (s->officersInRange > 0 && alpha <= kMaxAlpha) {
         alpha += dt / fadeInTime;
         Draw(spriteRenderer.Get(), alpha);

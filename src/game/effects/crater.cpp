@@ -7,6 +7,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/trench.h"
@@ -25,10 +26,10 @@ void Fade::StartFade() {
 engine::Sequence Fade::FadeOut() {
     if (auto* s = sprite.Get()) s->color.a = 1;
     co_await engine::Wait(delayToFadeOut);
-    const double began = engine::Time::GameTime();
+    const double began = World().clock.GameTime();
     while (true) {
         const float alpha =
-            engine::Clamp01(1 - static_cast<float>(engine::Time::GameTime() - began) / fadeOutTime);
+            engine::Clamp01(1 - static_cast<float>(World().clock.GameTime() - began) / fadeOutTime);
         if (auto* s = sprite.Get()) s->color.a = alpha;
         if (alpha <= 0) break;
         co_await engine::NextFrame();

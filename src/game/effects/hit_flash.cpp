@@ -1,6 +1,7 @@
 #include "game/effects/hit_flash.h"
 
 #include "engine/clock.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void HitFlash::On(engine::GameObject& unit) {
 
 void HitFlash::Update() {
     // Game time: the flash waits under the pause menu with everything else.
-    left -= engine::Time::DeltaTime();
+    left -= World().clock.DeltaTime();
     if (left > 0) return;
     left = 0;
     if (engine::SpriteRenderer* s = sprite.Get())

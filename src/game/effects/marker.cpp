@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/sound/audio.h"
 
 namespace game {
@@ -21,9 +22,9 @@ void Marker::Start() {
     Take(audios, Owner());
     Take(spriteRenderer, Owner());
     static const char* const kSmoke[] = {"Smoke1", "Smoke2", "Smoke3"};
-    const int smoke = engine::Random::Range(0, 3);
+    const int smoke = World().random.Range(0, 3);
     if (engine::Animator* a = anim.Get()) a->SetBool(kSmoke[smoke], true);
-    const int sound = engine::Random::Range(1, 5);
+    const int sound = World().random.Range(1, 5);
     if (Audio* a = audios.Get()) a->PlaySound("missedShot_" + std::to_string(sound));
     if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->order = kOrder;
     GetScene().Destroy(Owner(), kLifetimeSeconds);

@@ -4,6 +4,7 @@
 
 #include "engine/box_volume.h"
 #include "engine/clock.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/encounter.h"
@@ -72,7 +73,7 @@ void OrderAnswer::Show(OrderOutcome outcome, engine::Vec2 at) {
 }
 
 void OrderAnswer::LateUpdate() {
-    const float dt = engine::Time::DeltaTime();
+    const float dt = World().clock.DeltaTime();
     engine::GameObject* overlayObject = overlay.Get();
     const bool aiming = overlayObject && overlayObject->ActiveSelf();
     const PlayerClick* click = playerClick.Get();

@@ -4,6 +4,7 @@
 #include "engine/key_value_store.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/sound/audio.h"
 
@@ -15,7 +16,7 @@ void Rainbow::Start() {
         if (auto* s = from->GetComponent<engine::SpriteRenderer>())
             spriteRenderer = s->HandleAs<engine::SpriteRenderer>();
     }
-    if (engine::KeyValueStore::Current().GetInt("IsRainbowOn") != 0) {
+    if (World().Store().GetInt("IsRainbowOn") != 0) {
         StartRainbow();
     } else {
         StopRainbow();
@@ -30,7 +31,7 @@ void Rainbow::ApplyHue() {
 void Rainbow::StartRainbow() {
     material = rainbow;
     isDisplayingRainbow = true;
-    hueDegrees = engine::Random::Range(0, 360);
+    hueDegrees = World().random.Range(0, 360);
     ApplyHue();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/command/button_handler.h"
 
@@ -71,13 +72,13 @@ void RefusedPress::Refuse(ButtonHandler& button) {
 
 void RefusedPress::Update() {
     // Real time: the look goes on at the game's own pace whatever the clock does.
-    const double now = engine::Time::RealTime();
+    const double now = World().clock.RealTime();
     const float dt = lastRealTime < 0 ? 0 : static_cast<float>(now - lastRealTime);
     lastRealTime = now;
-    const engine::Touch* first = engine::Input::GetTouch(0);
+    const engine::Touch* first = World().input.GetTouch(0);
     // Behind the pause menu or after the end every button is shut for another reason.
-    if (engine::Input::PrimaryPressed() && first && engine::Time::Speed() > 0) {
-        const engine::Camera& camera = engine::Input::MainCamera();
+    if (World().input.primaryPressed && first && World().clock.Speed() > 0) {
+        const engine::Camera& camera = World().input.camera;
         const engine::Vec2 at = engine::ReferenceFit::Of(camera.screenWidth, camera.screenHeight)
                                     .ToReference(first->position);
         for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void SoldierMessage::Update() {
     engine::Vec3 p = self.Position();
     p.z = 10;
     self.SetPosition(p);
-    timer += engine::Time::DeltaTime();
+    timer += World().clock.DeltaTime();
     const float life = duration > 0 ? std::min(1.0f, timer / duration) : 1.0f;
     if (engine::GameObject* t = Text.Get()) t->SetLocalPosition({0, kRise * life, 0});
     alpha = std::min(1.0f, (duration - timer) / kFadeSeconds);

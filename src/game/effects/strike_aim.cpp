@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/command/ability_overlay.h"
 
 namespace game {
@@ -54,19 +55,19 @@ void StrikeAim::LateUpdate() {
     if (!b) return;
     const AbilityOverlay* o = overlay.Get();
     bool show = o && o->Owner().ActiveSelf() && o->chosenAbility == Abilitys::Artillery &&
-                engine::Input::PointerSeen();
+                World().input.pointerSeen;
     // A finger is only somewhere while it touches; a mouse is always over some point.
-    if (show && !engine::Input::UsesMouse()) show = engine::Input::TouchCount() > 0;
-    const engine::Vec2 screen = engine::Input::PointerPosition();
+    if (show && !World().input.usesMouse) show = World().input.TouchCount() > 0;
+    const engine::Vec2 screen = World().input.pointerPosition;
     if (show) {
-        const engine::Camera& camera = engine::Input::MainCamera();
+        const engine::Camera& camera = World().input.camera;
         const engine::ReferenceFit fit =
             engine::ReferenceFit::Of(camera.screenWidth, camera.screenHeight);
         show = !engine::OverUi(GetScene(), fit.ToReference(screen));
     }
     if (b->ActiveSelf() != show) b->SetActive(show);
     if (!show) return;
-    const engine::Vec2 world = engine::Input::ScreenToWorld(screen);
+    const engine::Vec2 world = World().input.camera.ScreenToWorld(screen);
     // The strike falls on the ground line below the clicked point, wherever it is clicked.
     b->SetPosition({world.x, groundY, 0});
 }

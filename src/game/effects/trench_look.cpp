@@ -7,6 +7,7 @@
 #include "engine/animator_controller.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/world.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
 
@@ -85,7 +86,7 @@ void TrenchSpread::LateUpdate() {
         if (s->currentTrench.Get() != volume) continue;
         placed.push_back(s);
     }
-    const float step = engine::Time::DeltaTime() * kShuffleSpeed;
+    const float step = World().clock.DeltaTime() * kShuffleSpeed;
     const float centreX = volume->Position().x;
     const std::size_t n = placed.size();
     // They stand around where the battle has them, no farther than a click on a man where he is

@@ -150,7 +150,7 @@ engine::Sequence LevelSelection::Go(std::optional<int> storeLevel) {
     if (transitionAnim) transitionAnim->SetTrigger("Go out 2");
     if (storeLevel) Store().SetInt(P::CurrentLevelID, *storeLevel);
     co_await engine::WaitRealtime(kLoadDelay);
-    LoadSceneNamed(kCampaignLevelScene);
+    LoadSceneNamed(World(), kCampaignLevelScene);
 }
 
 void LevelSelection::SwitchScene() {
@@ -214,7 +214,7 @@ void CampaignStartLevelButton::SetCurrentLevelID() {
 }
 
 void CampaignStartLevelButton::StartLevel() {
-    LoadSceneNamed(kCampaignLevelScene);
+    LoadSceneNamed(World(), kCampaignLevelScene);
 }
 
 int NextUpgrade(int index) {

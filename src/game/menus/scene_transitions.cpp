@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/menus/player_pref_names.h"
 
 namespace game {
@@ -24,8 +25,8 @@ void KeepAcrossLoads(engine::GameObject& object) {
 }
 }  // namespace
 
-void LoadSceneNamed(const std::string& name) {
-    if (engine::Runtime* runtime = engine::Runtime::Current()) {
+void LoadSceneNamed(engine::World& world, const std::string& name) {
+    if (engine::Runtime* runtime = engine::Runtime::Of(world)) {
         runtime->LoadScene(name);
     } else {
         engine::Log::Warning("No runtime to load the scene " + name);
@@ -40,10 +41,10 @@ engine::Sequence SceneTransitions::Transition(std::string scene) {
     if (engine::GameObject* p = GetScene().FindWithTag("PanelTransition")) {
         if (auto* t = p->GetComponent<PanelTransition>()) t->GoIn();
     }
-    const double started = engine::Time::RealTime();
-    while (engine::Time::RealTime() - started < transitionTime) co_await engine::NextFrame();
-    engine::Time::SetSpeed(1);
-    if (!scene.empty()) LoadSceneNamed(scene);
+    const double started = World().clock.RealTime();
+    while (World().clock.RealTime() - started < transitionTime) co_await engine::NextFrame();
+    World().clock.SetSpeed(1);
+    if (!scene.empty()) LoadSceneNamed(World(), scene);
 }
 
 void SceneTransitions::StartTransition() {
@@ -66,7 +67,7 @@ void SceneTransitions::StartMovePanels() {
 }
 
 void SceneTransitions::StartTransitionDebug() {
-    LoadSceneNamed(sceneName);
+    LoadSceneNamed(World(), sceneName);
 }
 
 void PanelTransition::Start() {
@@ -140,7 +141,7 @@ void MainMenuCamera::Start() {
 
 void MainMenuCamera::Update() {
     engine::Vec3 p = Owner().Position();
-    p.x += speed * engine::Time::DeltaTime();
+    p.x += speed * World().clock.DeltaTime();
     Owner().SetPosition(p);
     // Turned towards the inside, so a step that ends just past an edge cannot turn it twice.
     if (p.x > maxX) speed = -std::abs(speed);
@@ -206,7 +207,7 @@ void FlagButtonTest::FlagClick() {
 }
 
 void ShowRecommendTutorial::Start() {
-    auto& store = engine::KeyValueStore::Current();
+    auto& store = World().Store();
     // A player who has won the tutorial needs no recommendation of it, even after "Remind me".
     if (store.GetInt(PlayerPrefNames::HasStartedBefore) != 0 ||
         store.GetInt(PlayerPrefNames::HasFinishedTutorial) != 0) {
@@ -219,7 +220,7 @@ void ShowRecommendTutorial::Start() {
 }
 
 void ShowRecommendTutorial::SetFalse() {
-    engine::KeyValueStore::Current().SetInt(PlayerPrefNames::HasStartedBefore, 0);
+    World().Store().SetInt(PlayerPrefNames::HasStartedBefore, 0);
 }
 
 void CanvasActivator::CanvasActivatorClick() {

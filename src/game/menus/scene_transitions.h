@@ -44,8 +44,8 @@ class SceneTransitions : public engine::Component {
     engine::Sequence Transition(std::string scene);
 };
 
-// Loads a scene by name through the running runtime; logs and does nothing without one.
-void LoadSceneNamed(const std::string& name);
+// Loads a scene by name through the runtime that owns world; logs and does nothing without one.
+void LoadSceneNamed(engine::World& world, const std::string& name);
 
 // The two halves that close over the screen while a scene loads.
 class PanelTransition : public engine::Component {

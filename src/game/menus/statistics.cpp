@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
+#include "engine/world.h"
 #include "game/menus/player_pref_names.h"
 
 namespace game {
@@ -50,7 +51,7 @@ std::string StatisticsLabelText(std::string_view key, int value) {
 }
 
 void StatisticsStartup::Start() {
-    const auto& store = engine::KeyValueStore::Current();
+    const auto& store = World().Store();
     ShowPair(labels, P::OverallCreated, P::OverallDeaths);
     for (const auto& [created, died] : kClassPairs) ShowPair(labels, created, died);
     Show(labels, P::ArtilleryCreated, store.GetInt(P::ArtilleryCreated));
@@ -60,7 +61,7 @@ void StatisticsStartup::Start() {
 }
 
 void StatisticsResetButton::ResetAllStatistics() {
-    auto& store = engine::KeyValueStore::Current();
+    auto& store = World().Store();
     for (std::string_view key : kStatisticsKeys) {
         Show(labels, key, 0);
         store.SetInt(key, 0);

@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
+#include "engine/world.h"
 #include "game/menus/campaign_menu.h"
 #include "game/menus/player_pref_names.h"
 
@@ -40,7 +41,7 @@ std::string UpgradeEffect(std::string_view key) {
 
 void UpgradeConfirm::Ask(const std::string& key, const std::string& label) {
     asked = key;
-    const int points = engine::KeyValueStore::Current().GetInt(PlayerPrefNames::UpgradePoints);
+    const int points = World().Store().GetInt(PlayerPrefNames::UpgradePoints);
     const bool affordable = points >= kUpgradeCost;
     if (engine::UiText* t = title.Get()) t->text = label;
     if (engine::UiText* t = effect.Get()) t->text = UpgradeEffect(key);

@@ -7,6 +7,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/ai/ai_behaviour.h"
 #include "game/ai/ai_button_timers.h"
 #include "game/ai/ai_soldier_generator.h"
@@ -120,7 +121,8 @@ engine::GameObject* BattleStartup::GenerateTrench(double x) {
     trench.SetName("Trench_" + std::to_string(trenchNumber));
     if (Trench* t = trench.GetComponentInChildren<Trench>(true)) t->trenchID = trenchNumber;
     trenchNumber += 1;
-    if (AIValues* values = AIValues::current) values->trenchList.push_back(trench.GetHandle());
+    if (AIValues* values = AIValues::current.In(World()))
+        values->trenchList.push_back(trench.GetHandle());
     return &trench;
 }
 
@@ -180,7 +182,7 @@ void BattleStartup::SetColliders() {
 }
 
 void BattleStartup::SetAIButtons() {
-    AIValues* values = AIValues::current;
+    AIValues* values = AIValues::current.In(World());
     if (!values) return;
     for (std::size_t i = 0; i < LevelClass::kNormalClasses; ++i) {
         if (currentLevel.AiUnitsNormal[i] != 1) continue;
@@ -195,8 +197,8 @@ void BattleStartup::SetAIButtons() {
 }
 
 void BattleStartup::SetupAIValues(float bonus) {
-    AIButtonTimers* timers = AIButtonTimers::current;
-    AIValues* values = AIValues::current;
+    AIButtonTimers* timers = AIButtonTimers::current.In(World());
+    AIValues* values = AIValues::current.In(World());
     if (timers) {
         const auto& add = currentLevel.AiUnitsNormalTimerAdditions;
         const auto timer = [&](SoldierClassesEnum c, float base, int i) {
@@ -215,7 +217,7 @@ void BattleStartup::SetupAIValues(float bonus) {
         values->mortarTriggerRight = mortarTriggerRight;
     }
     SetSpecialButtonsAI();
-    if (AISoldierGenerator* g = AISoldierGenerator::current) {
+    if (AISoldierGenerator* g = AISoldierGenerator::current.In(World())) {
         const auto& m = currentLevel.AiUnitsNormalProbabilityModifier;
         const auto& p = currentLevel.AiUnitsNormalMaxProbability;
         g->modifierRiflemen = static_cast<float>(m[0]);
@@ -230,8 +232,8 @@ void BattleStartup::SetupAIValues(float bonus) {
 }
 
 void BattleStartup::SetSpecialButtonsAI() {
-    AIButtonTimers* timers = AIButtonTimers::current;
-    const AIValues* values = AIValues::current;
+    AIButtonTimers* timers = AIButtonTimers::current.In(World());
+    const AIValues* values = AIValues::current.In(World());
     if (!timers || !values) return;
     const auto& specials = values->aiAvailableSpecials;
     const auto fill = [&](std::size_t i) -> std::optional<SpecialButtonModel> {
@@ -243,7 +245,7 @@ void BattleStartup::SetSpecialButtonsAI() {
 }
 
 void BattleStartup::StartAI() {
-    if (AIBehaviour* behaviour = AIBehaviour::current) behaviour->StartAI();
+    if (AIBehaviour* behaviour = AIBehaviour::current.In(World())) behaviour->StartAI();
 }
 
 void BattleStartup::RunSequence(bool campaign) {
@@ -269,7 +271,7 @@ void BattleStartup::RunSequence(bool campaign) {
         SetAIButtons();
         float bonus = 0;
         if (campaign) {
-            engine::KeyValueStore& store = engine::KeyValueStore::Current();
+            engine::KeyValueStore& store = World().Store();
             if (!store.HasKey("CampaignDifficulty")) store.SetInt("CampaignDifficulty", 3);
             const int d = store.GetInt("CampaignDifficulty");
             bonus = d == 1 ? 3.0f : d == 2 ? 2.0f : 0.0f;
@@ -305,7 +307,7 @@ void Startup::Start() {
         return;
     }
     allLevelData = *data;
-    currentLevelID = engine::KeyValueStore::Current().GetInt("CurrentLevelID");
+    currentLevelID = World().Store().GetInt("CurrentLevelID");
     const LevelClass::Level* level = FindLevel(allLevelData, currentLevelID);
     if (!level) {
         engine::Log::Error("The campaign battle cannot start: the level data has no level " +
@@ -319,7 +321,7 @@ void Startup::Start() {
 void Startup::SetWeather() {
     engine::Log::Info(std::string("Rain is ") + (currentLevel.IsRaining ? "True" : "False"));
     // The level's wish does not decide: every campaign battle rains half of the time.
-    const bool rain = engine::Random::Range(0.0f, 1.0f) > 0.5f;
+    const bool rain = World().random.Range(0.0f, 1.0f) > 0.5f;
     if (engine::GameObject* r = weatherRain.Get()) r->SetActive(rain);
 }
 

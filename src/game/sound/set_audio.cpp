@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/sound/audio.h"
 
@@ -36,7 +37,7 @@ std::string SetAudio::Picture() const {
 void SetAudio::Start() {
     const engine::GameObject* parent = Owner().Parent();
     if (!parent) return;
-    const engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    const engine::KeyValueStore& store = World().Store();
     if (parent->Name().starts_with("Sounds")) ShowPicture(store.GetInt("Sounds") != 0);
     if (parent->Name().starts_with("Ambient")) ShowPicture(store.GetInt("Ambience") != 0);
 }
@@ -81,8 +82,7 @@ void SetAudioButtons::Start() {
         if (auto* p = Owner().GetComponent<engine::AudioPlayer>())
             audioSource = p->HandleAs<engine::AudioPlayer>();
     }
-    if (auto* p = audioSource.Get())
-        p->volume = engine::KeyValueStore::Current().GetInt("Sounds") != 0 ? 0.1f : 0;
+    if (auto* p = audioSource.Get()) p->volume = World().Store().GetInt("Sounds") != 0 ? 0.1f : 0;
 }
 
 void AudioSourcePosition::Start() {

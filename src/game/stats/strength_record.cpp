@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
@@ -22,7 +23,7 @@ void StrengthRecord::Start() {
 
 void StrengthRecord::Update() {
     // The clock stops at the end; the last count is the one at the end.
-    if (!finished && GameVariables::isGameOver) {
+    if (!finished && GameVariables::isGameOver.In(World())) {
         Sample();
         finished = true;
     }

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void PingPongBase::Start() {
 void PingPongBase::Update() {
     const float offset =
         height *
-        static_cast<float>(std::sin(engine::Time::GameTime() * static_cast<double>(speed)));
+        static_cast<float>(std::sin(World().clock.GameTime() * static_cast<double>(speed)));
     engine::Vec3 at = pos;
     (Horizontal() ? at.x : at.y) += offset;
     if (auto* rect = Owner().GetComponent<engine::RectTransform>()) {

@@ -2,6 +2,7 @@
 
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/game_variables.h"
@@ -19,18 +20,18 @@ void StartupTutorial::PlayAmbient() {
 }
 
 void TutorialFinished::Start() {
-    GameEvents* events = GameEvents::current;
+    GameEvents* events = GameEvents::current.In(World());
     if (!events) return;
     listener = events->onGameEnded.Subscribe([this] {
         const GameVariables* gv = GameVariables::Find(GetScene());
         if (!gv || gv->winner != BattleWinner::Player) return;
-        engine::KeyValueStore::Current().SetInt(PlayerPrefNames::HasFinishedTutorial, 1);
+        World().Store().SetInt(PlayerPrefNames::HasFinishedTutorial, 1);
         if (BattleRecord::Listening()) BattleRecord::Report("tutorialFinished");
     });
 }
 
 void TutorialFinished::OnRemoved() {
-    if (GameEvents* events = GameEvents::current; events && listener)
+    if (GameEvents* events = GameEvents::current.In(World()); events && listener)
         events->onGameEnded.Unsubscribe(listener);
     listener = 0;
 }

@@ -1,6 +1,7 @@
 #include "game/tutorial/tutorial_camera.h"
 
 #include "engine/input.h"
+#include "engine/world.h"
 #include "game/command/swipe_move.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void LockUnlockCamera::UnlockCamera() {
 
 void LockUnlockCamera::SetPositionToTrench() {
     if (const engine::GameObject* o = trench.Get())
-        engine::Input::MainCamera().position.x = o->Position().x;
+        World().input.camera.position.x = o->Position().x;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/soldier.h"
@@ -54,7 +55,7 @@ void CameraMovingFive::Update() {
     const engine::Vec2 d = MainCamera().position - startPos;
     if (d.x * d.x + d.y * d.y < 1e-10f) return;
     moved = true;
-    time += engine::Time::DeltaTime();
+    time += World().clock.DeltaTime();
     if (time > kSecondsAway) {
         runOnce = false;
         FireTutorialStep(*this, deactivate, {activate});
@@ -123,7 +124,7 @@ void TenthCollider::Start() {
 void TenthCollider::Update() {
     if (!british.empty() && !british.front().Get()) british.erase(british.begin());
     if (!british.empty()) return;
-    deathTimer += engine::Time::DeltaTime();
+    deathTimer += World().clock.DeltaTime();
     if (deathTimer > kSecondsAfterLast && runOnceDeath) {
         runOnceDeath = false;
         FireTutorialStep(*this, {deactivate}, activate);
