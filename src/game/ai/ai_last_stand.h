@@ -4,7 +4,6 @@
 // swing back and forth for ever. Held there for long in a long battle, the last line runs short
 // of men: its ordinary recharges lengthen the longer it has been pinned, and shorten again once
 // it holds a trench further out. A short battle never feels it, so the levels play as tuned.
-#include "engine/world.h"
 
 namespace game {
 
@@ -17,8 +16,8 @@ class AILastStand {
     static constexpr double kLongBattle = 300;
     // Seconds pinned before the recharges lengthen, over which the extra wait grows to its full
     // size, and that full size: within a minute and a half riflemen that came every three
-    // seconds come every fifteen, about as often as the player's reach the last trench (measured
-    // on the hardest levels: with less, a tenth of those battles still ran past 15 minutes).
+    // seconds come every fifteen (measured on levels 23 to 26 on hard: from a minute pinned and
+    // over two, 5 of 160 battles still ran past 15 minutes; with these, none).
     static constexpr double kFrom = 30;
     static constexpr double kGrowth = 60;
     static constexpr float kMaxExtraWait = 12;
