@@ -87,14 +87,35 @@ minute, every front of two or more from the seventh, where it waited to the eigh
 thirteenth). The same 20 runs a cell before these changes, from the left, with the same 1200 s
 cut: the strong bot won 1536 of its 1560 battles, lost 9 and left 15 undecided, and 77 of them
 ran past 900 s; the weak bot won 1063, lost 311, left 186 undecided and ran past 900 s in 381.
-After (tables above, measured with the trench and soldier mends of the same round merged): the
-strong bot's battles past 900 s fell to 12 from the left and 21 from the right (24 of the 33 on
-levels 23 to 26, 27 on hard; 4 and 7 undecided); the weak bot's to 201 and 218. The weak bot's band averages still fall band by band from level 11, hard below easy and
-medium in every band (those two within a few points of each other, as before); it wins more of the late levels than before (23
-to 26: 46, 45 and 24% from the left, against 26, 27 and 14%), as it now presses home from the
-fifth minute. What still runs long is a tug of war at the computer's last trench on the hardest
-levels: its riflemen come every three seconds from the edge just behind that trench, while the
-player's walk the length of the field.
+After (measured with the trench and soldier mends of the same round merged): the strong bot's
+battles past 900 s fell to 12 from the left and 21 from the right (24 of the 33 on levels 23 to
+26, 27 on hard; 4 and 7 undecided); the weak bot's to 201 and 218. What still ran long was a
+tug of war at the computer's last trench on the hardest levels: its riflemen came every three
+seconds from the edge just behind that trench, while the player's walked the length of the
+field, and the men the player sent there were shot down as they arrived.
+
+A real player is stuck there too, so the computer now has a last stand (see
+[the opponent](opponent.md)): past the fifth minute of a battle, time it spends holding no
+trench but the one at its own edge counts (time holding one further out counts back), and from
+half a minute so counted its ordinary recharges lengthen, by up to 12 s a minute later. A battle
+shorter than five minutes never feels it. With it (tables above, the same seeds): the strong
+bot's battles past 900 s fell from 12 to 1 from the left and from 21 to 1 from the right, none
+undecided (it won 1551 and 1549, against 1545 and 1541); the two left are level 1 on hard from
+the left (lost at 920 s) and level 7 on easy from the right (won at 1106 s), neither a fight at
+the computer's last trench. The weak bot's fell from 201 to 113 and from 218 to 106, its
+undecided from 114 to 46 and from 125 to 44. Its band averages still fall (or hold) from band
+to band, hard below easy and medium from level 6 on; it wins more of the last levels than before (23 to 26:
+59, 61 and 41% from the left, against 46, 45 and 24%; 56, 59 and 38% from the right, against
+40, 44 and 18%), as its long battles there now end. The strong bot's win rates are about as they were, and of its
+132 medians on levels 1 to 22 all but 7 (by at most 40 s, on levels 16 to 22) too.
+
+Tried and dropped while measuring levels 23 to 26 on hard (20 seeds, both directions, 160
+battles, 19 of them past 900 s before): the bot gathering six men before the computer's last
+trench and going in together (at least 30 past 900 s: the gathering men were worn down by the
+computer's attacks before they were six); the last stand counted from the first second of a
+battle (on the medium freeplay field the computer holds only its last trench for much of any
+battle, and the weakest player then won every hard battle of the bot tests); a milder last stand
+(from a minute, up to 12 s over two minutes: 5 past 900 s, against none now).
 """
 # Game seconds a battle may run; one still running then is undecided (neither won nor lost).
 UNTIL = 1200

@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "game/battle/battle_record.h"
 #include "game/battle/soldier.h"
 
 namespace game {
@@ -24,9 +25,16 @@ int MortarsOf(const AIValues* values) {
 
 void AIButtonTimers::Update() {
     const float dt = World().clock.DeltaTime();
+    if (const AIValues* values = AIValues::current.In(World())) {
+        const float before = lastStand.ExtraWait();
+        lastStand.Advance(PinnedToLastTrench(*values), dt);
+        if (before == 0 && lastStand.ExtraWait() > 0 && BattleRecord::Listening())
+            BattleRecord::Report("aiSpawn", {{"event", "lastStand"}});
+    }
     if (timerRiflemen && timerMachinegunner && timerMarksman && timerOfficer) {
         timeSinceLastSpawnNormal += dt;
-        const float t = timeSinceLastSpawnNormal;
+        // Pinned to its last trench for long, the computer waits longer for its ordinary units.
+        const float t = timeSinceLastSpawnNormal - lastStand.ExtraWait();
         if (t > timerRiflemen->maxTime) isRiflemenReady = true;
         if (t > timerMachinegunner->maxTime) isMachinegunnerReady = true;
         if (t > timerMarksman->maxTime) isMarksmanReady = true;

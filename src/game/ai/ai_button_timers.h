@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/world.h"
+#include "game/ai/ai_last_stand.h"
 #include "game/ai/ai_values.h"
 
 namespace game {
@@ -70,6 +71,8 @@ class AIButtonTimers : public engine::Component {
     float waitTimeTank = 65;
     // Extra wait shared by both special buttons, redrawn as 0 or 1 whenever one is ready.
     float specialButtonTimerAddition = 0;
+    // Lengthens the ordinary recharges while the computer is pinned to its last trench.
+    AILastStand lastStand;
 
     // Restarts the recharge of every special slot of that type.
     void ResetTimerSpecial(std::optional<AIValues::Specials> button);
