@@ -54,7 +54,7 @@ std::shared_ptr<const engine::AnimatorController> TankController(FreePlaySide lo
                                                     .Loop()
                                                     .AnyState("Wreck", {Condition::If("IsDead")})
                                                     .Build();
-        controller.look = {engine::LookKind::Tank, NationLook(nation)};
+        controller.look = MakeLook(LookKind::Tank, NationLook(nation));
         return std::make_shared<const engine::AnimatorController>(std::move(controller));
     };
     // One pair per battle, as the soldiers' controllers are.
