@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/device_role.h"
 #include "engine/event.h"
 #include "engine/random.h"
 
@@ -29,6 +30,8 @@ class World {
 
     Clock clock;
     RandomGenerator random;
+    // Set where a networked battle learns which side of the link this device is; offline else.
+    DeviceRole deviceRole = DeviceRole::Offline;
 
     // The stored settings this world reads and writes: the one named by UseStore, else an
     // in-memory store of its own.

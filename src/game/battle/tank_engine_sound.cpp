@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,7 @@ void TankEngineSound::Start() {
 }
 
 void TankEngineSound::CheckSounds() {
-    if (engine::KeyValueStore::Current().GetInt("Sounds") != 0) return;
+    if (engine::KeyValueStore::Current().Get(PlayerPrefNames::Sounds) != 0) return;
     if (engine::AudioPlayer* p = source1.Get()) {
         p->loop = false;
         p->Stop();

@@ -8,10 +8,12 @@
 #include "game/ai/ai.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/swipe_move.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 
 namespace game {
@@ -74,7 +76,7 @@ void ButtonHandler::Start() {
             loadingBar = bar->HandleAs<engine::UiImage>();
     }
     if (scene.Name().rfind("CampaignLevelTemplate", 0) == 0 &&
-        engine::KeyValueStore::Current().GetInt("Soldier") == 1) {
+        engine::KeyValueStore::Current().Get(PlayerPrefNames::Soldier) == 1) {
         loadingTime -= 1;
     }
 }
@@ -82,7 +84,7 @@ void ButtonHandler::Start() {
 std::vector<engine::GameObject*> ButtonHandler::PlayerMortars() const {
     std::vector<engine::GameObject*> out;
     for (engine::GameObject* o : GetScene().FindAllWithTag(tags::kGermanSoldier)) {
-        if (o->Name() == names::kTank) continue;
+        if (IsTankHull(*o)) continue;
         auto* s = o->GetComponent<Soldier>();
         if (s && s->soldierClass == SoldierClassEnum::Mortar) out.push_back(o);
     }
@@ -107,13 +109,10 @@ void ButtonHandler::CreateGermanToRight() {
             if (!GermanSoldierPrefabToRight) continue;
             engine::GameObject& unit = scene.Instantiate(GermanSoldierPrefabToRight, {x, y, y});
             FreePlaySide* side = nullptr;
-            // The tank template's object is named "German tank"; its Tank tells it apart.
-            if (unit.Name().find("Tank") != std::string::npos || unit.GetComponent<Tank>()) {
-                if (auto* tank = unit.GetComponent<Tank>()) {
-                    tank->AIControlled = false;
-                    tank->side = FreePlaySide::None;
-                    side = &tank->side;
-                }
+            if (auto* tank = unit.GetComponent<Tank>()) {
+                tank->AIControlled = false;
+                tank->side = FreePlaySide::None;
+                side = &tank->side;
             } else if (auto* soldier = unit.GetComponent<Soldier>()) {
                 soldier->AIControlled = false;
                 soldier->playerControlled = true;
@@ -122,7 +121,7 @@ void ButtonHandler::CreateGermanToRight() {
             }
             if (!side) continue;
             if (campaign) {
-                const int stored = engine::KeyValueStore::Current().GetInt("Side");
+                const int stored = engine::KeyValueStore::Current().Get(PlayerPrefNames::Side);
                 if (stored == 0) *side = FreePlaySide::Germans;
                 if (stored == 1) *side = FreePlaySide::British;
             }

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 
@@ -14,12 +15,12 @@ void SwipeMove::Awake() {
     if (!Camera) Camera = &engine::Input::MainCamera();
     canMoveCamera = true;
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    const float stored = store.GetFloat("ScrollingSpeed");
+    const float stored = store.Get(PlayerPrefNames::ScrollingSpeed);
     if (stored != 0) {
         speed = stored;
     } else {
         speed = kDefaultSpeed;
-        store.SetFloat("ScrollingSpeed", kDefaultSpeed);
+        store.Set(PlayerPrefNames::ScrollingSpeed, kDefaultSpeed);
     }
 }
 

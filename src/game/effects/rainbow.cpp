@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "game/battle/battle_types.h"
+#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void Rainbow::Start() {
         if (auto* s = from->GetComponent<engine::SpriteRenderer>())
             spriteRenderer = s->HandleAs<engine::SpriteRenderer>();
     }
-    if (engine::KeyValueStore::Current().GetInt("IsRainbowOn") != 0) {
+    if (engine::KeyValueStore::Current().Get(PlayerPrefNames::IsRainbowOn) != 0) {
         StartRainbow();
     } else {
         StopRainbow();

@@ -6,15 +6,16 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/battle/battle_types.h"
+#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 
 namespace game {
 namespace {
 
-bool Toggle(std::string_view key) {
+bool Toggle(const engine::IntKey& key) {
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    const bool wasOn = store.GetInt(key) != 0;
-    store.SetInt(key, wasOn ? 0 : 1);
+    const bool wasOn = store.Get(key) != 0;
+    store.Set(key, wasOn ? 0 : 1);
     return wasOn;
 }
 
@@ -37,12 +38,13 @@ void SetAudio::Start() {
     const engine::GameObject* parent = Owner().Parent();
     if (!parent) return;
     const engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    if (parent->Name().starts_with("Sounds")) ShowPicture(store.GetInt("Sounds") != 0);
-    if (parent->Name().starts_with("Ambient")) ShowPicture(store.GetInt("Ambience") != 0);
+    if (parent->Name().starts_with("Sounds")) ShowPicture(store.Get(PlayerPrefNames::Sounds) != 0);
+    if (parent->Name().starts_with("Ambient"))
+        ShowPicture(store.Get(PlayerPrefNames::Ambience) != 0);
 }
 
 void SetAudio::SetSound() {
-    const bool wasOn = Toggle("Sounds");
+    const bool wasOn = Toggle(PlayerPrefNames::Sounds);
     for (auto& h : soundsSounds) {
         if (auto* p = h.Get()) p->volume = wasOn ? 0 : kEffectsVolume;
     }
@@ -51,7 +53,7 @@ void SetAudio::SetSound() {
 }
 
 void SetAudio::SetAmbience() {
-    const bool wasOn = Toggle("Ambience");
+    const bool wasOn = Toggle(PlayerPrefNames::Ambience);
     engine::Scene& scene = GetScene();
     if (scene.Name() == "Main Menu" && ambienceSounds.size() == 1 && !ambienceSounds[0]) {
         if (engine::GameObject* wind = scene.FindWithTag(tags::kWind)) {
@@ -82,7 +84,7 @@ void SetAudioButtons::Start() {
             audioSource = p->HandleAs<engine::AudioPlayer>();
     }
     if (auto* p = audioSource.Get())
-        p->volume = engine::KeyValueStore::Current().GetInt("Sounds") != 0 ? 0.1f : 0;
+        p->volume = engine::KeyValueStore::Current().Get(PlayerPrefNames::Sounds) != 0 ? 0.1f : 0;
 }
 
 void AudioSourcePosition::Start() {

@@ -24,7 +24,7 @@ void TutorialFinished::Start() {
     listener = events->onGameEnded.Subscribe([this] {
         const GameVariables* gv = GameVariables::Find(GetScene());
         if (!gv || gv->winner != BattleWinner::Player) return;
-        engine::KeyValueStore::Current().SetInt(PlayerPrefNames::HasFinishedTutorial, 1);
+        engine::KeyValueStore::Current().Set(PlayerPrefNames::HasFinishedTutorial, 1);
         if (BattleRecord::Listening()) BattleRecord::Report("tutorialFinished");
     });
 }
