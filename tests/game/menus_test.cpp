@@ -365,8 +365,8 @@ StatisticsLabels AllLabels(engine::Scene& s, bool withLastCampaign) {
     for (const engine::IntKey& key : kStatisticsKeys) {
         if (!withLastCampaign && key.name.starts_with("LastCampaign")) continue;
         labels[std::string(key.name)] = s.CreateObject(std::string(key.name))
-                                       .AddComponent<engine::UiText>()
-                                       .HandleAs<engine::UiText>();
+                                            .AddComponent<engine::UiText>()
+                                            .HandleAs<engine::UiText>();
     }
     return labels;
 }
@@ -719,6 +719,20 @@ TEST_F(MenuTest, BuyingTheHelmetOpensTheOfficer) {
     t->UpgadeButtonPressed("Officer");
     EXPECT_EQ(store.Get(P::Officer), 0) << "no points left";
     EXPECT_EQ(store.Get(P::UpgradePoints), 0);
+}
+
+// A button whose name is no upgrade (a misspelt scene name) costs nothing and stores nothing.
+TEST_F(MenuTest, AnUnknownUpgradeSpendsNoPoint) {
+    store.Set(P::UpgradePoints, 1);
+    MenuUpgradeHandler* t = nullptr;
+    Open("Upgrades", [&t](engine::Scene& s) { t = &BuildTree(s); });
+    engine::LogCapture log;
+    for (const char* name : {"Helmets", "helmet", "Side", ""}) {
+        t->UpgadeButtonPressed(name);
+        EXPECT_EQ(store.Get(P::UpgradePoints), 1) << '"' << name << '"';
+        EXPECT_FALSE(store.HasKey(name)) << '"' << name << '"';
+    }
+    EXPECT_TRUE(log.Contains("There is no upgrade named Helmets."));
 }
 
 TEST_F(MenuTest, ABoughtChainShowsItsArrowsBoughtOnTheNextVisit) {
