@@ -34,6 +34,7 @@
 #include "game/command/plane_touch_line.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
 #include "game/sound/audio.h"
@@ -440,7 +441,8 @@ Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
     engine::World::Scope scope(world);
     world.UseStore(&prefs);
     ApplyScenarioPrefs(scenario, prefs);
-    if (scenario.campaignLevel) prefs.SetInt("CurrentLevelID", *scenario.campaignLevel);
+    if (scenario.campaignLevel)
+        prefs.Set(game::PlayerPrefNames::CurrentLevelID, *scenario.campaignLevel);
     world.random.Seed(scenario.seed);
     game::UseSynthClipLengths();
     if (sink) game::BattleRecord::onEvent.Subscribe(std::move(sink));

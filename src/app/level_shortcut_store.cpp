@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/menus/player_pref_names.h"
+
 namespace app {
 
 LevelShortcutStore::LevelShortcutStore(engine::KeyValueStore& player)
@@ -11,9 +13,8 @@ LevelShortcutStore::LevelShortcutStore(engine::KeyValueStore& player)
 void LevelShortcutStore::CopyBack() {
     const nlohmann::json values = copy.ToJson();
     for (const auto& [key, tagged] : values.items()) {
-        if (std::find(kCampaignProgressKeys.begin(), kCampaignProgressKeys.end(), key) !=
-            kCampaignProgressKeys.end())
-            continue;
+        const auto progress = [&key](const engine::IntKey& k) { return k.name == key; };
+        if (std::ranges::any_of(game::kCampaignProgressKeys, progress)) continue;
         if (tagged.contains("int")) player.SetInt(key, tagged["int"].get<int>());
         if (tagged.contains("real")) player.SetFloat(key, tagged["real"].get<float>());
         if (tagged.contains("text")) player.SetString(key, tagged["text"].get<std::string>());

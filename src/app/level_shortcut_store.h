@@ -2,17 +2,9 @@
 // The stored settings a battle opened with `play --level N` plays on: a copy of the player's, so
 // neither the level asked for nor the battle's end moves the player's campaign; what else the
 // battle writes (the lifetime statistics, a setting changed) goes back to the player's store.
-#include <array>
-#include <string_view>
-
 #include "engine/key_value_store.h"
 
 namespace app {
-
-// The campaign's progress: where it stands, what it earned and what it counted.
-inline constexpr std::array<std::string_view, 8> kCampaignProgressKeys = {
-    "CurrentLevelID",         "UpgradePoints",         "NewPointMessage",     "BeatCampaign",
-    "CurrentCampaignCreated", "CurrentCampaignDeaths", "LastCampaignCreated", "LastCampaignDeaths"};
 
 class LevelShortcutStore {
   public:

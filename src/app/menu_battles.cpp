@@ -33,7 +33,7 @@ Scenario MenuBattle(engine::Scene& scene, const Scenario& base, bool campaign) {
         // The campaign's startup reads the level and the side from the store; of the record it
         // reads only the specials chosen for the level, and the campaign attacks from the left.
         s.campaignLevel =
-            engine::KeyValueStore::Current().GetInt(game::PlayerPrefNames::CurrentLevelID);
+            engine::KeyValueStore::Current().Get(game::PlayerPrefNames::CurrentLevelID);
         choices.selectedDirection = "AttackDirectionLeftOff";
     }
     s.freeplay = choices;

@@ -169,7 +169,8 @@ int PlayCommand(const PlayOptions& options) {
     };
     if (!menus) ApplyScenarioPrefs(battle, store);
     // The campaign level asked for is the one the campaign's startup reads.
-    if (battle.campaignLevel) store.SetInt("CurrentLevelID", *battle.campaignLevel);
+    if (battle.campaignLevel)
+        store.Set(game::PlayerPrefNames::CurrentLevelID, *battle.campaignLevel);
     engine::KeyValueStore::SetCurrent(&store);
     // A battle opened straight from the command line has not been through the main menu.
     if (!menus) game::CreateFirstRunDefaults();

@@ -33,6 +33,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value);
     bool CompareTag(std::string_view value) const { return tag == value; }
+    // What the game says the object is, set where it is made, so nobody tells it by its name; the
+    // engine only carries it. 0 until set.
+    uint8_t Kind() const { return kind; }
+    void SetKind(uint8_t value) { kind = value; }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const {
@@ -141,6 +145,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool beingRemoved = false;
     bool keptAcrossLoads = false;
     bool localMirrored = false;
+    uint8_t kind = 0;
     float localRotation = 0;
     GameObject* parent = nullptr;
     Scene* scene;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +11,19 @@
 #include <vector>
 
 namespace engine {
+
+// A key of the store and the kind of value it holds: the game declares each of its keys once, and
+// reads and writes them through these, so a misspelt key or one read as the wrong kind does not
+// compile. `fallback` is the value the game takes for the key where a missing key must not read 0
+// (GetOrFallback, StoreFallbackIfMissing); a plain Get still reads what the store holds.
+template <class T>
+struct StoredKey {
+    std::string_view name;
+    T fallback{};
+};
+using IntKey = StoredKey<int>;
+using RealKey = StoredKey<float>;
+using TextKey = StoredKey<std::string_view>;
 
 // Everything the game remembers between runs: the player's settings, the campaign's progress and
 // upgrades, one-time flags and the lifetime statistics. Each key holds one value of one kind: a
@@ -76,6 +90,32 @@ class KeyValueStore {
     // Read-modify-write of a counter: reads the key as an int and writes the value plus one,
     // returning it. Past the largest int the counter wraps to the smallest.
     int Increment(std::string_view key);
+
+    // The same through a declared key. Values must be of the key's own kind: an int for an
+    // IntKey, a float for a RealKey, a text for a TextKey.
+    template <class T>
+    bool Has(const StoredKey<T>& key) const {
+        return HasKey(key.name);
+    }
+    int Get(const IntKey& key) const { return GetInt(key.name); }
+    float Get(const RealKey& key) const { return GetFloat(key.name); }
+    std::string Get(const TextKey& key) const { return GetString(key.name); }
+    void Set(const IntKey& key, std::same_as<int> auto value) { SetInt(key.name, value); }
+    void Set(const RealKey& key, std::same_as<float> auto value) { SetFloat(key.name, value); }
+    void Set(const TextKey& key, std::string_view value) { SetString(key.name, value); }
+    int Increment(const IntKey& key) { return Increment(key.name); }
+    // The key's value, or its fallback when it is missing.
+    template <class T>
+    auto GetOrFallback(const StoredKey<T>& key) const {
+        return Has(key) ? Get(key) : decltype(Get(key))(key.fallback);
+    }
+    // Stores the key's fallback when it is missing; true when it did.
+    template <class T>
+    bool StoreFallbackIfMissing(const StoredKey<T>& key) {
+        if (Has(key)) return false;
+        Set(key, key.fallback);
+        return true;
+    }
 
     // Every stored key, sorted by byte order.
     std::vector<std::string> Keys() const;

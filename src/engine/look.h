@@ -1,36 +1,21 @@
 #pragma once
 // What a thing looks like, decided once where it is made: the templates give a sprite or an
 // animation controller its picture family, and the renderer chooses pictures by it, never by the
-// names of objects, controllers or pictures.
+// names of objects, controllers or pictures. The engine only carries the look; what its three
+// numbers mean (which kinds of thing, families and variants there are) the game defines.
 #include <cstdint>
 
 namespace engine {
 
-enum class LookKind : uint8_t {
-    Picture,    // the sprite's own picture
-    Soldier,    // a soldier's frames, by nation, class and animation state
-    Tank,       // a tank's tracks turning, or its wreck
-    Explosion,  // a burst playing once
-    Trench,     // a trench: its back under the soldiers, its parapet over them
-};
-
-enum class LookNation : uint8_t { German, British };
-
-// In the order of the battle's soldier classes.
-enum class LookClass : uint8_t {
-    Riflemen,
-    Marksman,
-    Machinegunner,
-    Mortar,
-    Officer,
-    Grenadier,
-    Assault,
-};
-
 struct Look {
-    LookKind kind = LookKind::Picture;
-    LookNation nation = LookNation::German;
-    LookClass unitClass = LookClass::Riflemen;
+    // kPicture: the sprite shows its own picture; any other kind is the game's.
+    static constexpr uint8_t kPicture = 0;
+
+    uint8_t kind = kPicture;
+    uint8_t family = 0;   // e.g. which army a figure belongs to
+    uint8_t variant = 0;  // e.g. which figure of that family
+
+    friend constexpr bool operator==(const Look&, const Look&) = default;
 };
 
 }  // namespace engine

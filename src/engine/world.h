@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/device_role.h"
 #include "engine/event.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -37,6 +38,8 @@ class World {
     RandomGenerator random;
     // The hand of the player of this world: the platform, a test or a tool writes it.
     InputState input;
+    // Set where a networked battle learns which side of the link this device is; offline else.
+    DeviceRole deviceRole = DeviceRole::Offline;
 
     // The stored settings this world reads and writes: the one named by UseStore, else an
     // in-memory store of its own.

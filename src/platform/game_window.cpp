@@ -107,9 +107,9 @@ bool GameWindow::Open(const WindowOptions& options) {
     // fills the screen when the settings say so.
     bool full = false;
     if (w <= 0 || h <= 0) {
-        w = store.GetInt("WindowWidth");
-        h = store.GetInt("WindowHeight");
-        full = store.GetInt(game::PlayerPrefNames::Fullscreen) != 0;
+        w = store.Get(game::PlayerPrefNames::WindowWidth);
+        h = store.Get(game::PlayerPrefNames::WindowHeight);
+        full = store.Get(game::PlayerPrefNames::Fullscreen) != 0;
     }
     if (w < 320 || h < 200) {
         w = 1280;
@@ -173,7 +173,7 @@ bool GameWindow::IsFullscreen() const {
 
 void GameWindow::SetFullscreen(bool on) {
     if (!window) return;
-    engine::KeyValueStore::Current().SetInt(game::PlayerPrefNames::Fullscreen, on ? 1 : 0);
+    engine::KeyValueStore::Current().Set(game::PlayerPrefNames::Fullscreen, on ? 1 : 0);
     if (on == IsFullscreen()) return;
     if (on) RememberSize();
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -186,8 +186,8 @@ void GameWindow::RememberSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    store.SetInt("WindowWidth", w);
-    store.SetInt("WindowHeight", h);
+    store.Set(game::PlayerPrefNames::WindowWidth, w);
+    store.Set(game::PlayerPrefNames::WindowHeight, h);
 }
 
 }  // namespace platform

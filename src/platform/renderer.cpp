@@ -259,17 +259,17 @@ const Image* Renderer::PictureOf(const engine::GameObject& object,
     if (auto* animator = object.GetComponent<engine::Animator>()) {
         const engine::Look& look = animator->Controller().look;
         const std::string& state = animator->CurrentStateName();
-        switch (look.kind) {
-            case engine::LookKind::Soldier: {
+        switch (game::KindOf(look)) {
+            case game::LookKind::Soldier: {
                 const Pose pose = PoseOfState(state);
                 const int frame =
                     PoseFrame(pose, animator->NormalizedTime(), animator->TimeInState());
-                return &art.SoldierFrame(look.nation, look.unitClass, pose, frame);
+                return &art.SoldierFrame(game::NationOf(look), game::ClassOf(look), pose, frame);
             }
-            case engine::LookKind::Tank: {
+            case game::LookKind::Tank: {
                 // The tracks turn while it drives, a wreck once it is dead.
                 std::string family = "Tank/";
-                family += NationName(look.nation);
+                family += NationName(game::NationOf(look));
                 if (state == "Wreck") return art.Find(family + "/Wreck");
                 int frame = 0;
                 if (state == "Drive") {
@@ -277,14 +277,14 @@ const Image* Renderer::PictureOf(const engine::GameObject& object,
                 }
                 return art.Find(family + "/Track" + std::to_string(frame));
             }
-            case engine::LookKind::Explosion: {
+            case game::LookKind::Explosion: {
                 // The burst plays once, while its animator is in the burst state.
                 if (state != "Burst") return nullptr;
                 const int f = static_cast<int>(animator->NormalizedTime() * 5);
                 return art.Find("Explosion/" + std::to_string(std::clamp(f, 0, 4)));
             }
-            case engine::LookKind::Picture:
-            case engine::LookKind::Trench:
+            case game::LookKind::Picture:
+            case game::LookKind::Trench:
                 break;
         }
     }
@@ -515,7 +515,7 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
                 auto* s = static_cast<engine::SpriteRenderer*>(c.get());
                 if (s->color.a <= 0.004f) continue;
                 items.push_back({s->order, p.z, sequence++, o, s, 0});
-                if (s->look.kind == engine::LookKind::Trench) {
+                if (game::KindOf(s->look) == game::LookKind::Trench) {
                     items.push_back({kTrenchFrontOrder, kFrontDepth, sequence++, o, s, 3});
                 }
             } else if (type == typeid(engine::LineRenderer)) {

@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/look.h"
 #include "engine/scene.h"
+#include "game/effects/look_kind.h"
 #include "platform/art/art_library.h"
 #include "platform/particle_system.h"
 #include "platform/ui_view.h"

@@ -7,6 +7,7 @@
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/object_kind.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 #include "game/stats/strength_record.h"
@@ -53,6 +54,8 @@ BattleField BuildBattleField(engine::Scene& scene, float width) {
     f.endLeftTrigger = &EdgeVolume(scene, "EndGameLeft", tags::kEndGame, kBattleField.endZoneWidth);
     f.endRightTrigger =
         &EdgeVolume(scene, "EndGameRight", tags::kEndGame, kBattleField.endZoneWidth);
+    MarkKind(*f.endLeftTrigger, ObjectKind::LeftEdge);
+    MarkKind(*f.endRightTrigger, ObjectKind::RightEdge);
     f.mortarTriggerLeft =
         &EdgeVolume(scene, "MortarTriggerLeft", tags::kMortarTrigger, kBattleField.mortarZoneWidth);
     f.mortarTriggerRight = &EdgeVolume(scene, "MortarTriggerRight", tags::kMortarTrigger,

@@ -351,7 +351,7 @@ SelectedButtons* Record(engine::Scene& s) {
 // in freeplay the flag chosen on the first page.
 std::string ArmyIcon(engine::Scene& s, bool campaign, std::string icon) {
     const SelectedButtons* r = campaign ? nullptr : Record(s);
-    const bool british = campaign ? Store().GetInt(P::Side) != 0
+    const bool british = campaign ? Store().Get(P::Side) != 0
                                   : r && r->selectedFlag.find("British") != std::string::npos;
     const std::string german = "/German/";
     if (const auto at = icon.find(german); british && at != std::string::npos)
@@ -503,8 +503,8 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
         SelectDifficulty* difficulty = nullptr;
         void Start() override {
             country->SwitchButton1(*country->germanButton);
-            const int stored = Store().HasKey(P::CampaignDifficulty)
-                                   ? Store().GetInt(P::CampaignDifficulty)
+            const int stored = Store().Has(P::CampaignDifficulty)
+                                   ? Store().Get(P::CampaignDifficulty)
                                    : kDefaultCampaignDifficulty;
             const int i = stored >= 1 && stored <= 3 ? stored - 1 : 2;
             difficulty->SwitchButton(*difficulty->buttonsToSwitch[i]);
@@ -921,17 +921,16 @@ void BuildFreeplaySpecials(engine::Scene& s) {
 // ---- Settings and statistics ----
 
 // A button that flips a stored flag and shows "On" or "Off"; `flip` does the flipping when given.
-void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::string_view key,
-                Vec2 at, std::function<void()> flip = nullptr) {
+void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, engine::IntKey key, Vec2 at,
+                std::function<void()> flip = nullptr) {
     Ui ui{s};
     ui.Text(layer, std::string(label) + "Label", label, at - Vec2{170, 0}, 28, {260, 40});
     auto& b =
         ui.Button(layer, std::string(label) + "Toggle", "", at + Vec2{60, 0}, nullptr, {150, 54});
     engine::UiText* text = b.Owner().FindChild("Label")->GetComponent<engine::UiText>();
-    const std::string k(key);
-    const auto show = [text, k] { text->text = Store().GetInt(k) ? "On" : "Off"; };
+    const auto show = [text, key] { text->text = Store().Get(key) ? "On" : "Off"; };
     show();
-    if (!flip) flip = [k] { Store().SetInt(k, Store().GetInt(k) == 0 ? 1 : 0); };
+    if (!flip) flip = [key] { Store().Set(key, Store().Get(key) == 0 ? 1 : 0); };
     b.onClick = [flip, show] {
         flip();
         show();
@@ -940,14 +939,13 @@ void FlagToggle(engine::Scene& s, GameObject& layer, const char* label, std::str
 
 // A volume from 0 to 1 under `key` (full when missing), stored and applied as it moves.
 engine::UiSlider& VolumeSlider(engine::Scene& s, GameObject& layer, const std::string& name,
-                               std::string_view key, Vec2 at, std::function<void()> applied) {
+                               engine::RealKey key, Vec2 at, std::function<void()> applied) {
     Ui ui{s};
     auto& slider =
         ui.Rect(layer, name, {0.5f, 0.5f}, at, {220, 40}).AddComponent<engine::UiSlider>();
     slider.value = StoredVolume(key);
-    const std::string k(key);
-    slider.onValueChanged = [k, applied](float v) {
-        Store().SetFloat(k, v);
+    slider.onValueChanged = [key, applied](float v) {
+        Store().Set(key, v);
         if (applied) applied();
     };
     return slider;
@@ -976,8 +974,8 @@ void BuildSettings(engine::Scene& s, const MenuHooks& hooks) {
     VolumeSlider(s, layer, "AmbienceVolumeSlider", P::AmbienceVolume, {-40, -160}, hooks.volumes);
     const std::function<void(bool)> fullscreen = hooks.fullscreen;
     FlagToggle(s, layer, "Fullscreen", P::Fullscreen, {-330, -95}, [fullscreen] {
-        const bool on = Store().GetInt(P::Fullscreen) == 0;
-        Store().SetInt(P::Fullscreen, on ? 1 : 0);
+        const bool on = Store().Get(P::Fullscreen) == 0;
+        Store().Set(P::Fullscreen, on ? 1 : 0);
         if (fullscreen) fullscreen(on);
     });
     ui.Text(layer, "AdvertsLabel", "Adverts", {-500, -30}, 28, {260, 40});

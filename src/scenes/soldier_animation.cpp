@@ -259,38 +259,36 @@ std::shared_ptr<const engine::AnimatorController> SoldierController(SoldierClass
     return controller;
 }
 
-engine::LookNation NationLook(FreePlaySide look) {
-    return look == FreePlaySide::British ? engine::LookNation::British : engine::LookNation::German;
+LookNation NationLook(FreePlaySide look) {
+    return look == FreePlaySide::British ? LookNation::British : LookNation::German;
 }
 
 engine::Look SoldierLook(SoldierClassEnum c, FreePlaySide look) {
-    engine::Look result;
-    result.kind = engine::LookKind::Soldier;
-    result.nation = NationLook(look);
+    LookClass unitClass = LookClass::Riflemen;
     switch (c) {
         case SoldierClassEnum::Riflemen:
-            result.unitClass = engine::LookClass::Riflemen;
+            unitClass = LookClass::Riflemen;
             break;
         case SoldierClassEnum::Marksman:
-            result.unitClass = engine::LookClass::Marksman;
+            unitClass = LookClass::Marksman;
             break;
         case SoldierClassEnum::Machinegunner:
-            result.unitClass = engine::LookClass::Machinegunner;
+            unitClass = LookClass::Machinegunner;
             break;
         case SoldierClassEnum::Mortar:
-            result.unitClass = engine::LookClass::Mortar;
+            unitClass = LookClass::Mortar;
             break;
         case SoldierClassEnum::Officer:
-            result.unitClass = engine::LookClass::Officer;
+            unitClass = LookClass::Officer;
             break;
         case SoldierClassEnum::Grenadier:
-            result.unitClass = engine::LookClass::Grenadier;
+            unitClass = LookClass::Grenadier;
             break;
         case SoldierClassEnum::Assault:
-            result.unitClass = engine::LookClass::Assault;
+            unitClass = LookClass::Assault;
             break;
     }
-    return result;
+    return MakeLook(LookKind::Soldier, NationLook(look), unitClass);
 }
 
 }  // namespace game

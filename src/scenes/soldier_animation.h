@@ -6,6 +6,7 @@
 
 #include "engine/animator_controller.h"
 #include "game/battle/battle_types.h"
+#include "game/effects/look_kind.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ struct SoldierAnimationTimings {
 inline constexpr SoldierAnimationTimings kSoldierTimings{};
 
 // The picture family of a nation's look (no side draws as the Germans).
-engine::LookNation NationLook(FreePlaySide look);
+LookNation NationLook(FreePlaySide look);
 // A soldier of a class in a nation's look.
 engine::Look SoldierLook(SoldierClassEnum c, FreePlaySide look);
 

@@ -9,6 +9,7 @@
 #include "engine/box_volume.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/tank_collider.h"
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/volume_layers.h"
@@ -54,7 +55,7 @@ std::shared_ptr<const engine::AnimatorController> TankController(FreePlaySide lo
                                                     .Loop()
                                                     .AnyState("Wreck", {Condition::If("IsDead")})
                                                     .Build();
-        controller.look = {engine::LookKind::Tank, NationLook(nation)};
+        controller.look = MakeLook(LookKind::Tank, NationLook(nation));
         return std::make_shared<const engine::AnimatorController>(std::move(controller));
     };
     // One pair per battle, as the soldiers' controllers are.
@@ -88,6 +89,7 @@ Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engin
     // First child: the hull enemies see and hit.
     engine::GameObject& hull = scene.CreateObject(std::string(names::kTank), &o);
     hull.SetTag(sideTag);
+    MarkKind(hull, ObjectKind::TankHull);
     auto& hullBox = hull.AddComponent<engine::BoxVolume>(kTankTemplate.hullSize, engine::Vec2{});
     MakeBody(hullBox, sideTag);
     hull.AddComponent<TankCollider>();

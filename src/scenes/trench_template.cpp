@@ -10,6 +10,7 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/trench.h"
 #include "game/battle/trench_lock.h"
+#include "game/effects/look_kind.h"
 #include "game/effects/trench_look.h"
 #include "scenes/battle_field.h"
 
@@ -20,7 +21,7 @@ engine::GameObject& CreateTrench(engine::Scene& scene, engine::Vec3 position) {
     engine::GameObject& root = scene.CreateObject("Trench");
     root.SetPosition(position);
     // Drawn under the soldiers standing in it.
-    root.AddComponent<engine::SpriteRenderer>("trench", 5).look.kind = engine::LookKind::Trench;
+    root.AddComponent<engine::SpriteRenderer>("trench", 5).look = MakeLook(LookKind::Trench);
 
     engine::GameObject& volume = scene.CreateObject("TrenchVolume", &root);
     volume.SetTag(std::string(tags::kTrench));

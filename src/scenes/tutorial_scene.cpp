@@ -263,10 +263,9 @@ const Trench* TrenchNumber(engine::Scene& s, int id) {
 }
 
 // The stored counter has grown since the scene was built.
-std::function<bool()> CounterGrew(std::string_view key) {
-    const std::string k(key);
-    const int before = Store().GetInt(k);
-    return [k, before] { return Store().GetInt(k) > before; };
+std::function<bool()> CounterGrew(engine::IntKey key) {
+    const int before = Store().Get(key);
+    return [key, before] { return Store().Get(key) > before; };
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/battle/volume_layers.h"
 #include "game/effects/boost_star.h"
 #include "game/effects/marker.h"
+#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 #include "scenes/effect_templates.h"
 #include "scenes/soldier_animation.h"
@@ -18,8 +19,8 @@
 namespace game {
 
 FreePlaySide PlayerLook() {
-    return engine::KeyValueStore::Current().GetInt("Side") == 1 ? FreePlaySide::British
-                                                                : FreePlaySide::Germans;
+    return engine::KeyValueStore::Current().Get(PlayerPrefNames::Side) == 1 ? FreePlaySide::British
+                                                                            : FreePlaySide::Germans;
 }
 
 FreePlaySide ComputerLook() {

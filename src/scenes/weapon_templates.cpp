@@ -16,6 +16,7 @@
 #include "game/battle/mortar_impact.h"
 #include "game/battle/mortar_shot.h"
 #include "game/battle/volume_layers.h"
+#include "game/effects/look_kind.h"
 #include "game/menus/visual_options.h"
 #include "game/sound/audio.h"
 #include "scenes/battle_field.h"
@@ -44,7 +45,7 @@ std::shared_ptr<const engine::AnimatorController> BurstController() {
                                            .State("Done")
                                            .Loop()
                                            .Build();
-    built.look.kind = engine::LookKind::Explosion;
+    built.look = MakeLook(LookKind::Explosion);
     controller = std::make_shared<const engine::AnimatorController>(std::move(built));
     return controller;
 }

@@ -30,8 +30,8 @@ class MenuBattlesTest : public ::testing::Test {
     void SetUp() override {
         engine::KeyValueStore::SetCurrent(&store);
         runtime.GetWorld().UseStore(&store);
-        store.SetInt(game::PlayerPrefNames::AcceptedPolicy, 1);
-        store.SetInt(game::PlayerPrefNames::HasStartedBefore, 1);
+        store.Set(game::PlayerPrefNames::AcceptedPolicy, 1);
+        store.Set(game::PlayerPrefNames::HasStartedBefore, 1);
         game::RegisterMenuScenes(runtime, {});
         ScenarioError error;
         base =
@@ -103,8 +103,8 @@ TEST_F(MenuBattlesTest, TheFreeplayBattleIsTheOneChosenOnThePages) {
 }
 
 TEST_F(MenuBattlesTest, TheCampaignBattleIsTheStoredLevelWithTheChosenSpecials) {
-    store.SetInt(game::PlayerPrefNames::HasStartedCampaign, 1);
-    store.SetInt(game::PlayerPrefNames::CurrentLevelID, 8);
+    store.Set(game::PlayerPrefNames::HasStartedCampaign, 1);
+    store.Set(game::PlayerPrefNames::CurrentLevelID, 8);
     runtime.LoadScene(game::kCampaignSpecialsScene);
     runtime.Step();
     Press("CreateAssaultOn");

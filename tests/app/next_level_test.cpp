@@ -25,9 +25,9 @@ class NextLevelTest : public ::testing::Test {
     void SetUp() override {
         engine::KeyValueStore::SetCurrent(&store);
         runtime.GetWorld().UseStore(&store);
-        store.SetInt(game::PlayerPrefNames::AcceptedPolicy, 1);
-        store.SetInt(game::PlayerPrefNames::HasStartedBefore, 1);
-        store.SetInt(game::PlayerPrefNames::HasStartedCampaign, 1);
+        store.Set(game::PlayerPrefNames::AcceptedPolicy, 1);
+        store.Set(game::PlayerPrefNames::HasStartedBefore, 1);
+        store.Set(game::PlayerPrefNames::HasStartedCampaign, 1);
         game::RegisterMenuScenes(runtime, {});
         ScenarioError error;
         base =
@@ -68,7 +68,7 @@ class NextLevelTest : public ::testing::Test {
 };
 
 TEST_F(NextLevelTest, AWonCampaignLevelOffersTheNextAndItsPressPlaysIt) {
-    store.SetInt(game::PlayerPrefNames::CurrentLevelID, 3);
+    store.Set(game::PlayerPrefNames::CurrentLevelID, 3);
     Start(game::kCampaignScene);
     ASSERT_EQ(Startup()->currentLevel.Id, 3);
     End(true);
@@ -95,16 +95,16 @@ TEST_F(NextLevelTest, AWonCampaignLevelOffersTheNextAndItsPressPlaysIt) {
 
 TEST_F(NextLevelTest, NoNextLevelAfterADefeatTheLastLevelOrAFreeplayBattle) {
     // Lost: the level is played again, from the defeat screen's restart.
-    store.SetInt(game::PlayerPrefNames::CurrentLevelID, 7);
+    store.Set(game::PlayerPrefNames::CurrentLevelID, 7);
     Start(game::kCampaignScene);
     End(false);
     EXPECT_EQ(game::GameVariables::Find(Scene())->ShownScreen(), std::string("loose"));
     EXPECT_EQ(ShownButton(game::kNextLevelButton), nullptr);
-    EXPECT_EQ(store.GetInt(game::PlayerPrefNames::CurrentLevelID), 7);
+    EXPECT_EQ(store.Get(game::PlayerPrefNames::CurrentLevelID), 7);
 
     // The last level won: the campaign-won screen, with no level after it.
     game::GameVariables::isGameOver = false;
-    store.SetInt(game::PlayerPrefNames::CurrentLevelID, 26);
+    store.Set(game::PlayerPrefNames::CurrentLevelID, 26);
     Start(game::kCampaignScene);
     ASSERT_EQ(Startup()->currentLevel.Id, 26);
     End(true);

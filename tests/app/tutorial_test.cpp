@@ -176,7 +176,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedFromTheFirstStartThroughEveryStepToTheWin) {
     }
     ASSERT_TRUE(gv && gv->isGameOver);
     EXPECT_EQ(gv->winner, game::BattleWinner::Player);
-    EXPECT_EQ(store.GetInt(P::HasFinishedTutorial), 1);
+    EXPECT_EQ(store.Get(P::HasFinishedTutorial), 1);
     Run(0.1);
     EXPECT_FALSE(Shown("WinInstructions")) << "the end screen stands alone";
     EXPECT_TRUE(Shown("TutorialComplete"));
@@ -190,7 +190,7 @@ TEST_F(TutorialTest, ANewPlayerIsLedFromTheFirstStartThroughEveryStepToTheWin) {
                                         "TutorialPlane", "EnemyStep"}));
     for (std::size_t i = 8; i < steps.size(); ++i) EXPECT_EQ(steps[i], "EnemyStep");
     // Won once, the recommendation stops, even for a player who asked to be reminded.
-    store.SetInt(P::HasStartedBefore, 0);
+    store.Set(P::HasStartedBefore, 0);
     runtime.LoadScene(game::kMainMenuScene);
     runtime.Step();
     runtime.Step();
@@ -198,8 +198,8 @@ TEST_F(TutorialTest, ANewPlayerIsLedFromTheFirstStartThroughEveryStepToTheWin) {
 }
 
 TEST_F(TutorialTest, TheMainMenuOpensTheTutorialToo) {
-    store.SetInt(P::AcceptedPolicy, 1);
-    store.SetInt(P::HasStartedBefore, 1);
+    store.Set(P::AcceptedPolicy, 1);
+    store.Set(P::HasStartedBefore, 1);
     runtime.LoadScene(game::kMainMenuScene);
     runtime.Step();
     Press("TutorialButton");
@@ -320,8 +320,8 @@ TEST_F(TutorialTest, TheCameraIsTakenToTheTakenTrenchAndThenLetGo) {
 }
 
 TEST_F(TutorialTest, ThePlayersFreeplayChoicesAreLentToTheTutorialAndGivenBack) {
-    store.SetInt(P::AcceptedPolicy, 1);
-    store.SetInt(P::HasStartedBefore, 1);
+    store.Set(P::AcceptedPolicy, 1);
+    store.Set(P::HasStartedBefore, 1);
     runtime.LoadScene(game::kFreeplayFlagScene);
     runtime.Step();
     game::SelectedButtons* kept = game::FindSelectedButtons(Scene());

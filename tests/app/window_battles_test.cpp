@@ -37,8 +37,8 @@ class WindowBattles : public ::testing::Test {
     void SetUp() override {
         engine::KeyValueStore::SetCurrent(&store);
         runtime.GetWorld().UseStore(&store);
-        store.SetInt(game::PlayerPrefNames::AcceptedPolicy, 1);
-        store.SetInt(game::PlayerPrefNames::HasStartedBefore, 1);
+        store.Set(game::PlayerPrefNames::AcceptedPolicy, 1);
+        store.Set(game::PlayerPrefNames::HasStartedBefore, 1);
         engine::World::Scope scope(runtime.GetWorld());
         game::BattleRecord::onEvent.Subscribe([this](const json& e) { events.push_back(e); });
         hooks.restart = [this] { restartAsked = true; };
@@ -227,8 +227,8 @@ TEST_F(WindowBattles, AFreeplayBattleFromTheOptionPagesReplaysAsPlayed) {
 }
 
 TEST_F(WindowBattles, ACampaignBattleFromTheMapReplaysWithItsStoredSettings) {
-    store.SetInt(game::PlayerPrefNames::HasStartedCampaign, 1);
-    store.SetInt(game::PlayerPrefNames::CurrentLevelID, 4);
+    store.Set(game::PlayerPrefNames::HasStartedCampaign, 1);
+    store.Set(game::PlayerPrefNames::CurrentLevelID, 4);
     store.SetInt("Side", 1);
     store.SetInt("CampaignDifficulty", 1);
     store.SetInt("Soldier", 1);  // bought: a second off every recharge

@@ -629,3 +629,53 @@ TEST_F(KeyValueStoreTest, UserDataFolderThatCannotBeCreatedIsReported) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+constexpr IntKey kLives{"Lives", 3};
+constexpr RealKey kZoom{"Zoom", 1.5f};
+constexpr TextKey kMotto{"Motto", "Carry on"};
+
+// A declared key reads what the store holds under its text, 0 when missing like any other; only
+// the fallback operations take its fallback, and only for a missing key.
+TEST(StoredKeyTest, AMissingKeyReadsZeroUnlessAskedForItsFallback) {
+    KeyValueStore store = KeyValueStore::InMemory();
+    EXPECT_EQ(store.Get(kLives), 0);
+    EXPECT_EQ(store.Get(kZoom), 0.0f);
+    EXPECT_EQ(store.Get(kMotto), "");
+    EXPECT_EQ(store.GetOrFallback(kLives), 3);
+    EXPECT_EQ(store.GetOrFallback(kZoom), 1.5f);
+    EXPECT_EQ(store.GetOrFallback(kMotto), "Carry on");
+    EXPECT_FALSE(store.Has(kLives)) << "reading a fallback stores nothing";
+
+    EXPECT_TRUE(store.StoreFallbackIfMissing(kLives));
+    EXPECT_TRUE(store.StoreFallbackIfMissing(kMotto));
+    EXPECT_EQ(store.GetInt("Lives"), 3);
+    EXPECT_EQ(store.GetString("Motto"), "Carry on");
+
+    // A stored value, 0 included, is the value: no fallback replaces it.
+    store.Set(kLives, 0);
+    store.Set(kZoom, 0.0f);
+    EXPECT_FALSE(store.StoreFallbackIfMissing(kLives));
+    EXPECT_FALSE(store.StoreFallbackIfMissing(kZoom));
+    EXPECT_EQ(store.GetOrFallback(kLives), 0);
+    EXPECT_EQ(store.GetOrFallback(kZoom), 0.0f);
+    EXPECT_EQ(store.Increment(kLives), 1);
+    EXPECT_EQ(store.GetInt("Lives"), 1);
+}
+
+// The typed keys read and write the same values as their texts, so files written before them load.
+TEST(StoredKeyTest, DeclaredKeysReadTheValuesOfTheirTexts) {
+    KeyValueStore store = KeyValueStore::FromText(
+        R"({"format": 1, "values": {"Lives": {"int": 7}, "Zoom": {"real": 2.25},
+            "Motto": {"text": "Over the top"}}})");
+    EXPECT_EQ(store.Get(kLives), 7);
+    EXPECT_EQ(store.Get(kZoom), 2.25f);
+    EXPECT_EQ(store.Get(kMotto), "Over the top");
+    store.Set(kMotto, "Dig in");
+    EXPECT_EQ(store.ToJson()["Motto"]["text"], "Dig in");
+}
+
+}  // namespace
+}  // namespace engine

@@ -133,7 +133,7 @@ class AdsTest : public ::testing::Test {
 };
 
 TEST_F(AdsTest, WithAdvertsOffTheScreenChangesAtOnceWithoutAWarning) {
-    store.SetInt(P::AdsEnabled, 0);
+    store.Set(P::AdsEnabled, 0);
     OpenMenu();
     manager->ShowInterstitialAds("Target");
     EXPECT_EQ(Count("AdWarning"), 0);
@@ -144,7 +144,7 @@ TEST_F(AdsTest, WithAdvertsOffTheScreenChangesAtOnceWithoutAWarning) {
 }
 
 TEST_F(AdsTest, WithAdvertsOnTheWarningShowsAndTheScreenChangesOnlyOnceTheCardIsClosed) {
-    store.SetInt(P::AdsEnabled, 1);
+    store.Set(P::AdsEnabled, 1);
     engine::LogCapture log;
     OpenMenu();
     EXPECT_TRUE(log.Contains("MobileAds initialized."));
@@ -172,7 +172,7 @@ TEST_F(AdsTest, WithAdvertsOnTheWarningShowsAndTheScreenChangesOnlyOnceTheCardIs
 
 // The warning is shown even while the clock stands (a menu reached from a paused battle).
 TEST_F(AdsTest, TheWarningWaitsRealTimeWhateverTheClocksSpeed) {
-    store.SetInt(P::AdsEnabled, 1);
+    store.Set(P::AdsEnabled, 1);
     OpenMenu();
     engine::Time::SetSpeed(0);
     manager->ShowInterstitialAds("Target");
@@ -185,7 +185,7 @@ TEST_F(AdsTest, TheWarningWaitsRealTimeWhateverTheClocksSpeed) {
 }
 
 TEST_F(AdsTest, TheAdvertIsUsedOnceAndASecondChangeGoesAtOnce) {
-    store.SetInt(P::AdsEnabled, 1);
+    store.Set(P::AdsEnabled, 1);
     keepManager = true;  // one manager across both changes, finding each screen's transition
     engine::LogCapture log;
     OpenMenu();
@@ -206,7 +206,7 @@ TEST_F(AdsTest, TheAdvertIsUsedOnceAndASecondChangeGoesAtOnce) {
 // A screen that starts its battle its own way (the campaign's level selection) is handed the
 // target once the advert is over, and only then.
 TEST_F(AdsTest, AScreensOwnWayOfChangingGoesOnAfterTheAdvert) {
-    store.SetInt(P::AdsEnabled, 1);
+    store.Set(P::AdsEnabled, 1);
     OpenMenu();
     std::vector<std::string> changes;
     manager->changeScreen = [&changes](const std::string& scene) { changes.push_back(scene); };
@@ -221,7 +221,7 @@ TEST_F(AdsTest, AScreensOwnWayOfChangingGoesOnAfterTheAdvert) {
 }
 
 TEST_F(AdsTest, APressDuringTheWarningWaitsForTheSameAdvert) {
-    store.SetInt(P::AdsEnabled, 1);
+    store.Set(P::AdsEnabled, 1);
     OpenMenu();
     manager->ShowInterstitialAds("Target");
     Seconds(1);
@@ -253,7 +253,7 @@ TEST_F(AdsTest, AFailingServiceNeverBlocksAScreenChange) {
          }) {
         FailingService service(c.fault);
         UseAdvertService(&service);
-        store.SetInt(P::AdsEnabled, 1);
+        store.Set(P::AdsEnabled, 1);
         engine::LogCapture log;
         OpenMenu();
         manager->ShowInterstitialAds("Target");
@@ -266,7 +266,7 @@ TEST_F(AdsTest, AFailingServiceNeverBlocksAScreenChange) {
 
 TEST_F(AdsTest, ACardWithNowhereToBeDrawnCountsAsFailedToShow) {
     LocalAdvertService::presenter = nullptr;
-    store.SetInt(P::AdsEnabled, 1);
+    store.Set(P::AdsEnabled, 1);
     engine::LogCapture log;
     OpenMenu();
     manager->ShowInterstitialAds("Target");
@@ -287,7 +287,7 @@ TEST_F(AdsTest, TheRequestCarriesThePrivacyAnswer) {
         engine::KeyValueStore fresh = engine::KeyValueStore::InMemory();
         engine::KeyValueStore::SetCurrent(&fresh);
         runtime.GetWorld().UseStore(&fresh);
-        if (c.answer >= 0) fresh.SetInt(P::AcceptedPolicy, c.answer);
+        if (c.answer >= 0) fresh.Set(P::AcceptedPolicy, c.answer);
         OpenMenu();
         ASSERT_TRUE(service.lastRequest.has_value());
         EXPECT_EQ(service.lastRequest->playerConsented, c.consented) << c.answer;
@@ -297,8 +297,8 @@ TEST_F(AdsTest, TheRequestCarriesThePrivacyAnswer) {
 }
 
 TEST_F(AdsTest, ADeclinedPlayerIsShownTheLocalCard) {
-    store.SetInt(P::AdsEnabled, 1);
-    store.SetInt(P::AcceptedPolicy, 0);
+    store.Set(P::AdsEnabled, 1);
+    store.Set(P::AcceptedPolicy, 0);
     OpenMenu();
     ASSERT_NE(manager->interstitialAd, nullptr);
     EXPECT_NE(dynamic_cast<HouseCardAd*>(manager->interstitialAd.get()), nullptr);
@@ -328,10 +328,10 @@ TEST_F(AdsTest, TheCardsTakeTurns) {
 TEST_F(AdsTest, TheUnitIdAndTheEnvironmentAreSettings) {
     EXPECT_EQ(StoredAdUnitId(), kDefaultAdUnitId);
     EXPECT_EQ(StoredServicesEnvironment(), "production");
-    store.SetString(P::AdUnitId, "");
+    store.Set(P::AdUnitId, "");
     EXPECT_EQ(StoredAdUnitId(), kDefaultAdUnitId) << "an empty id is a missing one";
-    store.SetString(P::AdUnitId, "operator-unit-7");
-    store.SetString(P::ServicesEnvironment, "staging");
+    store.Set(P::AdUnitId, "operator-unit-7");
+    store.Set(P::ServicesEnvironment, "staging");
     OpenMenu();
     EXPECT_EQ(manager->adUnitId, "operator-unit-7");
     EXPECT_EQ(StoredServicesEnvironment(), "staging");
@@ -378,7 +378,7 @@ TEST_F(AdsTest, TheAdvertButtonNamesWhatAPressWouldDo) {
           Case{-1, "Enable ads", 1, "Disable ads"}, Case{5, "Disable ads", 0, "Enable ads"}}) {
         engine::KeyValueStore fresh = engine::KeyValueStore::InMemory();
         engine::KeyValueStore::SetCurrent(&fresh);
-        if (c.stored >= 0) fresh.SetInt(P::AdsEnabled, c.stored);
+        if (c.stored >= 0) fresh.Set(P::AdsEnabled, c.stored);
         AdButton* ad = nullptr;
         runtime.RegisterScene("Settings", [&ad](engine::Scene& s) {
             engine::GameObject& b = s.CreateObject("AdButton");
@@ -394,7 +394,7 @@ TEST_F(AdsTest, TheAdvertButtonNamesWhatAPressWouldDo) {
         EXPECT_TRUE(ad->button->interactable);
         EXPECT_EQ(ad->text->text, c.before) << c.stored;
         ad->ChangeButton();
-        EXPECT_EQ(fresh.GetInt(P::AdsEnabled), c.afterPress) << c.stored;
+        EXPECT_EQ(fresh.Get(P::AdsEnabled), c.afterPress) << c.stored;
         EXPECT_EQ(ad->text->text, c.after) << c.stored;
     }
     engine::KeyValueStore::SetCurrent(&store);
@@ -444,10 +444,10 @@ TEST_F(AdsTest, TheChangesApplyLayerShowsOnTheInformationScreenOnly) {
         consent->TryShowChangesApplyCanvas();
         EXPECT_EQ(layer->IsShown(), std::string(name) == kInformationsScene) << name;
         consent->Decline();
-        EXPECT_TRUE(store.HasKey(P::AcceptedPolicy));
-        EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 0);
+        EXPECT_TRUE(store.Has(P::AcceptedPolicy));
+        EXPECT_EQ(store.Get(P::AcceptedPolicy), 0);
         consent->Accept();
-        EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
+        EXPECT_EQ(store.Get(P::AcceptedPolicy), 1);
     }
 }
 
@@ -481,13 +481,13 @@ TEST_F(AdsTest, TheServicesStartInProductionAndTheirFailuresAreSwallowed) {
 
 TEST_F(AdsTest, EachClipPlaysAtItsKindsStoredVolume) {
     EXPECT_FLOAT_EQ(MixedVolume("rifleShot_1", 0.5f), 0.5f) << "missing: full volume";
-    store.SetFloat(P::SoundVolume, 0.5f);
-    store.SetFloat(P::AmbienceVolume, 0.0f);
+    store.Set(P::SoundVolume, 0.5f);
+    store.Set(P::AmbienceVolume, 0.0f);
     EXPECT_FLOAT_EQ(MixedVolume("rifleShot_1", 0.8f), 0.4f);
     EXPECT_FLOAT_EQ(MixedVolume("wind_1", 0.8f), 0.0f) << "0 is a volume, not a missing one";
     EXPECT_FLOAT_EQ(MixedVolume("rain_1", 1), 0.0f);
     EXPECT_FLOAT_EQ(MixedVolume("distantBattle_1", 1), 0.0f);
-    store.SetFloat(P::SoundVolume, 7.0f);
+    store.Set(P::SoundVolume, 7.0f);
     EXPECT_FLOAT_EQ(MixedVolume("plane", 1), 1.0f) << "kept to 0..1";
 }
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/volume_layers.h"
@@ -453,6 +454,7 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
         const float health = tank.health;
         engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
         hull.SetTag("British Soldier");
+        MarkKind(hull, ObjectKind::TankHull);
         // A tank's hull is a body of its side, as the tank template makes it.
         MakeBody(hull.AddComponent<engine::BoxVolume>(engine::Vec2{2, 1.5f}, engine::Vec2{0, 0}),
                  hull.Tag());
@@ -490,6 +492,7 @@ TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
             tank->health = 100;
             engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
             hull.SetTag("British Soldier");
+            MarkKind(hull, ObjectKind::TankHull);
             MakeBody(
                 hull.AddComponent<engine::BoxVolume>(engine::Vec2{2, 1.5f}, engine::Vec2{0, 0}),
                 hull.Tag());

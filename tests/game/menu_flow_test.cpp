@@ -153,9 +153,9 @@ TEST_F(MenuFlowTest, AStoredLevelOutOfRangeShowsTheNearestWithANoticeAndIsFought
         const std::string name = c.stored ? std::to_string(*c.stored) : "missing";
         SCOPED_TRACE(name);
         store.DeleteAll();
-        store.SetInt(P::HasStartedCampaign, 1);
-        store.SetInt(P::AcceptedPolicy, 1);
-        if (c.stored) store.SetInt(P::CurrentLevelID, *c.stored);
+        store.Set(P::HasStartedCampaign, 1);
+        store.Set(P::AcceptedPolicy, 1);
+        if (c.stored) store.Set(P::CurrentLevelID, *c.stored);
         Open(kCampaignMapScene);
         EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text,
                   "Level " + std::to_string(c.shown));
@@ -163,8 +163,8 @@ TEST_F(MenuFlowTest, AStoredLevelOutOfRangeShowsTheNearestWithANoticeAndIsFought
         EXPECT_NE(NoticeText().find(c.says), std::string::npos) << NoticeText();
         EXPECT_NE(NoticeText().find("shows level " + std::to_string(c.shown)), std::string::npos)
             << NoticeText();
-        EXPECT_EQ(store.HasKey(P::CurrentLevelID), c.stored.has_value()) << "nothing written";
-        EXPECT_EQ(store.GetInt(P::CurrentLevelID), c.stored.value_or(0));
+        EXPECT_EQ(store.Has(P::CurrentLevelID), c.stored.has_value()) << "nothing written";
+        EXPECT_EQ(store.Get(P::CurrentLevelID), c.stored.value_or(0));
         // The notice answers first; once it is read the map's buttons work.
         EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), CentreOf("AttackButton")), nullptr);
         Press("NoticeOK");
@@ -180,7 +180,7 @@ TEST_F(MenuFlowTest, AStoredLevelOutOfRangeShowsTheNearestWithANoticeAndIsFought
             Press("FightButton");
         }
         AwaitScene(kCampaignScene);
-        EXPECT_EQ(store.GetInt(P::CurrentLevelID), c.shown);
+        EXPECT_EQ(store.Get(P::CurrentLevelID), c.shown);
         const auto* startup = runtime.ActiveScene()->FindComponent<Startup>();
         ASSERT_NE(startup, nullptr);
         EXPECT_TRUE(startup->prepared);
@@ -205,12 +205,12 @@ TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWit
         SCOPED_TRACE(c.name);
         UseLevelFile(c.file);
         store.DeleteAll();
-        store.SetInt(P::HasStartedCampaign, 1);
-        store.SetInt(P::HasStartedBefore, 1);
-        store.SetInt(P::AcceptedPolicy, 1);
-        store.SetInt(P::CurrentLevelID, 7);
-        store.SetInt(P::UpgradePoints, 2);
-        store.SetInt(P::AdsEnabled, 1);  // the notice comes before any advert
+        store.Set(P::HasStartedCampaign, 1);
+        store.Set(P::HasStartedBefore, 1);
+        store.Set(P::AcceptedPolicy, 1);
+        store.Set(P::CurrentLevelID, 7);
+        store.Set(P::UpgradePoints, 2);
+        store.Set(P::AdsEnabled, 1);  // the notice comes before any advert
 
         for (const auto& [screen, button] : {std::pair{kCampaignMapScene, "AttackButton"},
                                              std::pair{kCampaignSpecialsScene, "FightButton"}}) {
@@ -236,8 +236,8 @@ TEST_F(MenuFlowTest, ACampaignBattleTheLevelDataCannotStartIsRefusedOnTheMenuWit
             << NoticeText();
         runtime.RunUntil([&] { return Scene() != kMainMenuScene; }, 120);
         EXPECT_EQ(Scene(), kMainMenuScene);
-        EXPECT_EQ(store.GetInt(P::CurrentLevelID), 7) << "the stored campaign is kept";
-        EXPECT_EQ(store.GetInt(P::UpgradePoints), 2);
+        EXPECT_EQ(store.Get(P::CurrentLevelID), 7) << "the stored campaign is kept";
+        EXPECT_EQ(store.Get(P::UpgradePoints), 2);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBa
     EXPECT_TRUE(Shown("FirstTimePlaying"));
     EXPECT_EQ(engine::HitTest(*runtime.ActiveScene(), campaignAt), nullptr)
         << "the recommendation is still up";
-    EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
+    EXPECT_EQ(store.Get(P::AcceptedPolicy), 1);
     Press("GotIt");
     Press("CampaignButton");
     EXPECT_TRUE(Shown("CampaignCanvas"));
@@ -262,9 +262,9 @@ TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBa
     Press("MediumButton");
     Press("NewCampaignButton");
     AwaitScene(kCampaignMapScene);
-    EXPECT_EQ(store.GetInt(P::Side), 1);
-    EXPECT_EQ(store.GetInt(P::CampaignDifficulty), 2);
-    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 1);
+    EXPECT_EQ(store.Get(P::Side), 1);
+    EXPECT_EQ(store.Get(P::CampaignDifficulty), 2);
+    EXPECT_EQ(store.Get(P::CurrentLevelID), 1);
     EXPECT_TRUE(Find("BritishFlag")->ActiveSelf());
     EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text, "Level 1");
     Press("AttackButton");
@@ -273,7 +273,7 @@ TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBa
 
     // The battle is won: the level advances and the map shows the next one.
     GameVariables::Find(*runtime.ActiveScene())->GameOver(false);
-    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 2);
+    EXPECT_EQ(store.Get(P::CurrentLevelID), 2);
     TransitionTo(*runtime.ActiveScene(), kCampaignMapScene);
     AwaitScene(kCampaignMapScene);
     EXPECT_EQ(Find("LevelText")->GetComponent<engine::UiText>()->text, "Level 2");
@@ -281,8 +281,8 @@ TEST_F(MenuFlowTest, AFirstStartThroughANewBritishCampaignOnMediumIntoTheFirstBa
 }
 
 TEST_F(MenuFlowTest, ThePointAfterLevelTwoIsAnnouncedAndBuysTheHelmet) {
-    store.SetInt(P::HasStartedCampaign, 1);
-    store.SetInt(P::CurrentLevelID, 2);
+    store.Set(P::HasStartedCampaign, 1);
+    store.Set(P::CurrentLevelID, 2);
     Open(kCampaignScene);
     GameVariables::Find(*runtime.ActiveScene())->GameOver(false);
     Open(kCampaignMapScene);
@@ -296,10 +296,10 @@ TEST_F(MenuFlowTest, ThePointAfterLevelTwoIsAnnouncedAndBuysTheHelmet) {
     EXPECT_FALSE(Find("Officer")->GetComponent<engine::UiButton>()->IsPressable());
     Press("Helmet");
     EXPECT_TRUE(Shown("UpgradeConfirmCanvas")) << "the screen asks first";
-    EXPECT_EQ(store.GetInt(P::Helmet), 0);
+    EXPECT_EQ(store.Get(P::Helmet), 0);
     Press("UpgradeYes");
-    EXPECT_EQ(store.GetInt(P::Helmet), 1);
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
+    EXPECT_EQ(store.Get(P::Helmet), 1);
+    EXPECT_EQ(store.Get(P::UpgradePoints), 0);
     EXPECT_TRUE(Find("Officer")->GetComponent<engine::UiButton>()->IsPressable());
     Press("BackButton");
     AwaitScene(kCampaignMapScene);
@@ -307,8 +307,8 @@ TEST_F(MenuFlowTest, ThePointAfterLevelTwoIsAnnouncedAndBuysTheHelmet) {
 }
 
 TEST_F(MenuFlowTest, LevelFiveAnnouncesTheGrenadiersAndOpensTheirSelection) {
-    store.SetInt(P::HasStartedCampaign, 1);
-    store.SetInt(P::CurrentLevelID, 5);
+    store.Set(P::HasStartedCampaign, 1);
+    store.Set(P::CurrentLevelID, 5);
     Open(kCampaignMapScene);
     EXPECT_TRUE(Shown("NewUnitCanvas"));
     Answer("NewUnitCanvas");
@@ -333,9 +333,9 @@ TEST_F(MenuFlowTest, LevelFiveAnnouncesTheGrenadiersAndOpensTheirSelection) {
 // The units' pictures on the campaign's menus are those of the side the campaign is fought for.
 TEST_F(MenuFlowTest, TheGrenadiersArriveInTheCampaignsOwnUniform) {
     for (const auto& [side, nation] : {std::pair{0, "German"}, std::pair{1, "British"}}) {
-        store.SetInt(P::HasStartedCampaign, 1);
-        store.SetInt(P::CurrentLevelID, 5);
-        store.SetInt(P::Side, side);
+        store.Set(P::HasStartedCampaign, 1);
+        store.Set(P::CurrentLevelID, 5);
+        store.Set(P::Side, side);
         Open(kCampaignMapScene);
         const std::string grenadier = std::string("Icon/") + nation + "/Grenadier";
         EXPECT_EQ(runtime.ActiveScene()->FindComponent<NewUnitOrAbility>()->specialImage->picture,
@@ -353,9 +353,9 @@ TEST_F(MenuFlowTest, TheNewUnitNoticeNamesWhatArrived) {
     const std::pair<int, const char*> arrivals[] = {{5, "Grenadiers"},    {8, "Assault troops"},
                                                     {11, "Mortar team"},  {14, "Artillery strike"},
                                                     {17, "Strafing run"}, {20, "Tanks"}};
-    store.SetInt(P::HasStartedCampaign, 1);
+    store.Set(P::HasStartedCampaign, 1);
     for (const auto& [level, name] : arrivals) {
-        store.SetInt(P::CurrentLevelID, level);
+        store.Set(P::CurrentLevelID, level);
         Open(kCampaignMapScene);
         EXPECT_TRUE(Shown("NewUnitCanvas")) << level;
         EXPECT_EQ(runtime.ActiveScene()->FindComponent<NewUnitOrAbility>()->specialText->text,
@@ -363,15 +363,15 @@ TEST_F(MenuFlowTest, TheNewUnitNoticeNamesWhatArrived) {
             << level;
         Answer("NewUnitCanvas");
     }
-    store.SetInt(P::CurrentLevelID, 6);
+    store.Set(P::CurrentLevelID, 6);
     Open(kCampaignMapScene);
     EXPECT_FALSE(Shown("NewUnitCanvas"));
 }
 
 // Each upgrade says what it does and what it costs, and only a Yes spends the point.
 TEST_F(MenuFlowTest, AnUpgradeIsBoughtOnlyAfterItsPanelIsAnswered) {
-    store.SetInt(P::HasStartedCampaign, 1);
-    store.SetInt(P::UpgradePoints, 1);
+    store.Set(P::HasStartedCampaign, 1);
+    store.Set(P::UpgradePoints, 1);
     Open(kCampaignUpgradesScene);
     auto text = [this](const char* name) {
         return Find(name)->GetComponent<engine::UiText>()->text;
@@ -385,12 +385,12 @@ TEST_F(MenuFlowTest, AnUpgradeIsBoughtOnlyAfterItsPanelIsAnswered) {
     // No: nothing bought, and the tree is pressable again.
     Press("UpgradeNo");
     EXPECT_FALSE(Shown("UpgradeConfirmCanvas"));
-    EXPECT_EQ(store.GetInt(P::Health), 0);
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 1);
+    EXPECT_EQ(store.Get(P::Health), 0);
+    EXPECT_EQ(store.Get(P::UpgradePoints), 1);
     Press("Health");
     Press("UpgradeYes");
-    EXPECT_EQ(store.GetInt(P::Health), 1);
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
+    EXPECT_EQ(store.Get(P::Health), 1);
+    EXPECT_EQ(store.Get(P::UpgradePoints), 0);
     EXPECT_EQ(text("Points"), "0");
     // The drill, the one that reaches the battle, says how; without a point Yes cannot buy it.
     Press("Soldier");
@@ -401,7 +401,7 @@ TEST_F(MenuFlowTest, AnUpgradeIsBoughtOnlyAfterItsPanelIsAnswered) {
         << text("UpgradeQuestion");
     EXPECT_FALSE(Find("UpgradeYes")->GetComponent<engine::UiButton>()->IsPressable());
     Press("UpgradeNo");
-    EXPECT_EQ(store.GetInt(P::Soldier), 0);
+    EXPECT_EQ(store.Get(P::Soldier), 0);
 }
 
 TEST_F(MenuFlowTest, EveryFreeplayPageLeadsToTheNext) {
@@ -447,9 +447,9 @@ TEST_F(MenuFlowTest, SettingsAndStatisticsOpenAndGoBack) {
     Press("SettingsButton");
     AwaitScene(kSettingsScene);
     Press("ParticlesLow");
-    EXPECT_EQ(store.GetInt(P::ParticleQuality), 1);
+    EXPECT_EQ(store.Get(P::ParticleQuality), 1);
     Press("SoundsToggle");
-    EXPECT_EQ(store.GetInt(P::Sounds), 0);
+    EXPECT_EQ(store.Get(P::Sounds), 0);
     // The volumes are stored and applied as the sliders move; the fullscreen switch at once.
     int volumeChanges = 0;
     std::vector<bool> fullscreen;
@@ -464,11 +464,11 @@ TEST_F(MenuFlowTest, SettingsAndStatisticsOpenAndGoBack) {
             << "full at first";
         const engine::ScreenRect r = rect->Rect();
         ASSERT_TRUE(PressSliderAt(*runtime.ActiveScene(), {r.x + r.width / 4, r.y + r.height / 2}));
-        EXPECT_FLOAT_EQ(store.GetFloat(key), 0.25f) << slider;
+        EXPECT_FLOAT_EQ(store.Get(key), 0.25f) << slider;
     }
     EXPECT_EQ(volumeChanges, 2);
     Press("FullscreenToggle");
-    EXPECT_EQ(store.GetInt(P::Fullscreen), 1);
+    EXPECT_EQ(store.Get(P::Fullscreen), 1);
     EXPECT_EQ(fullscreen, std::vector<bool>{true});
     EXPECT_EQ(Find("FullscreenToggle")->FindChild("Label")->GetComponent<engine::UiText>()->text,
               "On");
@@ -486,7 +486,7 @@ TEST_F(MenuFlowTest, SettingsAndStatisticsOpenAndGoBack) {
 // begins at once.
 TEST_F(MenuFlowTest, DisablingAdsOnAFreshInstallStartsTheBattleAtOnce) {
     Open(kMainMenuScene);
-    EXPECT_EQ(store.GetInt(P::AdsEnabled), 1) << "on from the first start";
+    EXPECT_EQ(store.Get(P::AdsEnabled), 1) << "on from the first start";
     Press("Accept");
     Press("GotIt");
     Press("SettingsButton");
@@ -496,7 +496,7 @@ TEST_F(MenuFlowTest, DisablingAdsOnAFreshInstallStartsTheBattleAtOnce) {
     };
     EXPECT_EQ(label(), "Disable ads");
     Press("AdButton");
-    EXPECT_EQ(store.GetInt(P::AdsEnabled), 0);
+    EXPECT_EQ(store.Get(P::AdsEnabled), 0);
     EXPECT_EQ(label(), "Enable ads");
     Press("BackButton");
     AwaitScene(kMainMenuScene);
@@ -514,8 +514,8 @@ TEST_F(MenuFlowTest, APlayerWhoDeclinedIsAskedAgainInTheNextRunOnly) {
     Open(kMainMenuScene);
     ASSERT_TRUE(Shown("Policy"));
     Press("Decline");
-    EXPECT_TRUE(store.HasKey(P::AcceptedPolicy));
-    EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 0);
+    EXPECT_TRUE(store.Has(P::AcceptedPolicy));
+    EXPECT_EQ(store.Get(P::AcceptedPolicy), 0);
     EXPECT_FALSE(Shown("Policy"));
     Press("GotIt");
     Press("CampaignButton");
@@ -544,7 +544,7 @@ TEST_F(MenuFlowTest, APlayerWhoDeclinedIsAskedAgainInTheNextRunOnly) {
             engine::GameObject* accept = next.ActiveScene()->Find("Accept");
             ASSERT_NE(accept, nullptr);
             accept->GetComponent<engine::UiButton>()->Press();
-            EXPECT_EQ(store.GetInt(P::AcceptedPolicy), 1);
+            EXPECT_EQ(store.Get(P::AcceptedPolicy), 1);
         }
     }
 }
@@ -569,16 +569,16 @@ TEST_F(MenuFlowTest, TheFirstStartShowsOneNoticeAtATimeEachOpaque) {
     EXPECT_FALSE(Shown("FirstTimePlaying"));
     EXPECT_TRUE(Find("CampaignButton")->GetComponent<engine::UiButton>()->IsPressable());
     // Declined: the next run asks again, and the recommendation (answered) stays away.
-    store.SetInt(P::AcceptedPolicy, 0);
+    store.Set(P::AcceptedPolicy, 0);
 }
 
 TEST_F(MenuFlowTest, ALevelWithAPointAndANewUnitAnnouncesThemOneAfterTheOther) {
-    store.SetInt(P::AcceptedPolicy, 1);
-    store.SetInt(P::HasStartedBefore, 1);
-    store.SetInt(P::HasStartedCampaign, 1);
-    store.SetInt(P::CurrentLevelID, 5);
-    store.SetInt(P::UpgradePoints, 1);
-    store.SetInt(P::NewPointMessage, 1);
+    store.Set(P::AcceptedPolicy, 1);
+    store.Set(P::HasStartedBefore, 1);
+    store.Set(P::HasStartedCampaign, 1);
+    store.Set(P::CurrentLevelID, 5);
+    store.Set(P::UpgradePoints, 1);
+    store.Set(P::NewPointMessage, 1);
     Open(kCampaignMapScene);
     ASSERT_TRUE(Shown("NewPointCanvas") || Shown("NewUnitCanvas"));
     EXPECT_FALSE(Shown("NewPointCanvas") && Shown("NewUnitCanvas"));
@@ -611,8 +611,8 @@ bool Covers(const engine::ScreenRect& outer, const engine::ScreenRect& inner) {
 TEST_F(MenuFlowTest, EveryScreenAndNoticeIsDimmedEdgeToEdgeAtEveryWidth) {
     engine::Camera& camera = engine::Input::MainCamera();
     const int savedW = camera.screenWidth, savedH = camera.screenHeight;
-    store.SetInt(P::HasStartedCampaign, 1);
-    store.SetInt(P::CurrentLevelID, 5);
+    store.Set(P::HasStartedCampaign, 1);
+    store.Set(P::CurrentLevelID, 5);
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2340, 1080},
                         std::pair{1024, 768}}) {
         camera.screenWidth = w;
@@ -649,7 +649,7 @@ TEST_F(MenuFlowTest, EveryScreenAndNoticeIsDimmedEdgeToEdgeAtEveryWidth) {
 }
 
 TEST_F(MenuFlowTest, NoPanelCoversAScreensTitle) {
-    store.SetInt(P::HasStartedCampaign, 1);
+    store.Set(P::HasStartedCampaign, 1);
     for (const std::string& screen : MenuScreens()) {
         Open(screen);
         engine::GameObject* title = Find("Title");
@@ -733,7 +733,7 @@ TEST_F(MenuFlowTest, TheWindBlowsOverTheMenusAndStaysOutOfTheBattles) {
               1)
         << "the wind blows on through a screen change, it does not start again";
     Press("AmbienceToggle");
-    EXPECT_EQ(store.GetInt(P::Ambience), 0);
+    EXPECT_EQ(store.Get(P::Ambience), 0);
     EXPECT_EQ(wind()->volume, 0) << "ambience off quiets the wind at once";
     Press("AmbienceToggle");
     EXPECT_GT(wind()->volume, 0);

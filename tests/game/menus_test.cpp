@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 
 #include "engine/animator.h"
@@ -73,35 +74,42 @@ TEST_F(MenuTest, AFirstRunCreatesTheDefaultSettings) {
         s.CreateObject("PP").AddComponent<engine::ColorGrading>();
         s.Find("PP")->AddComponent<SetPPP>();
     });
-    EXPECT_EQ(store.GetInt(P::Sounds), 1);
-    EXPECT_EQ(store.GetInt(P::Ambience), 1);
-    EXPECT_EQ(store.GetInt(P::ParticleQuality), 2);
-    EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), 6.2f);
+    EXPECT_EQ(store.Get(P::Sounds), 1);
+    EXPECT_EQ(store.Get(P::Ambience), 1);
+    EXPECT_EQ(store.Get(P::ParticleQuality), 2);
+    EXPECT_FLOAT_EQ(store.Get(P::BrightnesSlider), 6.2f);
     EXPECT_TRUE(log.Contains("Sounds key did not exist."));
     EXPECT_TRUE(log.Contains("Ambience key did not exist."));
     CreateFirstRunDefaults();
-    EXPECT_FLOAT_EQ(store.GetFloat(P::ScrollingSpeed), 0.015f);
+    EXPECT_FLOAT_EQ(store.Get(P::ScrollingSpeed), 0.015f);
 }
 
 TEST_F(MenuTest, StoredSettingsAreKeptByTheMainMenu) {
-    store.SetInt(P::Sounds, 0);
-    store.SetInt(P::Ambience, 0);
-    store.SetInt(P::ParticleQuality, 0);
+    store.Set(P::Sounds, 0);
+    store.Set(P::Ambience, 0);
+    store.Set(P::ParticleQuality, 0);
     engine::LogCapture log;
     Open(kMainMenuScene,
          [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); });
-    EXPECT_EQ(store.GetInt(P::Sounds), 0);
-    EXPECT_EQ(store.GetInt(P::Ambience), 0);
-    EXPECT_EQ(store.GetInt(P::ParticleQuality), 0);
+    EXPECT_EQ(store.Get(P::Sounds), 0);
+    EXPECT_EQ(store.Get(P::Ambience), 0);
+    EXPECT_EQ(store.Get(P::ParticleQuality), 0);
     EXPECT_FALSE(log.Contains("Sounds key did not exist."));
 }
 
 TEST_F(MenuTest, TheSettingsTableNamesEveryKeyOnce) {
     std::set<std::string_view> seen;
-    for (const PrefKey& k : kSettingKeys) EXPECT_TRUE(seen.insert(k.name).second) << k.name;
-    for (auto k : kUpgradeKeys) EXPECT_TRUE(seen.insert(k).second) << k;
-    for (auto k : kStatisticsKeys) EXPECT_TRUE(seen.insert(k).second) << k;
-    EXPECT_EQ(seen.size(), kSettingKeys.size() + 11 + 24);
+    for (const StoredKeyRow& k : kStoredKeys) EXPECT_TRUE(seen.insert(k.name).second) << k.name;
+    // The upgrades and statistics are rows of the one table, each an int counted from 0.
+    for (const auto& group : {std::span<const engine::IntKey>(kUpgradeKeys),
+                              std::span<const engine::IntKey>(kStatisticsKeys)}) {
+        for (const engine::IntKey& k : group) {
+            const StoredKeyRow* row = FindStoredKey(k.name);
+            ASSERT_NE(row, nullptr) << k.name;
+            EXPECT_EQ(row->kind, PrefKind::Int) << k.name;
+            EXPECT_EQ(row->missing, MissingRule::ReadsZero) << k.name;
+        }
+    }
 }
 
 TEST_F(MenuTest, ALeftOverNetworkManagerIsRemoved) {
@@ -125,7 +133,7 @@ TEST_F(MenuTest, ThePrivacyScreenShowsByTheStoredAnswerAndTheVisit) {
         engine::World::Scope runScope{run.GetWorld()};
         run.GetWorld().UseStore(&runStore);
         engine::KeyValueStore::SetCurrent(&runStore);
-        if (c.answer >= 0) runStore.SetInt(P::AcceptedPolicy, c.answer);
+        if (c.answer >= 0) runStore.Set(P::AcceptedPolicy, c.answer);
         engine::Canvas* policy = nullptr;
         run.RegisterScene(kMainMenuScene, [&policy](engine::Scene& s) {
             policy = &s.CreateObject("Policy").AddComponent<engine::Canvas>();
@@ -147,13 +155,13 @@ TEST_F(MenuTest, TheRatingTimerRunsOnTheFirstVisitOnly) {
         s.CreateObject("S").AddComponent<StartupMainMenu>();
     };
     Open(kMainMenuScene, build);
-    EXPECT_EQ(store.GetString(P::lastRatingRequestTime), std::to_string(clockNow));
+    EXPECT_EQ(store.Get(P::lastRatingRequestTime), std::to_string(clockNow));
     // Three days later and enough units: the next run's first visit renews it...
-    store.SetInt(P::OverallCreated, 400);
+    store.Set(P::OverallCreated, 400);
     clockNow += 3 * 24 * 3600;
     runtime.LoadScene(kMainMenuScene);
     runtime.Step();
-    EXPECT_EQ(store.GetString(P::lastRatingRequestTime), std::to_string(clockNow - 3 * 24 * 3600))
+    EXPECT_EQ(store.Get(P::lastRatingRequestTime), std::to_string(clockNow - 3 * 24 * 3600))
         << "a second visit in the same run leaves the timer alone";
     engine::Runtime nextRun;
     engine::World::Scope nextRunScope{nextRun.GetWorld()};
@@ -161,15 +169,15 @@ TEST_F(MenuTest, TheRatingTimerRunsOnTheFirstVisitOnly) {
     nextRun.RegisterScene(kMainMenuScene, build);
     nextRun.LoadScene(kMainMenuScene);
     nextRun.Step();
-    EXPECT_EQ(store.GetString(P::lastRatingRequestTime), std::to_string(clockNow));
+    EXPECT_EQ(store.Get(P::lastRatingRequestTime), std::to_string(clockNow));
 }
 
 TEST_F(MenuTest, TheRatingTimerWaitsForFourHundredUnits) {
-    store.SetString(P::lastRatingRequestTime, "5");
-    store.SetInt(P::OverallCreated, 399);
+    store.Set(P::lastRatingRequestTime, "5");
+    store.Set(P::OverallCreated, 399);
     Open(kMainMenuScene,
          [](engine::Scene& s) { s.CreateObject("S").AddComponent<StartupMainMenu>(); });
-    EXPECT_EQ(store.GetString(P::lastRatingRequestTime), "5");
+    EXPECT_EQ(store.Get(P::lastRatingRequestTime), "5");
 }
 
 TEST_F(MenuTest, TheTutorialIsRecommendedOnTheFirstStartOnly) {
@@ -181,8 +189,8 @@ TEST_F(MenuTest, TheTutorialIsRecommendedOnTheFirstStartOnly) {
     };
     Open(kMainMenuScene, build);
     EXPECT_TRUE(canvas->IsShown());
-    EXPECT_EQ(store.GetInt(P::HasStartedBefore), 1);
-    EXPECT_EQ(store.GetInt(P::AdsEnabled), 1);
+    EXPECT_EQ(store.Get(P::HasStartedBefore), 1);
+    EXPECT_EQ(store.Get(P::AdsEnabled), 1);
     Open("Again", build);
     EXPECT_FALSE(canvas->IsShown());
     runtime.ActiveScene()->FindComponent<ShowRecommendTutorial>()->SetFalse();
@@ -199,20 +207,20 @@ TEST_F(MenuTest, TheFilterOfTheDefaultBrightnessIsAboutThree) {
 TEST_F(MenuTest, BrightnessZeroIsTheDefaultAndIsWrittenBack) {
     engine::ColorGrading* grading[2] = {};
     for (int i = 0; i < 2; ++i) {
-        store.SetFloat(P::BrightnesSlider, i == 0 ? 0.0f : 6.2f);
+        store.Set(P::BrightnesSlider, i == 0 ? 0.0f : 6.2f);
         Open("Lit" + std::to_string(i), [&grading, i](engine::Scene& s) {
             engine::GameObject& o = s.CreateObject("PP");
             grading[i] = &o.AddComponent<engine::ColorGrading>();
             o.AddComponent<SetPPP>();
         });
-        EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), 6.2f);
+        EXPECT_FLOAT_EQ(store.Get(P::BrightnesSlider), 6.2f);
         EXPECT_FLOAT_EQ(grading[i]->colorFilter.r, 1) << "the default draws the picture as painted";
         EXPECT_TRUE(grading[i]->IsNeutral()) << "the default look is the art as painted";
     }
 }
 
 TEST_F(MenuTest, AStoredBlackAndWhiteLookGreysEveryGradedScene) {
-    store.SetInt(P::IsBlackAndWhite, 1);
+    store.Set(P::IsBlackAndWhite, 1);
     engine::ColorGrading* grading = nullptr;
     Open("Grey", [&grading](engine::Scene& s) {
         engine::GameObject& o = s.CreateObject("PP");
@@ -235,7 +243,7 @@ TEST_F(MenuTest, TheSliderStoresAndAppliesTheBrightness) {
     EXPECT_FLOAT_EQ(BrightnessSlider::FromSlider(b->slider->value), 6.2f);
     b->slider->value = 1;
     b->ChangeColorFilterIntensity();
-    EXPECT_FLOAT_EQ(store.GetFloat(P::BrightnesSlider), BrightnessSlider::kMin);
+    EXPECT_FLOAT_EQ(store.Get(P::BrightnesSlider), BrightnessSlider::kMin);
     EXPECT_GT(grading->colorFilter.g, 1) << "the slider's right end brightens";
     EXPECT_FLOAT_EQ(grading->colorFilter.g,
                     BrightnessFilter(BrightnessSlider::kMin) / BrightnessFilter(6.2f));
@@ -257,7 +265,7 @@ TEST_F(MenuTest, BlackAndWhiteFlipsTheSaturationOfThePostProcessing) {
     engine::LogCapture log;
     v->SwitchBlackAndWhite();
     EXPECT_FLOAT_EQ(grading->saturation, -100);
-    EXPECT_EQ(store.GetInt(P::IsBlackAndWhite), 1);
+    EXPECT_EQ(store.Get(P::IsBlackAndWhite), 1);
     EXPECT_EQ(v->textBlackAndWhite->text, "On");
     EXPECT_TRUE(log.Contains("BlackAndWhite: true"));
     v->SwitchBlackAndWhite();
@@ -276,7 +284,7 @@ TEST_F(MenuTest, TheExplosionsThrowAsManyParticlesAsTheQualityAsks) {
     for (const Case& c : {Case{0, false, {0, 0, 0}}, Case{1, true, {35, 0, 50}},
                           Case{1, false, {80, 0, 100}}, Case{2, true, {75, 100, 100}},
                           Case{2, false, {250, 500, 500}}, Case{7, false, {250, 500, 500}}}) {
-        store.SetInt(P::ParticleQuality, c.quality);
+        store.Set(P::ParticleQuality, c.quality);
         engine::ParticleEmitter* e[3] = {};
         Open("Boom", [&](engine::Scene& s) {
             engine::GameObject& boom = s.CreateObject("Boom");
@@ -299,7 +307,7 @@ TEST_F(MenuTest, TheExplosionsThrowAsManyParticlesAsTheQualityAsks) {
 }
 
 TEST_F(MenuTest, AParticleQualityOfSevenShowsAsHigh) {
-    store.SetInt(P::ParticleQuality, 7);
+    store.Set(P::ParticleQuality, 7);
     ParticleOptions* p = nullptr;
     Open("Settings", [&p](engine::Scene& s) {
         p = &s.CreateObject("P").AddComponent<ParticleOptions>();
@@ -310,7 +318,7 @@ TEST_F(MenuTest, AParticleQualityOfSevenShowsAsHigh) {
     EXPECT_TRUE(p->low->interactable);
     EXPECT_FALSE(p->high->interactable);
     p->Low();
-    EXPECT_EQ(store.GetInt(P::ParticleQuality), 1);
+    EXPECT_EQ(store.Get(P::ParticleQuality), 1);
     EXPECT_FALSE(p->low->interactable);
     EXPECT_TRUE(p->high->interactable);
 }
@@ -324,8 +332,8 @@ TEST_F(MenuTest, TheBlackAndWhitePanelOpensAtFiveThousandUnits) {
     };
     for (const Case& c : {Case{4999, 0, "4999 / 5000", false}, Case{5000, 0, "5000 / 5000", true},
                           Case{0, 1, "5000 / 5000", true}}) {
-        store.SetInt(P::OverallCreated, c.created);
-        store.SetInt(P::IsRainbowUnlocked, c.rainbowUnlocked);
+        store.Set(P::OverallCreated, c.created);
+        store.Set(P::IsRainbowUnlocked, c.rainbowUnlocked);
         VisualsUnlockerBlackWhite* u = nullptr;
         Open("Unlocks", [&u](engine::Scene& s) {
             u = &s.CreateObject("U").AddComponent<VisualsUnlockerBlackWhite>();
@@ -340,7 +348,7 @@ TEST_F(MenuTest, TheBlackAndWhitePanelOpensAtFiveThousandUnits) {
 
 TEST_F(MenuTest, TheRainbowPanelOpensOnceTheCampaignIsBeaten) {
     for (int beaten : {0, 1}) {
-        store.SetInt(P::BeatCampaign, beaten);
+        store.Set(P::BeatCampaign, beaten);
         VisualsUnlockerRainbow* u = nullptr;
         Open("Unlocks", [&u](engine::Scene& s) {
             u = &s.CreateObject("U").AddComponent<VisualsUnlockerRainbow>();
@@ -357,11 +365,11 @@ TEST_F(MenuTest, TheRainbowPanelOpensOnceTheCampaignIsBeaten) {
 
 StatisticsLabels AllLabels(engine::Scene& s, bool withLastCampaign) {
     StatisticsLabels labels;
-    for (std::string_view key : kStatisticsKeys) {
-        if (!withLastCampaign && key.starts_with("LastCampaign")) continue;
-        labels[std::string(key)] = s.CreateObject(std::string(key))
-                                       .AddComponent<engine::UiText>()
-                                       .HandleAs<engine::UiText>();
+    for (const engine::IntKey& key : kStatisticsKeys) {
+        if (!withLastCampaign && key.name.starts_with("LastCampaign")) continue;
+        labels[std::string(key.name)] = s.CreateObject(std::string(key.name))
+                                            .AddComponent<engine::UiText>()
+                                            .HandleAs<engine::UiText>();
     }
     return labels;
 }
@@ -380,10 +388,10 @@ TEST_F(MenuTest, AFreshStoreShowsZeroEverywhere) {
 }
 
 TEST_F(MenuTest, AScreenWithoutTheLastCampaignFillsTheRest) {
-    store.SetInt(P::TankCreated, 12);
-    store.SetInt(P::TankDeaths, 3);
-    store.SetInt(P::PlaneCreated, 4);
-    store.SetInt(P::CurrentCampaignDeaths, 77);
+    store.Set(P::TankCreated, 12);
+    store.Set(P::TankDeaths, 3);
+    store.Set(P::PlaneCreated, 4);
+    store.Set(P::CurrentCampaignDeaths, 77);
     StatisticsStartup* st = nullptr;
     Open("Statistics", [&st](engine::Scene& s) {
         st = &s.CreateObject("S").AddComponent<StatisticsStartup>();
@@ -396,37 +404,37 @@ TEST_F(MenuTest, AScreenWithoutTheLastCampaignFillsTheRest) {
 }
 
 TEST_F(MenuTest, ResettingTheStatisticsKeepsUnlocksAndTheCampaign) {
-    for (std::string_view key : kStatisticsKeys) store.SetInt(key, 9);
-    store.SetInt(P::OverallCreated, 12000);
-    store.SetInt(P::IsRainbowUnlocked, 1);
-    store.SetInt(P::IsBlackAndWhiteUnlocked, 1);
-    store.SetInt(P::BeatCampaign, 1);
-    store.SetInt(P::CurrentLevelID, 14);
-    store.SetInt(P::UpgradePoints, 2);
-    store.SetInt(P::Helmet, 1);
-    store.SetInt(P::Side, 1);
+    for (const engine::IntKey& key : kStatisticsKeys) store.Set(key, 9);
+    store.Set(P::OverallCreated, 12000);
+    store.Set(P::IsRainbowUnlocked, 1);
+    store.Set(P::IsBlackAndWhiteUnlocked, 1);
+    store.Set(P::BeatCampaign, 1);
+    store.Set(P::CurrentLevelID, 14);
+    store.Set(P::UpgradePoints, 2);
+    store.Set(P::Helmet, 1);
+    store.Set(P::Side, 1);
     StatisticsResetButton* r = nullptr;
     Open("Statistics", [&r](engine::Scene& s) {
         r = &s.CreateObject("R").AddComponent<StatisticsResetButton>();
         r->labels = AllLabels(s, true);
     });
     r->ResetAllStatistics();
-    for (std::string_view key : kStatisticsKeys) EXPECT_EQ(store.GetInt(key), 0) << key;
+    for (const engine::IntKey& key : kStatisticsKeys) EXPECT_EQ(store.Get(key), 0) << key.name;
     EXPECT_EQ(r->labels.at("OverallDeaths")->text, "Deaths: 0");
     EXPECT_EQ(r->labels.at("ArtilleryCreated")->text, "Used: 0");
-    EXPECT_EQ(store.GetInt(P::IsRainbowUnlocked), 1);
-    EXPECT_EQ(store.GetInt(P::IsBlackAndWhiteUnlocked), 1);
-    EXPECT_EQ(store.GetInt(P::BeatCampaign), 1);
-    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 14);
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 2);
-    EXPECT_EQ(store.GetInt(P::Helmet), 1);
-    EXPECT_EQ(store.GetInt(P::Side), 1);
+    EXPECT_EQ(store.Get(P::IsRainbowUnlocked), 1);
+    EXPECT_EQ(store.Get(P::IsBlackAndWhiteUnlocked), 1);
+    EXPECT_EQ(store.Get(P::BeatCampaign), 1);
+    EXPECT_EQ(store.Get(P::CurrentLevelID), 14);
+    EXPECT_EQ(store.Get(P::UpgradePoints), 2);
+    EXPECT_EQ(store.Get(P::Helmet), 1);
+    EXPECT_EQ(store.Get(P::Side), 1);
 }
 
 TEST_F(MenuTest, AfterAResetBlackAndWhiteStaysOpenOnlyWithTheRainbowUnlock) {
     for (int rainbow : {0, 1}) {
-        store.SetInt(P::OverallCreated, 6000);
-        store.SetInt(P::IsRainbowUnlocked, rainbow);
+        store.Set(P::OverallCreated, 6000);
+        store.Set(P::IsRainbowUnlocked, rainbow);
         VisualsUnlockerBlackWhite* u = nullptr;
         Open("Stats" + std::to_string(rainbow), [&u](engine::Scene& s) {
             s.CreateObject("R").AddComponent<StatisticsResetButton>().ResetAllStatistics();
@@ -494,19 +502,19 @@ TEST_F(MenuTest, TheCampaignMenuSetsAMissingDifficultyAndLocksContinue) {
     engine::LogCapture log;
     CampaignMenu m;
     Open("Campaign Menu", [&m](engine::Scene& s) { m = BuildCampaignMenu(s); });
-    EXPECT_EQ(store.GetInt(P::CampaignDifficulty), 3);
+    EXPECT_EQ(store.Get(P::CampaignDifficulty), 3);
     EXPECT_TRUE(log.Contains("Difficulty had to be set."));
     EXPECT_FALSE(m.continueButton->interactable);
     EXPECT_EQ(m.country->selectedButton->Name(), "GermanButton");
 }
 
 TEST_F(MenuTest, ANewCampaignAsBritishOnHardStartsFromNothing) {
-    store.SetInt(P::CurrentLevelID, 17);
-    store.SetInt(P::UpgradePoints, 3);
-    store.SetInt(P::NewPointMessage, 1);
-    for (auto key : kUpgradeKeys) store.SetInt(key, 1);
-    store.SetInt(P::CurrentCampaignCreated, 250);
-    store.SetInt(P::CurrentCampaignDeaths, 90);
+    store.Set(P::CurrentLevelID, 17);
+    store.Set(P::UpgradePoints, 3);
+    store.Set(P::NewPointMessage, 1);
+    for (const engine::IntKey& key : kUpgradeKeys) store.Set(key, 1);
+    store.Set(P::CurrentCampaignCreated, 250);
+    store.Set(P::CurrentCampaignDeaths, 90);
     CampaignMenu m;
     Open("Campaign Menu", [&m](engine::Scene& s) { m = BuildCampaignMenu(s); });
     m.country->SwitchButton1(*m.country->buttonsToSwitch[1]);
@@ -517,16 +525,16 @@ TEST_F(MenuTest, ANewCampaignAsBritishOnHardStartsFromNothing) {
         m.country->buttonsToSwitch[1]->Parent()->GetComponent<engine::UiImage>()->color.a, 1);
     EXPECT_FLOAT_EQ(m.country->buttonsToSwitch[0]->GetComponent<engine::UiImage>()->color.a, 1);
     m.newCampaign->StartNewCampaign();
-    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 1);
-    EXPECT_EQ(store.GetInt(P::Side), 1);
-    EXPECT_EQ(store.GetInt(P::CampaignDifficulty), 3);
-    EXPECT_EQ(store.GetInt(P::HasStartedCampaign), 1);
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
-    EXPECT_EQ(store.GetInt(P::NewPointMessage), 0);
-    for (auto key : kUpgradeKeys) EXPECT_EQ(store.GetInt(key), 0) << key;
-    EXPECT_EQ(store.GetInt(P::LastCampaignCreated), 250);
-    EXPECT_EQ(store.GetInt(P::LastCampaignDeaths), 90);
-    EXPECT_EQ(store.GetInt(P::CurrentCampaignCreated), 0);
+    EXPECT_EQ(store.Get(P::CurrentLevelID), 1);
+    EXPECT_EQ(store.Get(P::Side), 1);
+    EXPECT_EQ(store.Get(P::CampaignDifficulty), 3);
+    EXPECT_EQ(store.Get(P::HasStartedCampaign), 1);
+    EXPECT_EQ(store.Get(P::UpgradePoints), 0);
+    EXPECT_EQ(store.Get(P::NewPointMessage), 0);
+    for (const engine::IntKey& key : kUpgradeKeys) EXPECT_EQ(store.Get(key), 0) << key.name;
+    EXPECT_EQ(store.Get(P::LastCampaignCreated), 250);
+    EXPECT_EQ(store.Get(P::LastCampaignDeaths), 90);
+    EXPECT_EQ(store.Get(P::CurrentCampaignCreated), 0);
     // The next visit to the menu lets the player continue.
     Open("Campaign Menu Again", [&m](engine::Scene& s) { m = BuildCampaignMenu(s); });
     EXPECT_TRUE(m.continueButton->interactable);
@@ -537,8 +545,8 @@ TEST_F(MenuTest, ANewCampaignWithTheDefaultsIsGermanOnTheChosenDifficulty) {
     Open("Campaign Menu", [&m](engine::Scene& s) { m = BuildCampaignMenu(s); });
     m.difficulty->SwitchButton(*m.difficulty->buttonsToSwitch[1]);
     m.newCampaign->StartNewCampaign();
-    EXPECT_EQ(store.GetInt(P::Side), 0);
-    EXPECT_EQ(store.GetInt(P::CampaignDifficulty), 2);
+    EXPECT_EQ(store.Get(P::Side), 0);
+    EXPECT_EQ(store.Get(P::CampaignDifficulty), 2);
 }
 
 struct Map {
@@ -572,8 +580,8 @@ TEST_F(MenuTest, TheMapShowsTheFirstPartUpToLevel18AndTheSecondFrom19) {
     for (const Case& c :
          {Case{1, 0, false, "Border1", ""}, Case{18, 1, false, "Border18", ""},
           Case{19, 0, true, "FirstDone", "Border19"}, Case{26, 1, true, "FirstDone", "Border26"}}) {
-        store.SetInt(P::CurrentLevelID, c.level);
-        store.SetInt(P::Side, c.side);
+        store.Set(P::CurrentLevelID, c.level);
+        store.Set(P::Side, c.side);
         CampaignImageSelector* m = nullptr;
         Open("Map" + std::to_string(c.level), [&m](engine::Scene& s) { m = &BuildMap(s); });
         EXPECT_EQ(m->levelText->text, "Level " + std::to_string(c.level));
@@ -588,7 +596,7 @@ TEST_F(MenuTest, TheMapShowsTheFirstPartUpToLevel18AndTheSecondFrom19) {
 
 TEST_F(MenuTest, AStoredLevelOutOfRangeShowsTheNearestPicture) {
     for (auto [stored, picture] : {std::pair{0, "Border1"}, std::pair{40, "Border26"}}) {
-        store.SetInt(P::CurrentLevelID, stored);
+        store.Set(P::CurrentLevelID, stored);
         CampaignImageSelector* m = nullptr;
         Open("Map" + std::to_string(stored), [&m](engine::Scene& s) { m = &BuildMap(s); });
         const auto& shown = stored < 19 ? m->firstMapBorders : m->secondMapBorders;
@@ -607,7 +615,7 @@ TEST_F(MenuTest, PickingALevelStoresItAndLoadsTheCampaignBattleAfterAMoment) {
     engine::Time::SetSpeed(0);
     sel->SwitchScene();
     runtime.Step();
-    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 4);
+    EXPECT_EQ(store.Get(P::CurrentLevelID), 4);
     EXPECT_FALSE(battle);
     for (int i = 0; i < 20 && !battle; ++i) runtime.Step();
     EXPECT_TRUE(battle) << "the wait runs in real time";
@@ -624,10 +632,10 @@ TEST_F(MenuTest, TheLevelButtonsSetTheLevelOnlyFromAWholeNumber) {
                                std::pair{"99999999999", 12}, std::pair{"7", 7}}) {
         b->setLvlID->text = text;
         b->SetCurrentLevelID();
-        EXPECT_EQ(store.GetInt(P::CurrentLevelID), level) << text;
+        EXPECT_EQ(store.Get(P::CurrentLevelID), level) << text;
     }
     b->ResetLevels();
-    EXPECT_EQ(store.GetInt(P::CurrentLevelID), 1);
+    EXPECT_EQ(store.Get(P::CurrentLevelID), 1);
 }
 
 TEST(MenuNoticeText, IsBrokenAtSpacesIntoLinesThatFit) {
@@ -661,7 +669,7 @@ TEST_F(MenuTest, TheCampaignWinTextCongratulates) {
 MenuUpgradeHandler& BuildTree(engine::Scene& s) {
     auto& tree = s.CreateObject("Tree").AddComponent<MenuUpgradeHandler>();
     for (std::size_t i = 0; i < kUpgradeKeys.size(); ++i) {
-        engine::GameObject& b = s.CreateObject(std::string(kUpgradeKeys[i]));
+        engine::GameObject& b = s.CreateObject(std::string(kUpgradeKeys[i].name));
         b.AddComponent<engine::UiImage>().color = {1, 1, 1, 0.4f};
         auto& button = b.AddComponent<engine::UiButton>();
         button.interactable = NextUpgrade(static_cast<int>(i) - 1) != static_cast<int>(i);
@@ -698,13 +706,13 @@ TEST_F(MenuTest, AFreshTreeShowsNothingBoughtAndNoPoints) {
 }
 
 TEST_F(MenuTest, BuyingTheHelmetOpensTheOfficer) {
-    store.SetInt(P::UpgradePoints, 1);
+    store.Set(P::UpgradePoints, 1);
     MenuUpgradeHandler* t = nullptr;
     Open("Upgrades", [&t](engine::Scene& s) { t = &BuildTree(s); });
     EXPECT_EQ(t->points->text, "1");
     t->UpgadeButtonPressed("Helmet");
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
-    EXPECT_EQ(store.GetInt(P::Helmet), 1);
+    EXPECT_EQ(store.Get(P::UpgradePoints), 0);
+    EXPECT_EQ(store.Get(P::Helmet), 1);
     EXPECT_EQ(t->points->text, "0");
     EXPECT_TRUE(ShownBought(t->upgradeButtons[0]));
     EXPECT_FALSE(Pressable(*t, 0));
@@ -712,13 +720,27 @@ TEST_F(MenuTest, BuyingTheHelmetOpensTheOfficer) {
     EXPECT_FLOAT_EQ(t->upgradeButtons[1]->GetComponent<engine::UiImage>()->color.a, 1);
     EXPECT_FLOAT_EQ(t->arrows[1]->GetComponent<engine::UiImage>()->color.a, 1);
     t->UpgadeButtonPressed("Officer");
-    EXPECT_EQ(store.GetInt(P::Officer), 0) << "no points left";
-    EXPECT_EQ(store.GetInt(P::UpgradePoints), 0);
+    EXPECT_EQ(store.Get(P::Officer), 0) << "no points left";
+    EXPECT_EQ(store.Get(P::UpgradePoints), 0);
+}
+
+// A button whose name is no upgrade (a misspelt scene name) costs nothing and stores nothing.
+TEST_F(MenuTest, AnUnknownUpgradeSpendsNoPoint) {
+    store.Set(P::UpgradePoints, 1);
+    MenuUpgradeHandler* t = nullptr;
+    Open("Upgrades", [&t](engine::Scene& s) { t = &BuildTree(s); });
+    engine::LogCapture log;
+    for (const char* name : {"Helmets", "helmet", "Side", ""}) {
+        t->UpgadeButtonPressed(name);
+        EXPECT_EQ(store.Get(P::UpgradePoints), 1) << '"' << name << '"';
+        EXPECT_FALSE(store.HasKey(name)) << '"' << name << '"';
+    }
+    EXPECT_TRUE(log.Contains("There is no upgrade named Helmets."));
 }
 
 TEST_F(MenuTest, ABoughtChainShowsItsArrowsBoughtOnTheNextVisit) {
-    store.SetInt(P::Rifle, 1);
-    store.SetInt(P::Machinegun, 1);
+    store.Set(P::Rifle, 1);
+    store.Set(P::Machinegun, 1);
     MenuUpgradeHandler* t = nullptr;
     Open("Upgrades", [&t](engine::Scene& s) { t = &BuildTree(s); });
     EXPECT_TRUE(ShownBought(t->arrows[4]));
@@ -728,7 +750,7 @@ TEST_F(MenuTest, ABoughtChainShowsItsArrowsBoughtOnTheNextVisit) {
 }
 
 TEST_F(MenuTest, TheNewPointNoticeShowsOnce) {
-    store.SetInt(P::NewPointMessage, 1);
+    store.Set(P::NewPointMessage, 1);
     engine::Canvas* c = nullptr;
     const auto build = [&c](engine::Scene& s) {
         c = &Layer(s, "Notice");
@@ -741,7 +763,7 @@ TEST_F(MenuTest, TheNewPointNoticeShowsOnce) {
 }
 
 TEST_F(MenuTest, SpecialsOpenFromTheirLevel) {
-    store.SetInt(P::CurrentLevelID, 11);
+    store.Set(P::CurrentLevelID, 11);
     SpecialButtonAvailabilityCampaign* a = nullptr;
     Open("Specials", [&a](engine::Scene& s) {
         a = &s.CreateObject("A").AddComponent<SpecialButtonAvailabilityCampaign>();
@@ -757,7 +779,7 @@ TEST_F(MenuTest, SpecialsOpenFromTheirLevel) {
 
 TEST_F(MenuTest, EachSpecialIsAnnouncedOnItsArrivalLevelOnly) {
     for (int level = 1; level <= 26; ++level) {
-        store.SetInt(P::CurrentLevelID, level);
+        store.Set(P::CurrentLevelID, level);
         NewUnitOrAbility* n = nullptr;
         Open("Campaign" + std::to_string(level), [&n](engine::Scene& s) {
             n = &s.CreateObject("N").AddComponent<NewUnitOrAbility>();

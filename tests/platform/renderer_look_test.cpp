@@ -121,7 +121,7 @@ TEST_F(RendererLookTest, OnlyATrenchsLookDrawsTheParapetOverTheSoldiers) {
     int parts = 0;
     for (engine::GameObject* o : Scene().Objects()) {
         if (auto* s = o->GetComponent<engine::SpriteRenderer>();
-            s && s->look.kind == engine::LookKind::Trench)
+            s && game::KindOf(s->look) == game::LookKind::Trench)
             ++parts;
     }
     EXPECT_EQ(parts, 1);

@@ -9,12 +9,13 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/mortar_shot.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 
 void AbilityMortarSpawner::Start() {
     engine::KeyValueStore& store = World().Store();
-    store.SetInt("ArtilleryCreated", store.GetInt("ArtilleryCreated") + 1);
+    store.Set(PlayerPrefNames::ArtilleryCreated, store.Get(PlayerPrefNames::ArtilleryCreated) + 1);
     isMultiplayer = IsNetworkedScene(GetScene().Name());
     if (timeRangeTillExplosion.first == timeRangeTillExplosion.second)
         timeRangeTillExplosion.second += 1;

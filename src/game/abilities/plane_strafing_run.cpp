@@ -13,8 +13,11 @@
 #include "game/abilities/ability_plane_marker.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
+#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 
 namespace game {
@@ -91,7 +94,7 @@ void PlaneStrafingRun::PlanRun(engine::Vec3 p0, engine::Vec3 p1, float rotation)
 
 void PlaneStrafingRun::Start() {
     engine::KeyValueStore& store = World().Store();
-    store.SetInt("PlaneCreated", store.GetInt("PlaneCreated") + 1);
+    store.Set(PlayerPrefNames::PlaneCreated, store.Get(PlayerPrefNames::PlaneCreated) + 1);
     if (direction == Direction::StrafeFromRight) {
         // The picture (the shadow and the aircraft above it) faces the way it flies.
         if (auto* s = Owner().GetComponent<engine::SpriteRenderer>()) s->flipX = true;
@@ -167,10 +170,7 @@ void PlaneShot::Start() {
     if (auto* s = Owner().GetComponent<engine::SpriteRenderer>())
         s->picture = "SmokePuff/" + std::to_string(smoke + 1) + "/0";
     isOnline = IsNetworkedScene(GetScene().Name());
-    if (isOnline) {
-        engine::GameObject* player = GetScene().FindWithTag(tags::kActualMultiplayerPlayer);
-        isKilling = player && !player->Name().empty() && player->Name().back() == '0';
-    }
+    isKilling = isOnline && DeviceRoleOf(*this) == DeviceRole::Host;
     GetScene().Destroy(Owner(), kLifetime);
     PlaySound();
 }
@@ -185,7 +185,7 @@ void PlaneShot::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (isOnline && !isKilling) return;
     engine::GameObject& o = other.Owner();
     if (!IsSoldierTag(o.Tag())) return;
-    if (o.Name().find("Tank") != std::string::npos) {
+    if (IsTankHull(o)) {
         engine::GameObject* parent = o.Parent();
         if (Tank* tank = parent ? parent->GetComponent<Tank>() : nullptr)
             tank->RemoveHealth(kTankDamage);

@@ -20,9 +20,10 @@ engine::KeyValueStore& Store() {
     return engine::KeyValueStore::Current();
 }
 
-std::string TextOr(std::string_view key, std::string_view fallback) {
-    std::string v = Store().GetString(key);
-    return v.empty() ? std::string(fallback) : v;
+// An empty text counts as a missing one.
+std::string TextOrFallback(const engine::TextKey& key) {
+    std::string v = Store().Get(key);
+    return v.empty() ? std::string(key.fallback) : v;
 }
 
 // What a driving script (and the trace) sees of the advert's course.
@@ -32,11 +33,11 @@ void Trace(const char* state) {
 }  // namespace
 
 std::string StoredAdUnitId() {
-    return TextOr(P::AdUnitId, kDefaultAdUnitId);
+    return TextOrFallback(P::AdUnitId);
 }
 
 std::string StoredServicesEnvironment() {
-    return TextOr(P::ServicesEnvironment, kDefaultServicesEnvironment);
+    return TextOrFallback(P::ServicesEnvironment);
 }
 
 AdManager::~AdManager() {
@@ -62,8 +63,7 @@ void AdManager::LoadInterstitialAd() {
     ReleaseAd();
     engine::Log::Info("Loading the interstitial ad.");
     AdRequest request;
-    request.playerConsented =
-        Store().HasKey(P::AcceptedPolicy) && Store().GetInt(P::AcceptedPolicy) == 1;
+    request.playerConsented = Store().Has(P::AcceptedPolicy) && Store().Get(P::AcceptedPolicy) == 1;
     auto self = HandleAs<AdManager>();
     CurrentAdvertService().Load(
         adUnitId, request,
@@ -108,7 +108,7 @@ void AdManager::CreateWarning() {
 void AdManager::ShowInterstitialAds(const std::string& _scene) {
     scene = _scene;
     if (busy) return;
-    if (Store().GetInt(P::AdsEnabled) == 0) {
+    if (Store().Get(P::AdsEnabled) == 0) {
         ContinueSceneTransition();
         return;
     }
@@ -167,12 +167,12 @@ void AdManager::ContinueSceneTransition() {
 
 void AdButton::Start() {
     if (button) button->interactable = true;
-    if (text) text->text = Store().GetInt(P::AdsEnabled) != 0 ? "Disable ads" : "Enable ads";
+    if (text) text->text = Store().Get(P::AdsEnabled) != 0 ? "Disable ads" : "Enable ads";
 }
 
 void AdButton::ChangeButton() {
-    const bool wasOn = Store().GetInt(P::AdsEnabled) != 0;
-    Store().SetInt(P::AdsEnabled, wasOn ? 0 : 1);
+    const bool wasOn = Store().Get(P::AdsEnabled) != 0;
+    Store().Set(P::AdsEnabled, wasOn ? 0 : 1);
     if (text) text->text = wasOn ? "Enable ads" : "Disable ads";
 }
 
@@ -194,11 +194,11 @@ void AdClock::Update() {
 }
 
 void PolicyConsent::Accept() {
-    Store().SetInt(P::AcceptedPolicy, 1);
+    Store().Set(P::AcceptedPolicy, 1);
 }
 
 void PolicyConsent::Decline() {
-    Store().SetInt(P::AcceptedPolicy, 0);
+    Store().Set(P::AcceptedPolicy, 0);
 }
 
 void PolicyConsent::TryShowChangesApplyCanvas() {

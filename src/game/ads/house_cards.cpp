@@ -150,7 +150,7 @@ void LocalAdvertService::Load(const std::string& adUnitId, const AdRequest& /*re
     }
     // The cards take turns; a player with a long record starts further along.
     const auto created = static_cast<std::size_t>(
-        std::max(0, engine::KeyValueStore::Current().GetInt(PlayerPrefNames::OverallCreated)));
+        std::max(0, engine::KeyValueStore::Current().Get(PlayerPrefNames::OverallCreated)));
     std::size_t& loaded = loadedThisRun;
     done(std::make_unique<HouseCardAd>(created + loaded++), std::nullopt);
 }

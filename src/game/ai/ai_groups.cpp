@@ -11,6 +11,7 @@
 #include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/trench.h"
@@ -22,12 +23,8 @@ constexpr double kNumberingDelay = 0.1;
 constexpr float kLeaveSpread = 0.2f;
 constexpr double kCleanUpDelay = 8;
 
-bool HasTankInName(const engine::GameObject& o) {
-    return o.Name().find("Tank") != std::string::npos;
-}
-
 bool Settled(const engine::GameObject& o) {
-    if (HasTankInName(o)) return false;
+    if (IsTankHull(o)) return false;
     const Soldier* s = o.GetComponent<Soldier>();
     // A soldier still jumping in (or rising to fire from a crouch) could not leave if ordered:
     // it has not settled yet.
@@ -62,7 +59,7 @@ engine::Sequence AIGroup::NumberMembers() {
     co_await engine::Wait(kNumberingDelay);
     for (const auto& h : soldiersInGroup) {
         engine::GameObject* o = h.Get();
-        if (!o || HasTankInName(*o)) continue;
+        if (!o || IsTankHull(*o)) continue;
         if (auto* s = o->GetComponent<Soldier>()) s->groupID = groupID;
         if (auto* t = o->GetComponent<Tank>()) t->groupID = groupID;
     }

@@ -10,6 +10,7 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 
 namespace game {
@@ -43,7 +44,7 @@ std::optional<AIValues::Specials> SpecialOf(SoldierClassesEnum c) {
 std::optional<FreePlaySide> ComputerSide(const engine::Scene& scene,
                                          const SelectedButtons* selection) {
     if (Contains(scene.Name(), "Campaign")) {
-        const int side = engine::KeyValueStore::Current().GetInt("Side");
+        const int side = engine::KeyValueStore::Current().Get(PlayerPrefNames::Side);
         if (side == 1) return FreePlaySide::Germans;
         if (side == 0) return FreePlaySide::British;
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
 
@@ -247,7 +248,7 @@ void AIIntermediary::CheckAbilitys() {
             int mortars = 0;
             for (const auto& h : values->playerSoldiers) {
                 const engine::GameObject* o = h.Get();
-                if (!o || o->Name().find("Tank") != std::string::npos) continue;
+                if (!o || IsTankHull(*o)) continue;
                 const Soldier* s = o->GetComponent<Soldier>();
                 if (s && s->soldierClass == SoldierClassEnum::Mortar) mortars += 1;
             }
@@ -266,7 +267,7 @@ void AIIntermediary::CheckAbilitys() {
     std::vector<engine::GameObject*> tanks;
     for (const auto& h : values->playerSoldiers) {
         engine::GameObject* o = h.Get();
-        if (o && o->Name().find("Tank") != std::string::npos) tanks.push_back(o);
+        if (o && IsTankHull(*o)) tanks.push_back(o);
     }
     bool attack = false;
     if (tanks.size() == 1) {

@@ -9,6 +9,7 @@
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/direction_rule.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/trench.h"
@@ -33,10 +34,6 @@ void Sample(std::array<float, 10>& ring, int& slot, float& last, float& sum, flo
 template <class T>
 void EraseIf(std::vector<engine::ObjectHandle>& list, T&& drop) {
     list.erase(std::remove_if(list.begin(), list.end(), drop), list.end());
-}
-
-bool IsTankPart(const engine::GameObject& o) {
-    return o.Name() == names::kTank;
 }
 
 int SoldierCountOf(const engine::ObjectHandle& trench) {
@@ -138,7 +135,7 @@ void AIValues::CountEverybody() {
         const bool isGerman = list == &german;
         for (engine::GameObject* o : *list) {
             if (o->IsBeingRemoved()) continue;
-            if (IsTankPart(*o)) {
+            if (IsTankHull(*o)) {
                 if (!isGerman) continue;
                 const Tank* t = o->Parent() ? o->Parent()->GetComponent<Tank>() : nullptr;
                 if (t && !t->isDead) tanks.push_back(o);
@@ -175,7 +172,7 @@ void AIValues::CountDeaths() {
     // dead one was counted then exactly when the whole count would have counted it alive.
     for (const engine::ObjectHandle& h : deaths) {
         const engine::GameObject* o = h.Get();
-        if (!o || o->IsBeingRemoved() || !o->ActiveInHierarchy() || IsTankPart(*o)) continue;
+        if (!o || o->IsBeingRemoved() || !o->ActiveInHierarchy() || IsTankHull(*o)) continue;
         const bool isGerman = o->CompareTag(tags::kGermanSoldier);
         if (!isGerman && !o->CompareTag(tags::kBritishSoldier)) continue;
         const Soldier* s = o->GetComponent<Soldier>();

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/sound/audio.h"
@@ -14,7 +15,7 @@ namespace game {
 bool BlastHit(engine::BoxVolume& other, float tankDamage, std::vector<std::string>& hit) {
     engine::GameObject& o = other.Owner();
     if (!IsSoldierTag(o.Tag())) return false;
-    if (o.Name().find(names::kTank) != std::string::npos) {
+    if (IsTankHull(o)) {
         Tank* t = o.Parent() ? o.Parent()->GetComponent<Tank>() : nullptr;
         if (!t) return false;
         t->RemoveHealth(tankDamage);

@@ -14,6 +14,7 @@
 #include "game/battle/animation_parameters.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/battle/tracer.h"
@@ -342,7 +343,7 @@ engine::Sequence Encounter::CrouchedShot(engine::Handle<engine::BoxVolume> targe
     isCrouchedShot = false;
     // A shooter killed while rising fires nothing.
     if (ShooterDown()) co_return;
-    if (engine::BoxVolume* t = target.Get()) ResolveShot(*t, ShotWeapon::Rifle, true);
+    if (engine::BoxVolume* t = target.Get()) ResolveShot(*t, ShotWeapon::Rifle);
 }
 
 void Encounter::MarksmanShot(Soldier&, engine::Animator& a) {
@@ -424,15 +425,13 @@ bool Encounter::ShooterDown() const {
     return !s || !a || s->isDead || a->GetBool(anim::kIsDead);
 }
 
-bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName) {
+bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon) {
     Soldier* s = soldier.Get();
     engine::Animator* a = anim.Get();
     // The dead fire no shots: not at soldiers, and not at tanks either.
     if (ShooterDown() || !Exists(&target)) return false;
     engine::GameObject& targetObject = target.Owner();
-    const std::string& targetName = targetObject.Name();
-    const bool isTank = anyTankName ? targetName.find(names::kTank) != std::string::npos
-                                    : targetName == names::kTank;
+    const bool isTank = IsTankHull(targetObject);
     Soldier* targetSoldier = isTank ? nullptr : targetObject.GetComponentInParent<Soldier>();
     if (!isTank && !targetSoldier) return false;
     const auto* targetAnim =

@@ -96,10 +96,9 @@ class Encounter : public engine::Component {
     static bool ShotKills(float accuracy, int draw) { return accuracy >= static_cast<float>(draw); }
 
     // One shot at a volume, hit or miss, with everything that follows: the kill or the tank's
-    // damage, the smoke puff of a miss, the tracer and a new aim time. anyTankName also takes a
-    // volume whose name only contains "Tank" for a tank. Returns false if the target is gone or
-    // the shooter is dead.
-    bool ResolveShot(engine::BoxVolume& target, ShotWeapon weapon, bool anyTankName = false);
+    // damage, the smoke puff of a miss, the tracer and a new aim time. Returns false if the target
+    // is gone or the shooter is dead.
+    bool ResolveShot(engine::BoxVolume& target, ShotWeapon weapon);
     // Draws the time to aim before the next shot, by class and whether the soldier is in a trench.
     void DrawAimTime();
 

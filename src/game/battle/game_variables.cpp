@@ -12,6 +12,7 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/trench.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/startup.h"
 
 namespace game {
@@ -87,10 +88,12 @@ void GameVariables::ShowEndScreenCampaign(bool isAiControlled) {
             ShowOnly(looseMenu.Get());
         } else {
             ShowOnly(campaignWinMenu.Get());
-            store.SetInt(stats::kBeatCampaign, 1);
+            store.Set(PlayerPrefNames::BeatCampaign, 1);
         }
-        store.SetInt(stats::kLastCampaignCreated, store.GetInt(stats::kCurrentCampaignCreated));
-        store.SetInt(stats::kLastCampaignDeaths, store.GetInt(stats::kCurrentCampaignDeaths));
+        store.Set(PlayerPrefNames::LastCampaignCreated,
+                  store.Get(PlayerPrefNames::CurrentCampaignCreated));
+        store.Set(PlayerPrefNames::LastCampaignDeaths,
+                  store.Get(PlayerPrefNames::CurrentCampaignDeaths));
     } else {
         ShowOnly(isAiControlled ? looseMenu.Get() : winMenu.Get());
     }
@@ -104,10 +107,10 @@ void GameVariables::SetCampaignValues() {
     const int level = s->currentLevelID;
     if (level == kLastCampaignLevel) return;
     engine::KeyValueStore& store = World().Store();
-    store.SetInt(stats::kCurrentLevelID, level + 1);
+    store.Set(PlayerPrefNames::CurrentLevelID, level + 1);
     if (level <= kLastUpgradeLevel && level % 2 == 0) {
-        store.Increment(stats::kUpgradePoints);
-        store.SetInt(stats::kNewPointMessage, 1);
+        store.Increment(PlayerPrefNames::UpgradePoints);
+        store.Set(PlayerPrefNames::NewPointMessage, 1);
     }
 }
 
@@ -137,12 +140,12 @@ GameVariables* GameVariables::Find(engine::Scene& scene) {
 
 namespace stats {
 
-void RecordUnitCreated(std::string_view sceneName, std::string_view kindKey) {
+void RecordUnitCreated(std::string_view sceneName, engine::IntKey kindKey) {
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    const int overall = store.Increment(kOverallCreated);
-    if (overall >= kBlackAndWhiteThreshold) store.SetInt(kIsBlackAndWhiteUnlocked, 1);
-    if (overall >= kRainbowThreshold) store.SetInt(kIsRainbowUnlocked, 1);
-    if (IsCampaignScene(sceneName)) store.Increment(kCurrentCampaignCreated);
+    const int overall = store.Increment(PlayerPrefNames::OverallCreated);
+    if (overall >= kBlackAndWhiteThreshold) store.Set(PlayerPrefNames::IsBlackAndWhiteUnlocked, 1);
+    if (overall >= kRainbowThreshold) store.Set(PlayerPrefNames::IsRainbowUnlocked, 1);
+    if (IsCampaignScene(sceneName)) store.Increment(PlayerPrefNames::CurrentCampaignCreated);
     store.Increment(kindKey);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/key_value_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
@@ -17,36 +18,14 @@ class Startup;
 
 enum class BattleWinner { None, Player, Computer };
 
-// Every stored statistic a battle writes (ints, 0 when missing).
 namespace stats {
-inline constexpr std::string_view kOverallCreated = "OverallCreated";
-inline constexpr std::string_view kOverallDeaths = "OverallDeaths";
-inline constexpr std::string_view kCurrentCampaignCreated = "CurrentCampaignCreated";
-inline constexpr std::string_view kCurrentCampaignDeaths = "CurrentCampaignDeaths";
-inline constexpr std::string_view kLastCampaignCreated = "LastCampaignCreated";
-inline constexpr std::string_view kLastCampaignDeaths = "LastCampaignDeaths";
-inline constexpr std::string_view kIsBlackAndWhiteUnlocked = "IsBlackAndWhiteUnlocked";
-inline constexpr std::string_view kIsRainbowUnlocked = "IsRainbowUnlocked";
-inline constexpr std::string_view kTankCreated = "TankCreated";
-inline constexpr std::string_view kTankDeaths = "TankDeaths";
-inline constexpr std::string_view kBeatCampaign = "BeatCampaign";
-inline constexpr std::string_view kCurrentLevelID = "CurrentLevelID";
-inline constexpr std::string_view kUpgradePoints = "UpgradePoints";
-inline constexpr std::string_view kNewPointMessage = "NewPointMessage";
-// By soldier class, in the order of SoldierClassEnum.
-inline constexpr std::array<std::string_view, 7> kCreatedByClass = {
-    "RiflemenCreated", "MarksmanCreated",  "MachinegunnerCreated", "MortarCreated",
-    "OfficerCreated",  "GrenadierCreated", "AssaultCreated"};
-inline constexpr std::array<std::string_view, 7> kDeathsByClass = {
-    "RiflemenDeaths", "MarksmanDeaths",  "MachinegunnerDeaths", "MortarDeaths",
-    "OfficerDeaths",  "GrenadierDeaths", "AssaultDeaths"};
 // Created units at or past these unlock the two looks.
 inline constexpr int kBlackAndWhiteThreshold = 5000;
 inline constexpr int kRainbowThreshold = 10000;
 
 // A unit (soldier or tank) of the given kind's key started in a scene of this name: the lifetime
 // and campaign counters and the two unlocks.
-void RecordUnitCreated(std::string_view sceneName, std::string_view kindKey);
+void RecordUnitCreated(std::string_view sceneName, engine::IntKey kindKey);
 }  // namespace stats
 
 class GameVariables : public engine::Component {

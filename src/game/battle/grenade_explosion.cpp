@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
 
 namespace game {
 
@@ -10,11 +11,9 @@ void GrenadeExplosion::Start() {
     engine::Scene& scene = GetScene();
     if (engine::BoxVolume* d = deathCollider.Get()) {
         d->SetEnabled(true);
-        if (IsNetworkedScene(scene.Name())) {
-            // Only the host's burst kills; the second player's copy is for show.
-            engine::GameObject* local = scene.FindWithTag(tags::kActualMultiplayerPlayer);
-            if (local && local->Name() == "Player_1") d->SetEnabled(false);
-        }
+        // Only the host's burst kills; the second player's copy is for show.
+        if (IsNetworkedScene(scene.Name()) && DeviceRoleOf(*this) == DeviceRole::Client)
+            d->SetEnabled(false);
     }
     Detonate("explosionGrenade_2", "grenade");
 }

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/mortar_shot.h"
 #include "game/battle/soldier.h"
@@ -42,10 +43,7 @@ bool MortarFire::AnimBool(std::string_view name) const {
 void MortarFire::Start() {
     engine::Scene& scene = GetScene();
     isOnline = IsNetworkedScene(scene.Name());
-    if (isOnline) {
-        engine::GameObject* local = scene.FindWithTag(tags::kActualMultiplayerPlayer);
-        isFirstPlayer = local && local->Name().starts_with("Player_0");
-    }
+    isFirstPlayer = isOnline && DeviceRoleOf(*this) == DeviceRole::Host;
     nowAttackingTrench = {};
     // The soldier starts before its children's components, so its direction is decided by now.
     if (!soldier) {

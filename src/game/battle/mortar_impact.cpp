@@ -5,16 +5,14 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
 
 namespace game {
 
 void MortarImpact::Start() {
     engine::Scene& scene = GetScene();
     isMultiplayer = IsNetworkedScene(scene.Name());
-    if (isMultiplayer) {
-        engine::GameObject* local = scene.FindWithTag(tags::kActualMultiplayerPlayer);
-        isHost = local && local->Name() == "Player_0";
-    }
+    isHost = isMultiplayer && DeviceRoleOf(*this) == DeviceRole::Host;
     if (engine::BoxVolume* d = deathCollider.Get()) d->SetEnabled(true);
     Detonate(World().random.Range(0, 2) == 0 ? "explosionArtillery_1" : "explosionArtillery_2",
              kind);

@@ -13,15 +13,18 @@
 #include "game/battle/animation_parameters.h"
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/device_role.h"
 #include "game/battle/direction_rule.h"
 #include "game/battle/encounter.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_fire.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/trench.h"
 #include "game/battle/volume_layers.h"
 #include "game/effects/boost_star.h"
 #include "game/effects/hit_flash.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -41,10 +44,6 @@ constexpr double kFadePeriodSeconds = 0.1;
 constexpr double kOfficerStarFadePeriodSeconds = 0.05;
 constexpr double kRemovalDelaySeconds = 7;
 constexpr float kPassThroughSeconds = 1.5f;
-
-bool Contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
 
 }  // namespace
 
@@ -105,8 +104,7 @@ void Soldier::Start() {
 
     if (IsNetworkedScene(scene.Name())) {
         isOnline = true;
-        engine::GameObject* local = scene.FindWithTag(tags::kActualMultiplayerPlayer);
-        if (local && local->Name().ends_with("1")) {
+        if (DeviceRoleOf(*this) == DeviceRole::Client) {
             if (engine::GameObject* range = Owner().FindChild(names::kRange)) scene.Destroy(*range);
             doEverything = false;
         }
@@ -193,8 +191,7 @@ void Soldier::Start() {
 }
 
 void Soldier::RecordCreation() {
-    stats::RecordUnitCreated(GetScene().Name(),
-                             stats::kCreatedByClass[static_cast<int>(soldierClass)]);
+    stats::RecordUnitCreated(GetScene().Name(), kCreatedByClass[static_cast<int>(soldierClass)]);
 }
 
 void Soldier::ChooseWalkSelector() {
@@ -345,8 +342,9 @@ void Soldier::OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) 
         if (officer && officer->AIControlled == AIControlled) OfficersInRangeChange(1);
     }
     if (o.CompareTag(tags::kEndGame)) {
-        const bool reached = (MovesLeft() && Contains(o.Name(), "Left")) ||
-                             (!MovesLeft() && Contains(o.Name(), "Right"));
+        const ObjectKind edge = KindOf(o);
+        const bool reached = (MovesLeft() && edge == ObjectKind::LeftEdge) ||
+                             (!MovesLeft() && edge == ObjectKind::RightEdge);
         if (reached) ReachEnemyEdge();
     }
 }
@@ -383,9 +381,9 @@ void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
 void Soldier::deleteDetectionCollider() {
     if (engine::BoxVolume* b = box.Get()) GetScene().Destroy(*b);
     KeyValueStore& store = World().Store();
-    store.Increment(stats::kOverallDeaths);
-    if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
-    store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
+    store.Increment(PlayerPrefNames::OverallDeaths);
+    if (IsCampaignScene(GetScene().Name())) store.Increment(PlayerPrefNames::CurrentCampaignDeaths);
+    store.Increment(kDeathsByClass[static_cast<int>(soldierClass)]);
     if (!isDead) AIValues::SoldierDied(Owner(), AIControlled);
     isDead = true;
     if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
@@ -418,8 +416,7 @@ void Soldier::IsDead() {
     if (AIControlled && AIValues::current.In(World()))
         AIValues::current.In(World())->Remove(&Owner());
     if (isOnline && onlyCountOneDeathMultiplayer) {
-        engine::GameObject* local = GetScene().FindWithTag(tags::kActualMultiplayerPlayer);
-        if (local && local->Name().ends_with("1")) {
+        if (DeviceRoleOf(*this) == DeviceRole::Client) {
             onlyCountOneDeathMultiplayer = false;
             if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
         }

@@ -13,12 +13,14 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/battle_record.h"
+#include "game/battle/device_role.h"
 #include "game/battle/direction_rule.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/tank_engine_sound.h"
 #include "game/battle/trench.h"
 #include "game/battle/volume_layers.h"
 #include "game/effects/hit_flash.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
 
@@ -94,8 +96,7 @@ void Tank::Start() {
 
     if (IsNetworkedScene(scene.Name())) {
         isOnline = true;
-        engine::GameObject* local = scene.FindWithTag(tags::kActualMultiplayerPlayer);
-        if (local && local->Name().ends_with("1")) {
+        if (DeviceRoleOf(*this) == DeviceRole::Client) {
             // The second player's device only mirrors the host's tank.
             if (engine::BoxVolume* r = tankRange.Get()) scene.Destroy(*r);
             doEverything = false;
@@ -135,7 +136,7 @@ void Tank::Start() {
 }
 
 void Tank::RecordCreation() {
-    stats::RecordUnitCreated(GetScene().Name(), stats::kTankCreated);
+    stats::RecordUnitCreated(GetScene().Name(), PlayerPrefNames::TankCreated);
 }
 
 void Tank::ApplyLookingDirection() {
@@ -278,7 +279,7 @@ void Tank::Die() {
     } else {
         engine::Log::Warning("Tank error sounds");
     }
-    World().Store().Increment("TankDeaths");
+    World().Store().Increment(PlayerPrefNames::TankDeaths);
     SetAnimBool("IsDead", true);
     runOnceSetMovementBoolAnim = false;
     isMoving = false;

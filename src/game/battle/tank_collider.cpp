@@ -5,6 +5,7 @@
 #include "engine/box_volume.h"
 #include "engine/game_object.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/tank.h"
 
 namespace game {
@@ -14,8 +15,9 @@ void TankCollider::OnOverlapBegin(engine::BoxVolume& /*self*/, engine::BoxVolume
     if (!o.CompareTag(tags::kEndGame)) return;
     Tank* t = Owner().GetComponentInParent<Tank>();
     if (!t || t->isDead) return;
-    const bool reached = (t->MovesLeft() && o.Name().find("Left") != std::string::npos) ||
-                         (!t->MovesLeft() && o.Name().find("Right") != std::string::npos);
+    const ObjectKind edge = KindOf(o);
+    const bool reached = (t->MovesLeft() && edge == ObjectKind::LeftEdge) ||
+                         (!t->MovesLeft() && edge == ObjectKind::RightEdge);
     if (reached) t->ReachEnemyEdge();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/key_value_store.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ void TankEngineSound::Start() {
 }
 
 void TankEngineSound::CheckSounds() {
-    if (World().Store().GetInt("Sounds") != 0) return;
+    if (World().Store().Get(PlayerPrefNames::Sounds) != 0) return;
     if (engine::AudioPlayer* p = source1.Get()) {
         p->loop = false;
         p->Stop();

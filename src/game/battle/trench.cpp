@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "game/ai/ai.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void Trench::Start() {
 void Trench::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     engine::GameObject& o = other.Owner();
     // Tanks roll over trenches without occupying them.
-    if (o.Name().find(names::kTank) != std::string::npos) return;
+    if (IsTankHull(o)) return;
     Soldier* soldier = o.GetComponent<Soldier>();
     const bool isSoldier = IsSoldierTag(o.Tag());
     if (isSoldier && soldier && (!isTrenchLocked || soldier->AIControlled)) {
@@ -65,7 +66,7 @@ void Trench::Update() {
     Soldier* first = soldiersInTrench.empty() ? nullptr : soldiersInTrench.front().Get();
     if (!first) {
         currentSide = SoldierSide::None;
-    } else if (first->Owner().Name().find("German") != std::string::npos) {
+    } else if (first->Owner().CompareTag(tags::kGermanSoldier)) {
         currentSide = SoldierSide::German;
     } else {
         currentSide = SoldierSide::British;

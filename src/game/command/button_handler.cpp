@@ -9,10 +9,12 @@
 #include "game/ai/ai.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/swipe_move.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/selected_buttons.h"
 
 namespace game {
@@ -75,7 +77,7 @@ void ButtonHandler::Start() {
             loadingBar = bar->HandleAs<engine::UiImage>();
     }
     if (scene.Name().rfind("CampaignLevelTemplate", 0) == 0 &&
-        World().Store().GetInt("Soldier") == 1) {
+        World().Store().Get(PlayerPrefNames::Soldier) == 1) {
         loadingTime -= 1;
     }
 }
@@ -83,7 +85,7 @@ void ButtonHandler::Start() {
 std::vector<engine::GameObject*> ButtonHandler::PlayerMortars() const {
     std::vector<engine::GameObject*> out;
     for (engine::GameObject* o : GetScene().FindAllWithTag(tags::kGermanSoldier)) {
-        if (o->Name() == names::kTank) continue;
+        if (IsTankHull(*o)) continue;
         auto* s = o->GetComponent<Soldier>();
         if (s && s->soldierClass == SoldierClassEnum::Mortar) out.push_back(o);
     }
@@ -108,13 +110,10 @@ void ButtonHandler::CreateGermanToRight() {
             if (!GermanSoldierPrefabToRight) continue;
             engine::GameObject& unit = scene.Instantiate(GermanSoldierPrefabToRight, {x, y, y});
             FreePlaySide* side = nullptr;
-            // The tank template's object is named "German tank"; its Tank tells it apart.
-            if (unit.Name().find("Tank") != std::string::npos || unit.GetComponent<Tank>()) {
-                if (auto* tank = unit.GetComponent<Tank>()) {
-                    tank->AIControlled = false;
-                    tank->side = FreePlaySide::None;
-                    side = &tank->side;
-                }
+            if (auto* tank = unit.GetComponent<Tank>()) {
+                tank->AIControlled = false;
+                tank->side = FreePlaySide::None;
+                side = &tank->side;
             } else if (auto* soldier = unit.GetComponent<Soldier>()) {
                 soldier->AIControlled = false;
                 soldier->playerControlled = true;
@@ -123,7 +122,7 @@ void ButtonHandler::CreateGermanToRight() {
             }
             if (!side) continue;
             if (campaign) {
-                const int stored = World().Store().GetInt("Side");
+                const int stored = World().Store().Get(PlayerPrefNames::Side);
                 if (stored == 0) *side = FreePlaySide::Germans;
                 if (stored == 1) *side = FreePlaySide::British;
             }

@@ -8,6 +8,7 @@
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 
@@ -15,12 +16,12 @@ void SwipeMove::Awake() {
     if (!Camera) Camera = &World().input.camera;
     canMoveCamera = true;
     engine::KeyValueStore& store = World().Store();
-    const float stored = store.GetFloat("ScrollingSpeed");
+    const float stored = store.Get(PlayerPrefNames::ScrollingSpeed);
     if (stored != 0) {
         speed = stored;
     } else {
         speed = kDefaultSpeed;
-        store.SetFloat("ScrollingSpeed", kDefaultSpeed);
+        store.Set(PlayerPrefNames::ScrollingSpeed, kDefaultSpeed);
     }
 }
 

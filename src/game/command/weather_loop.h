@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ class WeatherLoop : public engine::Component {
         if (!player) return;
         player->clip = clip;
         player->loop = true;
-        player->volume = engine::KeyValueStore::Current().GetInt("Ambience") != 0 ? volume : 0;
+        player->volume =
+            engine::KeyValueStore::Current().Get(PlayerPrefNames::Ambience) != 0 ? volume : 0;
         player->Play();
     }
     void OnDisable() override {

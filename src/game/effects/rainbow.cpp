@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/battle/battle_types.h"
+#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void Rainbow::Start() {
         if (auto* s = from->GetComponent<engine::SpriteRenderer>())
             spriteRenderer = s->HandleAs<engine::SpriteRenderer>();
     }
-    if (World().Store().GetInt("IsRainbowOn") != 0) {
+    if (World().Store().Get(PlayerPrefNames::IsRainbowOn) != 0) {
         StartRainbow();
     } else {
         StopRainbow();

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
+#include "game/effects/look_kind.h"
 
 namespace game {
 namespace {
@@ -44,8 +45,8 @@ float MoveTowards(float from, float to, float step) {
 engine::Color HolderColour(const Soldier* holder) {
     if (!holder) return kNobodyColour;
     if (const auto* a = holder->Owner().GetComponent<engine::Animator>()) {
-        return a->Controller().look.nation == engine::LookNation::British ? kBritishColour
-                                                                          : kGermanColour;
+        return NationOf(a->Controller().look) == LookNation::British ? kBritishColour
+                                                                     : kGermanColour;
     }
     return holder->AIControlled ? kBritishColour : kGermanColour;
 }

@@ -8,7 +8,6 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
-#include "engine/look.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
 

@@ -46,14 +46,14 @@ std::string Plain(std::string why) {
 }  // namespace
 
 int CampaignLevelToPlay() {
-    return std::clamp(Store().GetInt(P::CurrentLevelID), 1, kCampaignLevels);
+    return std::clamp(Store().Get(P::CurrentLevelID), 1, kCampaignLevels);
 }
 
 std::string StoredLevelNotice() {
-    const int stored = Store().GetInt(P::CurrentLevelID);
+    const int stored = Store().Get(P::CurrentLevelID);
     const int shown = CampaignLevelToPlay();
     if (stored == shown) return {};
-    const std::string what = Store().HasKey(P::CurrentLevelID)
+    const std::string what = Store().Has(P::CurrentLevelID)
                                  ? "Your saved campaign level is " + std::to_string(stored) +
                                        ", which is not one of the campaign's levels 1 to " +
                                        std::to_string(kCampaignLevels) + "."
@@ -104,42 +104,42 @@ void NewCampaign::Start() {
 
 void NewCampaign::StartNewCampaign() {
     auto& store = Store();
-    store.SetInt(P::CurrentLevelID, 1);
-    store.SetInt(P::Side, 0);
-    store.SetInt(P::HasStartedCampaign, 0);
-    store.SetInt(P::UpgradePoints, 0);
-    store.SetInt(P::NewPointMessage, 0);
-    for (std::string_view key : kUpgradeKeys) store.SetInt(key, 0);
+    store.Set(P::CurrentLevelID, 1);
+    store.Set(P::Side, 0);
+    store.Set(P::HasStartedCampaign, 0);
+    store.Set(P::UpgradePoints, 0);
+    store.Set(P::NewPointMessage, 0);
+    for (const engine::IntKey& key : kUpgradeKeys) store.Set(key, 0);
 
-    store.SetInt(P::HasStartedCampaign, 1);
+    store.Set(P::HasStartedCampaign, 1);
     const engine::GameObject* side = selectCountry ? selectCountry->selectedButton.Get() : nullptr;
-    store.SetInt(P::Side, side && Contains(side->Name(), "German") ? 0 : 1);
+    store.Set(P::Side, side && Contains(side->Name(), "German") ? 0 : 1);
 
     if (const engine::GameObject* d =
             selectDifficulty ? selectDifficulty->selectedButton.Get() : nullptr) {
         if (Contains(d->Name(), "Easy")) {
-            store.SetInt(P::CampaignDifficulty, 1);
+            store.Set(P::CampaignDifficulty, 1);
         } else if (Contains(d->Name(), "Medium")) {
-            store.SetInt(P::CampaignDifficulty, 2);
+            store.Set(P::CampaignDifficulty, 2);
         } else if (Contains(d->Name(), "Hard")) {
-            store.SetInt(P::CampaignDifficulty, 3);
+            store.Set(P::CampaignDifficulty, 3);
         }
     }
 
-    store.SetInt(P::LastCampaignCreated, store.GetInt(P::CurrentCampaignCreated));
-    store.SetInt(P::LastCampaignDeaths, store.GetInt(P::CurrentCampaignDeaths));
-    store.SetInt(P::CurrentCampaignCreated, 0);
-    store.SetInt(P::CurrentCampaignDeaths, 0);
+    store.Set(P::LastCampaignCreated, store.Get(P::CurrentCampaignCreated));
+    store.Set(P::LastCampaignDeaths, store.Get(P::CurrentCampaignDeaths));
+    store.Set(P::CurrentCampaignCreated, 0);
+    store.Set(P::CurrentCampaignDeaths, 0);
 }
 
 void DifficultyUpdater::Start() {
-    if (Store().HasKey(P::CampaignDifficulty)) return;
-    Store().SetInt(P::CampaignDifficulty, kDefaultCampaignDifficulty);
+    if (Store().Has(P::CampaignDifficulty)) return;
+    Store().Set(P::CampaignDifficulty, kDefaultCampaignDifficulty);
     engine::Log::Info("Difficulty had to be set.");
 }
 
 void SelectCampaignButtons::Start() {
-    if (continueButton) continueButton->interactable = Store().GetInt(P::HasStartedCampaign) != 0;
+    if (continueButton) continueButton->interactable = Store().Get(P::HasStartedCampaign) != 0;
 }
 
 engine::Sequence LevelSelection::Go(std::optional<int> storeLevel) {
@@ -148,7 +148,7 @@ engine::Sequence LevelSelection::Go(std::optional<int> storeLevel) {
         if (auto* rect = panel->GetComponent<engine::RectTransform>()) rect->order = 1000;
     }
     if (transitionAnim) transitionAnim->SetTrigger("Go out 2");
-    if (storeLevel) Store().SetInt(P::CurrentLevelID, *storeLevel);
+    if (storeLevel) Store().Set(P::CurrentLevelID, *storeLevel);
     co_await engine::WaitRealtime(kLoadDelay);
     LoadSceneNamed(World(), kCampaignLevelScene);
 }
@@ -161,7 +161,7 @@ void LevelSelection::SwitchToLastScene() {
     const int level = CampaignLevelToPlay();
     if (!CheckCampaignBattle(level, notice.Get())) return;
     // A stored level out of range fights the nearest one, as the map said; only then is it stored.
-    const bool stored = Store().GetInt(P::CurrentLevelID) == level;
+    const bool stored = Store().Get(P::CurrentLevelID) == level;
     StartSequence(Go(stored ? std::nullopt : std::optional<int>(level)));
 }
 
@@ -173,7 +173,7 @@ void CampaignImageSelector::Start() {
         engine::Log::Warning(problem);
         if (MenuNotice* n = notice.Get()) n->Show(problem);
     }
-    const bool british = Store().GetInt(P::Side) != 0;
+    const bool british = Store().Get(P::Side) != 0;
     SetShown(britishFlag, british);
     SetShown(germanFlag, !british);
     const auto picture = [&](int l) -> std::string {
@@ -197,11 +197,11 @@ void CampaignWinText::Start() {
 }
 
 void CampaignStartLevelButton::ResetLevels() {
-    Store().SetInt(P::CurrentLevelID, 1);
+    Store().Set(P::CurrentLevelID, 1);
 }
 
 void CampaignStartLevelButton::GetCurrentLevelID() {
-    engine::Log::Info(std::to_string(Store().GetInt(P::CurrentLevelID)));
+    engine::Log::Info(std::to_string(Store().Get(P::CurrentLevelID)));
 }
 
 void CampaignStartLevelButton::SetCurrentLevelID() {
@@ -210,7 +210,7 @@ void CampaignStartLevelButton::SetCurrentLevelID() {
     int v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return;
-    Store().SetInt(P::CurrentLevelID, v);
+    Store().Set(P::CurrentLevelID, v);
 }
 
 void CampaignStartLevelButton::StartLevel() {
@@ -224,7 +224,7 @@ int NextUpgrade(int index) {
 }
 
 void MenuUpgradeHandler::ShowTree() {
-    if (points) points->text = std::to_string(Store().GetInt(P::UpgradePoints));
+    if (points) points->text = std::to_string(Store().Get(P::UpgradePoints));
     const auto markBought = [](engine::GameObject* o) {
         if (!o) return;
         if (auto* img = ImageOf(o)) img->SetOpacity(0);
@@ -234,7 +234,7 @@ void MenuUpgradeHandler::ShowTree() {
         if (auto* img = ImageOf(o)) img->color = {1, 1, 1, 1};
     };
     for (int i = 0; i < static_cast<int>(kUpgradeKeys.size()); ++i) {
-        if (Store().GetInt(kUpgradeKeys[i]) != 1) continue;
+        if (Store().Get(kUpgradeKeys[i]) != 1) continue;
         engine::GameObject* button = upgradeButtons[i].Get();
         if (auto* b = button ? button->GetComponent<engine::UiButton>() : nullptr)
             b->interactable = false;
@@ -245,7 +245,7 @@ void MenuUpgradeHandler::ShowTree() {
         engine::GameObject* nextButton = upgradeButtons[next].Get();
         if (auto* b = nextButton ? nextButton->GetComponent<engine::UiButton>() : nullptr) {
             // Bought in an earlier visit: it stays closed.
-            if (Store().GetInt(kUpgradeKeys[next]) != 1) b->interactable = true;
+            if (Store().Get(kUpgradeKeys[next]) != 1) b->interactable = true;
         }
         open(nextButton);
         open(arrows[next].Get());
@@ -253,17 +253,22 @@ void MenuUpgradeHandler::ShowTree() {
 }
 
 void MenuUpgradeHandler::UpgadeButtonPressed(const std::string& name) {
-    const int p = Store().GetInt(P::UpgradePoints);
+    const auto upgrade = std::ranges::find(kUpgradeKeys, name, &engine::IntKey::name);
+    if (upgrade == kUpgradeKeys.end()) {
+        engine::Log::Error("There is no upgrade named " + name + ".");
+        return;
+    }
+    const int p = Store().Get(P::UpgradePoints);
     if (p <= 0) return;
-    Store().SetInt(P::UpgradePoints, p - 1);
-    Store().SetInt(name, 1);
+    Store().Set(P::UpgradePoints, p - 1);
+    Store().Set(*upgrade, 1);
     ShowTree();
 }
 
 void NewUpgradePoint::Start() {
-    if (Store().GetInt(P::NewPointMessage) != 1) return;
+    if (Store().Get(P::NewPointMessage) != 1) return;
     if (canvas) canvas->Show();
-    Store().SetInt(P::NewPointMessage, 0);
+    Store().Set(P::NewPointMessage, 0);
 }
 
 void SpecialButtonAvailabilityCampaign::Start() {

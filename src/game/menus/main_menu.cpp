@@ -79,10 +79,10 @@ bool MenuNotice::IsShown() const {
 }
 
 void CreateFirstRunDefaults() {
-    if (!Store().HasKey(PlayerPrefNames::Sounds)) Store().SetInt(PlayerPrefNames::Sounds, 1);
-    if (!Store().HasKey(PlayerPrefNames::Ambience)) Store().SetInt(PlayerPrefNames::Ambience, 1);
-    if (!Store().HasKey(PlayerPrefNames::ParticleQuality))
-        Store().SetInt(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
+    if (!Store().Has(PlayerPrefNames::Sounds)) Store().Set(PlayerPrefNames::Sounds, 1);
+    if (!Store().Has(PlayerPrefNames::Ambience)) Store().Set(PlayerPrefNames::Ambience, 1);
+    if (!Store().Has(PlayerPrefNames::ParticleQuality))
+        Store().Set(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
     StoredBrightness();
     StoredScrollingSpeed();
 }
@@ -90,22 +90,22 @@ void CreateFirstRunDefaults() {
 void StartupMainMenu::Start() {
     std::cout << "Startup" << std::endl;
     justStarted = hasStartedThisRun;
-    if (!Store().HasKey(PlayerPrefNames::ParticleQuality))
-        Store().SetInt(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
+    if (!Store().Has(PlayerPrefNames::ParticleQuality))
+        Store().Set(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
     if (engine::GameObject* left = GetScene().Find("NetworkManager")) GetScene().Destroy(*left);
     if (keepScreenOn) keepScreenOn();
-    if (!Store().HasKey(PlayerPrefNames::Sounds)) {
-        Store().SetInt(PlayerPrefNames::Sounds, 1);
+    if (!Store().Has(PlayerPrefNames::Sounds)) {
+        Store().Set(PlayerPrefNames::Sounds, 1);
         engine::Log::Info("Sounds key did not exist.");
     }
-    if (!Store().HasKey(PlayerPrefNames::Ambience)) {
-        Store().SetInt(PlayerPrefNames::Ambience, 1);
+    if (!Store().Has(PlayerPrefNames::Ambience)) {
+        Store().Set(PlayerPrefNames::Ambience, 1);
         if (wind) wind->volume = 0.1f;
         engine::Log::Info("Ambience key did not exist.");
     }
-    const bool answered = Store().HasKey(PlayerPrefNames::AcceptedPolicy);
+    const bool answered = Store().Has(PlayerPrefNames::AcceptedPolicy);
     const bool hidePolicy =
-        answered && (hasStartedThisRun || Store().GetInt(PlayerPrefNames::AcceptedPolicy) != 0);
+        answered && (hasStartedThisRun || Store().Get(PlayerPrefNames::AcceptedPolicy) != 0);
     if (policy) policy->SetShown(!hidePolicy);
     const bool firstVisit = !hasStartedThisRun;
     hasStartedThisRun = true;
@@ -113,12 +113,12 @@ void StartupMainMenu::Start() {
 }
 
 void StartupMainMenu::RatingTimer() {
-    const std::string_view key = PlayerPrefNames::lastRatingRequestTime;
-    if (!Store().HasKey(key)) Store().SetString(key, std::to_string(Now()));
-    const int64_t last = ReadMoment(Store().GetString(key));
+    const engine::TextKey& key = PlayerPrefNames::lastRatingRequestTime;
+    if (!Store().Has(key)) Store().Set(key, std::to_string(Now()));
+    const int64_t last = ReadMoment(Store().Get(key));
     if (Now() - last > kRatingWaitSeconds &&
-        Store().GetInt(PlayerPrefNames::OverallCreated) >= kRatingMinimumCreated) {
-        Store().SetString(key, std::to_string(Now()));
+        Store().Get(PlayerPrefNames::OverallCreated) >= kRatingMinimumCreated) {
+        Store().Set(key, std::to_string(Now()));
     }
 }
 

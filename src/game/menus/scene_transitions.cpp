@@ -209,18 +209,18 @@ void FlagButtonTest::FlagClick() {
 void ShowRecommendTutorial::Start() {
     auto& store = World().Store();
     // A player who has won the tutorial needs no recommendation of it, even after "Remind me".
-    if (store.GetInt(PlayerPrefNames::HasStartedBefore) != 0 ||
-        store.GetInt(PlayerPrefNames::HasFinishedTutorial) != 0) {
+    if (store.Get(PlayerPrefNames::HasStartedBefore) != 0 ||
+        store.Get(PlayerPrefNames::HasFinishedTutorial) != 0) {
         if (canvas) canvas->Hide();
         return;
     }
     if (canvas) canvas->Show();
-    store.SetInt(PlayerPrefNames::HasStartedBefore, 1);
-    store.SetInt(PlayerPrefNames::AdsEnabled, 1);
+    store.Set(PlayerPrefNames::HasStartedBefore, 1);
+    store.Set(PlayerPrefNames::AdsEnabled, 1);
 }
 
 void ShowRecommendTutorial::SetFalse() {
-    World().Store().SetInt(PlayerPrefNames::HasStartedBefore, 0);
+    World().Store().Set(PlayerPrefNames::HasStartedBefore, 0);
 }
 
 void CanvasActivator::CanvasActivatorClick() {

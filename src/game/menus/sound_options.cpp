@@ -9,11 +9,10 @@
 
 namespace game {
 
-float StoredVolume(std::string_view key) {
+float StoredVolume(const engine::RealKey& key) {
     const engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    if (!store.HasKey(key)) return kDefaultVolume;
-    const float v = store.GetFloat(key);
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : kDefaultVolume;
+    const float v = store.GetOrFallback(key);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : key.fallback;
 }
 
 bool IsAmbienceClip(std::string_view clip) {

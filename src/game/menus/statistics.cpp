@@ -13,7 +13,7 @@ namespace game {
 namespace {
 using P = PlayerPrefNames;
 // Created / died pairs in the order they are filled; the created label decides for both.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kClassPairs = {{
+constexpr std::array<std::pair<engine::IntKey, engine::IntKey>, 8> kClassPairs = {{
     {P::RiflemenCreated, P::RiflemenDeaths},
     {P::MachinegunnerCreated, P::MachinegunnerDeaths},
     {P::MarksmanCreated, P::MarksmanDeaths},
@@ -29,20 +29,21 @@ engine::UiText* Label(const StatisticsLabels& labels, std::string_view key) {
     return it == labels.end() ? nullptr : it->second.Get();
 }
 
-void Show(const StatisticsLabels& labels, std::string_view key, int value) {
-    if (engine::UiText* t = Label(labels, key)) t->text = StatisticsLabelText(key, value);
+void Show(const StatisticsLabels& labels, const engine::IntKey& key, int value) {
+    if (engine::UiText* t = Label(labels, key.name)) t->text = StatisticsLabelText(key.name, value);
 }
 
-void ShowPair(const StatisticsLabels& labels, std::string_view created, std::string_view died) {
-    if (!Label(labels, created)) return;
+void ShowPair(const StatisticsLabels& labels, const engine::IntKey& created,
+              const engine::IntKey& died) {
+    if (!Label(labels, created.name)) return;
     const auto& store = engine::KeyValueStore::Current();
-    Show(labels, created, store.GetInt(created));
-    Show(labels, died, store.GetInt(died));
+    Show(labels, created, store.Get(created));
+    Show(labels, died, store.Get(died));
 }
 }  // namespace
 
 std::string StatisticsLabelText(std::string_view key, int value) {
-    const bool ability = key == P::ArtilleryCreated || key == P::PlaneCreated;
+    const bool ability = key == P::ArtilleryCreated.name || key == P::PlaneCreated.name;
     const bool died = key.find("Deaths") != std::string_view::npos;
     return std::string(ability ? "Used: "
                        : died  ? "Deaths: "
@@ -54,17 +55,17 @@ void StatisticsStartup::Start() {
     const auto& store = World().Store();
     ShowPair(labels, P::OverallCreated, P::OverallDeaths);
     for (const auto& [created, died] : kClassPairs) ShowPair(labels, created, died);
-    Show(labels, P::ArtilleryCreated, store.GetInt(P::ArtilleryCreated));
-    Show(labels, P::PlaneCreated, store.GetInt(P::PlaneCreated));
+    Show(labels, P::ArtilleryCreated, store.Get(P::ArtilleryCreated));
+    Show(labels, P::PlaneCreated, store.Get(P::PlaneCreated));
     ShowPair(labels, P::CurrentCampaignCreated, P::CurrentCampaignDeaths);
     ShowPair(labels, P::LastCampaignCreated, P::LastCampaignDeaths);
 }
 
 void StatisticsResetButton::ResetAllStatistics() {
     auto& store = World().Store();
-    for (std::string_view key : kStatisticsKeys) {
+    for (const engine::IntKey& key : kStatisticsKeys) {
         Show(labels, key, 0);
-        store.SetInt(key, 0);
+        store.Set(key, 0);
     }
 }
 

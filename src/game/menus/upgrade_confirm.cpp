@@ -33,7 +33,7 @@ std::string UpgradeEffect(std::string_view key) {
     for (const auto& [k, text] : kEffects) {
         if (k != key) continue;
         // Only the drill reaches the battle; a player is never promised more.
-        if (key == PlayerPrefNames::Soldier) return text;
+        if (key == PlayerPrefNames::Soldier.name) return text;
         return std::string(text) + " No change in battle.";
     }
     return "";
@@ -41,7 +41,7 @@ std::string UpgradeEffect(std::string_view key) {
 
 void UpgradeConfirm::Ask(const std::string& key, const std::string& label) {
     asked = key;
-    const int points = World().Store().GetInt(PlayerPrefNames::UpgradePoints);
+    const int points = World().Store().Get(PlayerPrefNames::UpgradePoints);
     const bool affordable = points >= kUpgradeCost;
     if (engine::UiText* t = title.Get()) t->text = label;
     if (engine::UiText* t = effect.Get()) t->text = UpgradeEffect(key);

@@ -16,11 +16,12 @@ const char* OnOff(bool on) {
     return on ? "On" : "Off";
 }
 
-float ZeroMeansDefault(std::string_view key, float fallback) {
-    float v = Store().GetFloat(key);
+// A stored 0 is a missing value: the key's fallback is taken and stored.
+float ZeroMeansFallback(const engine::RealKey& key) {
+    float v = Store().Get(key);
     if (v == 0) {
-        v = fallback;
-        Store().SetFloat(key, v);
+        v = key.fallback;
+        Store().Set(key, v);
     }
     return v;
 }
@@ -31,11 +32,11 @@ float BrightnessFilter(float brightness) {
 }
 
 float StoredBrightness() {
-    return ZeroMeansDefault(PlayerPrefNames::BrightnesSlider, kDefaultBrightness);
+    return ZeroMeansFallback(PlayerPrefNames::BrightnesSlider);
 }
 
 float StoredScrollingSpeed() {
-    return ZeroMeansDefault(PlayerPrefNames::ScrollingSpeed, kDefaultScrollingSpeed);
+    return ZeroMeansFallback(PlayerPrefNames::ScrollingSpeed);
 }
 
 void ApplyBrightness(engine::ColorGrading& grading, float brightness) {
@@ -58,13 +59,12 @@ void SetPPP::Start() {
     const float b = StoredBrightness();
     if (!ppp) return;
     ApplyBrightness(*ppp, b);
-    ApplySaturation(*ppp, Store().GetInt(PlayerPrefNames::IsBlackAndWhite)
-                              ? kBlackAndWhiteSaturation
-                              : kColourSaturation);
+    ApplySaturation(*ppp, Store().Get(PlayerPrefNames::IsBlackAndWhite) ? kBlackAndWhiteSaturation
+                                                                        : kColourSaturation);
 }
 
 void BrightnessSlider::Start() {
-    float b = Store().GetFloat(PlayerPrefNames::BrightnesSlider);
+    float b = Store().Get(PlayerPrefNames::BrightnesSlider);
     if (b == 0) b = kDefaultBrightness;
     if (slider) slider->value = ToSlider(b);
 }
@@ -72,7 +72,7 @@ void BrightnessSlider::Start() {
 void BrightnessSlider::ChangeColorFilterIntensity() {
     if (!slider) return;
     const float b = FromSlider(slider->value);
-    Store().SetFloat(PlayerPrefNames::BrightnesSlider, b);
+    Store().Set(PlayerPrefNames::BrightnesSlider, b);
     if (ppp) ApplyBrightness(*ppp, b);
 }
 
@@ -84,25 +84,25 @@ void ScrollingSpeedSlider::Start() {
 void ScrollingSpeedSlider::ChangeScrollingSpeed() {
     if (!slider) return;
     const float s = FromSlider(slider->value);
-    Store().SetFloat(PlayerPrefNames::ScrollingSpeed, s);
+    Store().Set(PlayerPrefNames::ScrollingSpeed, s);
     if (swipeMove) swipeMove(s);
 }
 
 void VisualsScript::Start() {
-    ChangeTextRainbow(Store().GetInt(PlayerPrefNames::IsRainbowOn) != 0);
-    ChangeTextBlackAndWhite(Store().GetInt(PlayerPrefNames::IsBlackAndWhite) != 0);
+    ChangeTextRainbow(Store().Get(PlayerPrefNames::IsRainbowOn) != 0);
+    ChangeTextBlackAndWhite(Store().Get(PlayerPrefNames::IsBlackAndWhite) != 0);
 }
 
 void VisualsScript::SwitchRainbow() {
-    const bool on = Store().GetInt(PlayerPrefNames::IsRainbowOn) == 0;
-    Store().SetInt(PlayerPrefNames::IsRainbowOn, on ? 1 : 0);
+    const bool on = Store().Get(PlayerPrefNames::IsRainbowOn) == 0;
+    Store().Set(PlayerPrefNames::IsRainbowOn, on ? 1 : 0);
     ChangeTextRainbow(on);
     engine::Log::Info(on ? "Rainbow: true" : "Rainbow: false");
 }
 
 void VisualsScript::SwitchBlackAndWhite() {
-    const bool on = Store().GetInt(PlayerPrefNames::IsBlackAndWhite) == 0;
-    Store().SetInt(PlayerPrefNames::IsBlackAndWhite, on ? 1 : 0);
+    const bool on = Store().Get(PlayerPrefNames::IsBlackAndWhite) == 0;
+    Store().Set(PlayerPrefNames::IsBlackAndWhite, on ? 1 : 0);
     if (engine::GameObject* pp = GetScene().FindWithTag("PostProcessing")) {
         if (auto* grading = pp->GetComponent<engine::ColorGrading>())
             ApplySaturation(*grading, on ? kBlackAndWhiteSaturation : kColourSaturation);
@@ -120,27 +120,27 @@ void VisualsScript::ChangeTextBlackAndWhite(bool isOn) {
 }
 
 void VisualsUnlockerBlackWhite::Start() {
-    const int n = Store().GetInt(PlayerPrefNames::OverallCreated);
-    const bool unlocked = Store().GetInt(PlayerPrefNames::IsRainbowUnlocked) != 0 || n > 4999;
+    const int n = Store().Get(PlayerPrefNames::OverallCreated);
+    const bool unlocked = Store().Get(PlayerPrefNames::IsRainbowUnlocked) != 0 || n > 4999;
     if (text) text->text = (unlocked ? std::string("5000") : std::to_string(n)) + backText;
     if (button) button->interactable = unlocked;
 }
 
 void VisualsUnlockerRainbow::Start() {
-    const bool beaten = Store().GetInt(PlayerPrefNames::BeatCampaign) != 0;
+    const bool beaten = Store().Get(PlayerPrefNames::BeatCampaign) != 0;
     if (text) text->text = beaten ? "Campaign beaten!" : "Campaign not beaten!";
     if (button) button->interactable = beaten;
 }
 
 void ParticleOptions::Start() {
-    if (!Store().HasKey(PlayerPrefNames::ParticleQuality))
-        Store().SetInt(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
-    ShowQuality(Store().GetInt(PlayerPrefNames::ParticleQuality));
+    if (!Store().Has(PlayerPrefNames::ParticleQuality))
+        Store().Set(PlayerPrefNames::ParticleQuality, kDefaultParticleQuality);
+    ShowQuality(Store().Get(PlayerPrefNames::ParticleQuality));
 }
 
 void ParticleOptions::Choose(int quality) {
     ShowQuality(quality);
-    Store().SetInt(PlayerPrefNames::ParticleQuality, quality);
+    Store().Set(PlayerPrefNames::ParticleQuality, quality);
 }
 
 void ParticleOptions::ShowQuality(int quality) {
@@ -173,7 +173,7 @@ ParticleBursts BurstsFor(int quality, bool isGrenade) {
 }
 
 void ParticleHandler::Start() {
-    const ParticleBursts b = BurstsFor(Store().GetInt(PlayerPrefNames::ParticleQuality), isGrenade);
+    const ParticleBursts b = BurstsFor(Store().Get(PlayerPrefNames::ParticleQuality), isGrenade);
     const auto set = [](engine::Handle<engine::ParticleEmitter>& e, int count) {
         if (!e) return;
         e->burstCount = count;

@@ -15,6 +15,7 @@
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/trench.h"
+#include "game/menus/player_pref_names.h"
 #include "game/setup/data_saver.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
@@ -272,8 +273,9 @@ void BattleStartup::RunSequence(bool campaign) {
         float bonus = 0;
         if (campaign) {
             engine::KeyValueStore& store = World().Store();
-            if (!store.HasKey("CampaignDifficulty")) store.SetInt("CampaignDifficulty", 3);
-            const int d = store.GetInt("CampaignDifficulty");
+            if (!store.Has(PlayerPrefNames::CampaignDifficulty))
+                store.Set(PlayerPrefNames::CampaignDifficulty, 3);
+            const int d = store.Get(PlayerPrefNames::CampaignDifficulty);
             bonus = d == 1 ? 3.0f : d == 2 ? 2.0f : 0.0f;
         }
         SetupAIValues(bonus);
@@ -307,7 +309,7 @@ void Startup::Start() {
         return;
     }
     allLevelData = *data;
-    currentLevelID = World().Store().GetInt("CurrentLevelID");
+    currentLevelID = World().Store().Get(PlayerPrefNames::CurrentLevelID);
     const LevelClass::Level* level = FindLevel(allLevelData, currentLevelID);
     if (!level) {
         engine::Log::Error("The campaign battle cannot start: the level data has no level " +

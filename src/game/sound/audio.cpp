@@ -5,12 +5,13 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "game/menus/player_pref_names.h"
 
 namespace game {
 namespace {
 
-bool Flag(std::string_view key) {
-    return engine::KeyValueStore::Current().GetInt(key) != 0;
+bool Flag(const engine::IntKey& key) {
+    return engine::KeyValueStore::Current().Get(key) != 0;
 }
 
 void Loop(engine::AudioPlayer* player, const std::string& clip, float volume) {
@@ -33,7 +34,7 @@ void Audio::Awake() {
 }
 
 void Audio::PlaySound(std::string_view clip) {
-    if (!Flag("Sounds")) return;
+    if (!Flag(PlayerPrefNames::Sounds)) return;
     engine::AudioPlayer* player = audioSource.Get();
     if (!player) return;
     player->clip = std::string(clip);
@@ -57,16 +58,16 @@ void Audio::PlayBattle() {
     player->clip = distantBattle_1;
     player->loop = false;
     player->twoDimensional = true;
-    player->volume = Flag("Ambience") ? kBattleVolume : 0;
+    player->volume = Flag(PlayerPrefNames::Ambience) ? kBattleVolume : 0;
     player->Play();
 }
 
 void Audio::PlayAmbientRain() {
-    Loop(audioSource.Get(), rain_1, Flag("Ambience") ? kRainVolume : 0);
+    Loop(audioSource.Get(), rain_1, Flag(PlayerPrefNames::Ambience) ? kRainVolume : 0);
 }
 
 void Audio::PlayAmbientWind() {
-    Loop(audioSource.Get(), wind_1, Flag("Ambience") ? kWindVolume : 0);
+    Loop(audioSource.Get(), wind_1, Flag(PlayerPrefNames::Ambience) ? kWindVolume : 0);
 }
 
 }  // namespace game

@@ -7,15 +7,16 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/battle/battle_types.h"
+#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 
 namespace game {
 namespace {
 
-bool Toggle(std::string_view key) {
+bool Toggle(const engine::IntKey& key) {
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    const bool wasOn = store.GetInt(key) != 0;
-    store.SetInt(key, wasOn ? 0 : 1);
+    const bool wasOn = store.Get(key) != 0;
+    store.Set(key, wasOn ? 0 : 1);
     return wasOn;
 }
 
@@ -38,12 +39,13 @@ void SetAudio::Start() {
     const engine::GameObject* parent = Owner().Parent();
     if (!parent) return;
     const engine::KeyValueStore& store = World().Store();
-    if (parent->Name().starts_with("Sounds")) ShowPicture(store.GetInt("Sounds") != 0);
-    if (parent->Name().starts_with("Ambient")) ShowPicture(store.GetInt("Ambience") != 0);
+    if (parent->Name().starts_with("Sounds")) ShowPicture(store.Get(PlayerPrefNames::Sounds) != 0);
+    if (parent->Name().starts_with("Ambient"))
+        ShowPicture(store.Get(PlayerPrefNames::Ambience) != 0);
 }
 
 void SetAudio::SetSound() {
-    const bool wasOn = Toggle("Sounds");
+    const bool wasOn = Toggle(PlayerPrefNames::Sounds);
     for (auto& h : soundsSounds) {
         if (auto* p = h.Get()) p->volume = wasOn ? 0 : kEffectsVolume;
     }
@@ -52,7 +54,7 @@ void SetAudio::SetSound() {
 }
 
 void SetAudio::SetAmbience() {
-    const bool wasOn = Toggle("Ambience");
+    const bool wasOn = Toggle(PlayerPrefNames::Ambience);
     engine::Scene& scene = GetScene();
     if (scene.Name() == "Main Menu" && ambienceSounds.size() == 1 && !ambienceSounds[0]) {
         if (engine::GameObject* wind = scene.FindWithTag(tags::kWind)) {
@@ -82,7 +84,8 @@ void SetAudioButtons::Start() {
         if (auto* p = Owner().GetComponent<engine::AudioPlayer>())
             audioSource = p->HandleAs<engine::AudioPlayer>();
     }
-    if (auto* p = audioSource.Get()) p->volume = World().Store().GetInt("Sounds") != 0 ? 0.1f : 0;
+    if (auto* p = audioSource.Get())
+        p->volume = World().Store().Get(PlayerPrefNames::Sounds) != 0 ? 0.1f : 0;
 }
 
 void AudioSourcePosition::Start() {

@@ -25,7 +25,7 @@ void TutorialFinished::Start() {
     listener = events->onGameEnded.Subscribe([this] {
         const GameVariables* gv = GameVariables::Find(GetScene());
         if (!gv || gv->winner != BattleWinner::Player) return;
-        World().Store().SetInt(PlayerPrefNames::HasFinishedTutorial, 1);
+        World().Store().Set(PlayerPrefNames::HasFinishedTutorial, 1);
         if (BattleRecord::Listening()) BattleRecord::Report("tutorialFinished");
     });
 }

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/look.h"
+#include "game/effects/look_kind.h"
 #include "platform/art/image.h"
 
 namespace platform {
 
-using Nation = engine::LookNation;
+using Nation = game::LookNation;
 
 // The art draws what the look names: the same nations and classes, in the battle's order.
-using UnitClass = engine::LookClass;
+using UnitClass = game::LookClass;
 
 enum class Pose : uint8_t {
     Idle,
