@@ -108,4 +108,42 @@ void AILevelSelector::StartAI(int _id) {
     if (script) script->SetEnabled(true);
 }
 
+void AILevelSelector::Awake() {
+    JoinBattle();
+}
+
+void AILevelSelector::OnRemoved() {
+    LeaveBattle();
+}
+
+std::vector<engine::Handle<engine::Component>> AILevelSelector::Levels() const {
+    std::vector<engine::Handle<engine::Component>> levels;
+    if (AILevelOne* l = aILevelOne.Get()) levels.push_back(l->HandleAs<engine::Component>());
+    if (AILevelTwo* l = aILevelTwo.Get()) levels.push_back(l->HandleAs<engine::Component>());
+    if (AILevelThree* l = aILevelThree.Get()) levels.push_back(l->HandleAs<engine::Component>());
+    return levels;
+}
+
+bool AILevelSelector::Playing() const {
+    for (const auto& h : Levels()) {
+        if (h->Enabled()) return true;
+    }
+    return false;
+}
+
+void AILevelSelector::SetPlaying(bool on) {
+    if (!on) {
+        for (const auto& h : Levels()) {
+            if (!h->Enabled()) continue;
+            h->SetEnabled(false);
+            paused.push_back(h);
+        }
+        return;
+    }
+    for (const auto& h : paused) {
+        if (engine::Component* level = h.Get()) level->SetEnabled(true);
+    }
+    paused.clear();
+}
+
 }  // namespace game

@@ -7,17 +7,14 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/ai/ai.h"
-#include "game/ai/ai_values.h"
 #include "game/battle/animation_parameters.h"
-#include "game/battle/battle_events.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/direction_rule.h"
 #include "game/battle/encounter.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/grenade_throw.h"
 #include "game/battle/mortar_fire.h"
-#include "game/battle/trench.h"
 #include "game/battle/volume_layers.h"
 #include "game/effects/boost_star.h"
 #include "game/effects/hit_flash.h"
@@ -27,7 +24,6 @@
 namespace game {
 namespace {
 
-using engine::KeyValueStore;
 using engine::Random;
 
 constexpr float kRangeBoxHeight = 20;
@@ -79,25 +75,34 @@ bool Soldier::Kill(Soldier& victim) {
     return true;
 }
 
+void Soldier::Tell(BattleEventKind kind, engine::GameObject* trench) {
+    BattleEvent e;
+    e.kind = kind;
+    e.unitClass = UnitClassOf(soldierClass);
+    e.side = AIControlled ? BattleSide::Computer : BattleSide::Player;
+    e.unit = &Owner();
+    e.trench = trench;
+    BattleEvents::Current().Raise(e);
+}
+
 void Soldier::Awake() {
     rosterPlace.Join(*this);
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitMade);
 }
 
 void Soldier::OnEnable() {
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitEnabled);
 }
 
 void Soldier::OnDisable() {
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitDisabled);
 }
 
 void Soldier::OnRemoved() {
-    if (AIControlled) AIValues::UnitGone(Owner());
+    Tell(BattleEventKind::UnitRemoved);
 }
 
 void Soldier::Start() {
-    AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
     doEverything = true;
     if (auto* a = Owner().GetComponentInChildren<Audio>()) audios = a->HandleAs<Audio>();
@@ -172,28 +177,9 @@ void Soldier::Start() {
 
     if (MovesLeft()) Owner().SetLocalMirrored(true);
 
-    if (AIControlled && AIValues::current)
-        AIValues::current->aiSoldiers.push_back(Owner().GetHandle());
-
-    if (GameVariables* g = GameVariables::Find(scene)) {
-        gv = g->HandleAs<GameVariables>();
-        g->soldiersCreated += 1;
-    }
-    RecordCreation();
-    if (BattleRecord::Listening()) {
-        const engine::Vec3 p = Owner().Position();
-        BattleRecord::Report("spawn", {{"unit", Owner().Name()},
-                                       {"id", Owner().Id()},
-                                       {"class", SoldierClassName(soldierClass)},
-                                       {"side", AIControlled ? "ai" : "player"},
-                                       {"x", BattleRecord::Coord(p.x)},
-                                       {"y", BattleRecord::Coord(p.y)}});
-    }
-}
-
-void Soldier::RecordCreation() {
-    stats::RecordUnitCreated(GetScene().Name(),
-                             stats::kCreatedByClass[static_cast<int>(soldierClass)]);
+    if (GameVariables* g = GameVariables::Find(scene)) gv = g->HandleAs<GameVariables>();
+    // The opponent's list, the battle's count, the statistics and the record hear of it.
+    Tell(BattleEventKind::UnitStarted);
 }
 
 void Soldier::ChooseWalkSelector() {
@@ -359,10 +345,8 @@ engine::Sequence Soldier::DeployMortarAfter(float seconds) {
 void Soldier::ReachEnemyEdge() {
     if (GameVariables* g = gv.Get()) g->GameOver(AIControlled);
     if (!isOnline) engine::Time::SetSpeed(0);
-    // The opponent stops with the battle.
-    if (engine::GameObject* game = GetScene().FindWithTag(tags::kGame)) {
-        if (auto* ai = game->GetComponent<AI>()) GetScene().Destroy(*ai);
-    }
+    // The opponents stop with the battle.
+    Tell(BattleEventKind::ReachedEdge);
 }
 
 void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
@@ -381,29 +365,11 @@ void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
 
 void Soldier::deleteDetectionCollider() {
     if (engine::BoxVolume* b = box.Get()) GetScene().Destroy(*b);
-    KeyValueStore& store = KeyValueStore::Current();
-    store.Increment(stats::kOverallDeaths);
-    if (IsCampaignScene(GetScene().Name())) store.Increment(stats::kCurrentCampaignDeaths);
-    store.Increment(stats::kDeathsByClass[static_cast<int>(soldierClass)]);
-    if (!isDead) AIValues::SoldierDied(Owner(), AIControlled);
+    if (isDead) return;
     isDead = true;
-    if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
-    if (BattleRecord::Listening()) {
-        const engine::Vec3 p = Owner().Position();
-        BattleRecord::Report("death", {{"unit", Owner().Name()},
-                                       {"id", Owner().Id()},
-                                       {"class", SoldierClassName(soldierClass)},
-                                       {"x", BattleRecord::Coord(p.x)},
-                                       {"y", BattleRecord::Coord(p.y)}});
-    }
-    if (AIControlled) {
-        if (AIEvents::current) AIEvents::current->DeathOfAISoldier();
-    } else if (GameEvents::current) {
-        GameEvents::current->DeathOfPlayerSoldier();
-    }
-    if (engine::GameObject* t = lastTrench.Get()) {
-        if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
-    }
+    // The statistics, the opponent, the battle's counters, the record, the hubs and the trench he
+    // was last in hear of it, in that order.
+    Tell(BattleEventKind::Died, lastTrench.Get());
 }
 
 void Soldier::IsDead() {
@@ -414,7 +380,7 @@ void Soldier::IsDead() {
         InvokeRepeating("FadeOutOfficerStar", 0, kOfficerStarFadePeriodSeconds,
                         [this] { FadeOutOfficerStar(); });
     }
-    if (AIControlled && AIValues::current) AIValues::current->Remove(&Owner());
+    Tell(BattleEventKind::Fallen);
     if (isOnline && onlyCountOneDeathMultiplayer) {
         engine::GameObject* local = GetScene().FindWithTag(tags::kActualMultiplayerPlayer);
         if (local && local->Name().ends_with("1")) {

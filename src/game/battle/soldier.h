@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/unit_roster.h"
 #include "game/battle/unit_stats.h"
@@ -150,7 +151,7 @@ class Soldier : public engine::Component {
 
     void Start() override;
     void Update() override;
-    // The opponent's count changes with these.
+    // Each of these tells the battle (the opponent's count changes with them).
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -169,7 +170,8 @@ class Soldier : public engine::Component {
     void SetAnimBool(std::string_view name, bool value);
     bool AnimBool(engine::ParameterId id) const;
     void SetAnimBool(engine::ParameterId id, bool value);
-    void RecordCreation();
+    // Raises an event about this soldier in the battle's list.
+    void Tell(BattleEventKind kind, engine::GameObject* trench = nullptr);
     engine::Sequence DeployMortarAfter(float seconds);
     engine::Sequence FadeAfter(float seconds);
     // Trenches.

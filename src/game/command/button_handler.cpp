@@ -8,6 +8,7 @@
 #include "game/ai/ai.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/opponent.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/command/ability_overlay.h"
@@ -294,8 +295,8 @@ void ButtonHandler::RestartGame() {
 }
 
 void ButtonHandler::SwitchAI() {
-    engine::GameObject* g = GetScene().FindWithTag(tags::kGame);
-    if (auto* ai = g ? g->GetComponent<AI>() : nullptr) ai->Switch();
+    // Whichever opponents play this battle: the computer, a scripted level, later the peer.
+    Opponents::Current().Switch();
 }
 
 void ButtonHandler::SwitchWeather() {
