@@ -52,11 +52,14 @@ void AILevelOne::Start() {
 
 engine::Sequence AILevelOne::FirstGroup() {
     co_await engine::Wait(kFirstDelay);
+    // Switched off, it holds its first group until it is on again.
+    while (!Enabled()) co_await engine::NextFrame();
     game::Spawn(C::Riflemen, kFirstGroup, &aliveSoldiers);
     InvokeRepeating("Spawn", kSpawnPeriod, kSpawnPeriod, [this] { Spawn(); });
 }
 
 void AILevelOne::Spawn() {
+    if (!Enabled()) return;  // switched off: the clock runs on, the level sends nobody
     RemoveGoneAndDead(aliveSoldiers);
     while (static_cast<int>(aliveSoldiers.size()) < kKeepAlive) {
         const std::size_t before = aliveSoldiers.size();
@@ -73,6 +76,7 @@ void AILevelTwo::Start() {
 
 engine::Sequence AILevelTwo::FirstGroup() {
     co_await engine::Wait(kFirstDelay);
+    while (!Enabled()) co_await engine::NextFrame();
     game::Spawn(C::Grenadier, kGroupSize, &aliveSoldiers);
     runOnce = true;
 }
@@ -86,6 +90,7 @@ void AILevelTwo::Update() {
 }
 
 void AILevelTwo::Spawn() {
+    if (!Enabled()) return;
     const C kind = engine::Random::Range(0, 2) == 0 ? C::Grenadier : C::Riflemen;
     game::Spawn(kind, kGroupSize, &aliveSoldiers);
 }

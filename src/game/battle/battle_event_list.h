@@ -27,7 +27,8 @@
 namespace game {
 
 enum class BattleEventKind : std::uint8_t {
-    UnitMade,       // a unit joined the battle (its first hook, before it has a side or direction)
+    UnitMade,       // a unit joined the battle (its first hooks, this and the first UnitEnabled,
+                    // come before its class and side are set)
     UnitStarted,    // its set-up ran: side, direction and class are final
     UnitEnabled,    // turned on again
     UnitDisabled,   // turned off (removal turns a unit off first)
