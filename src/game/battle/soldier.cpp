@@ -75,6 +75,20 @@ bool Soldier::Kill(Soldier& victim) {
     return true;
 }
 
+SoldierState Soldier::State() const {
+    SoldierState state;
+    state.position = Owner().Position();
+    state.facing = MovementDirection;
+    if (const engine::Animator* a = anim.Get()) state.animationState = a->CurrentStateName();
+    state.isMoving = isMoving;
+    state.isAttacking = isAttacking;
+    state.isInTrench = isInTrench;
+    state.isBoosted = isBoosted;
+    state.isDead = isDead;
+    state.grenadeTarget = enemyGrenadeThrowPosition;
+    return state;
+}
+
 void Soldier::Tell(BattleEventKind kind, engine::GameObject* trench) {
     BattleEvent e;
     e.kind = kind;

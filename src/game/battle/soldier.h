@@ -26,6 +26,24 @@ class Audio;
 class MortarFire;
 class BoostStar;
 
+// What a host sends of a soldier so that another device can show it, as one record: where he is
+// and faces, what his animation is doing, the flags the other device cannot work out by itself
+// (fighting, in a trench, boosted, moving), whether he is alive, and where his next grenade
+// lands. Each field has one writer inside Soldier; the rest of the soldier stays on the host.
+struct SoldierState {
+    engine::Vec3 position;
+    SoldierMovementDirectionEnum facing = SoldierMovementDirectionEnum::MoveToRight;
+    std::string animationState;
+    bool isMoving = false;
+    bool isAttacking = false;
+    bool isInTrench = false;
+    bool isBoosted = false;
+    bool isDead = false;
+    engine::Vec3 grenadeTarget;
+
+    bool operator==(const SoldierState&) const = default;
+};
+
 class Soldier : public engine::Component {
   public:
     Soldier() { RunOnGameTime(); }
@@ -47,13 +65,14 @@ class Soldier : public engine::Component {
     bool isAttacking = false;
     bool isInTrench = false;
     bool waitForStandUp = false;
-    bool isBoosted = false;
     bool bug_canEntranch = true;
     bool enterAndLeaveTrenchCounter = false;
     bool canStandUp = false;
 
   private:
     engine::Handle<engine::Animator> anim;
+    // An officer of his side is near (written by Update from officersInRange alone).
+    bool isBoosted = false;
 
   public:
     engine::Handle<engine::BoxVolume> rangeBox;
@@ -103,6 +122,10 @@ class Soldier : public engine::Component {
     GrenadierStats grenadierStats;
     AssaultStats assaultStats;
     MortarStats mortarStats;
+
+    // The record a host sends of this soldier, as it stands now.
+    SoldierState State() const;
+    bool IsBoosted() const { return isBoosted; }
 
     SoldierClassEnum SoldierClassProp() const { return soldierClass; }
     SoldierMovementDirectionEnum SoldierMovementDirectionProp() const { return MovementDirection; }
