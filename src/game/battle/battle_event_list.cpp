@@ -33,8 +33,6 @@ std::string_view BattleEventKindName(BattleEventKind kind) {
             return "leftTrench";
         case BattleEventKind::ReachedEdge:
             return "reachedEdge";
-        case BattleEventKind::AbilityCalled:
-            return "abilityCalled";
     }
     return "";
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The one list of what happened in a battle: units made, started, turned on or off, leaving
-// memory, dying, entering or leaving a trench, reaching the enemy's edge, abilities called. Units
-// raise events; the statistics, the opponents, the battle counters, the record, the strength
-// chart, the trenches and the tutorial's triggers hear them.
+// memory, dying, entering or leaving a trench, reaching the enemy's edge. Units raise events; the
+// statistics, the opponents, the battle counters, the record, the two hubs (read by the computer's
+// parts, the campaign and the tutorial) and the trenches hear them.
 //
 // When they are heard: synchronously, as each event is raised, so counts taken from an event are
 // up to date for whatever runs next in the same frame, exactly as if the unit had told each reader
@@ -38,7 +38,6 @@ enum class BattleEventKind : std::uint8_t {
     EnteredTrench,  // took a position in a trench
     LeftTrench,     // stood up and went on
     ReachedEdge,    // reached the enemy's edge: the battle is decided
-    AbilityCalled,  // an ability (artillery, strafing run, ...) was called
 };
 
 // The kind of unit an event is about; the soldier classes keep their battle numbers.
@@ -51,7 +50,7 @@ enum class BattleUnitClass : std::uint8_t {
     Mortar = static_cast<int>(SoldierClassEnum::Mortar),
     Assault = static_cast<int>(SoldierClassEnum::Assault),
     Tank,
-    None,  // not about a unit (an ability)
+    None,
 };
 
 // Whose unit: the player's or the computer's (in a networked battle, the host's or the client's
@@ -62,12 +61,10 @@ struct BattleEvent {
     BattleEventKind kind = BattleEventKind::UnitMade;
     BattleUnitClass unitClass = BattleUnitClass::None;
     BattleSide side = BattleSide::Player;
-    // The unit; for an ability, the object that called it (may be empty).
+    // The unit the event is about.
     engine::GameObject* unit = nullptr;
-    // The trench object for trench events, else nullptr.
+    // The trench object for trench events (and a death, the soldier's last trench), else nullptr.
     engine::GameObject* trench = nullptr;
-    // The ability's name for AbilityCalled, else empty.
-    std::string_view ability;
 
     bool IsTank() const { return unitClass == BattleUnitClass::Tank; }
     bool Computers() const { return side == BattleSide::Computer; }
