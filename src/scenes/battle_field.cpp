@@ -10,6 +10,7 @@
 #include "game/battle/object_kind.h"
 #include "game/setup/selected_buttons.h"
 #include "game/sound/audio.h"
+#include "game/stats/battle_statistics.h"
 #include "game/stats/strength_record.h"
 #include "scenes/end_screens.h"
 
@@ -31,6 +32,7 @@ BattleField BuildBattleField(engine::Scene& scene, float width) {
     f.game = &scene.CreateObject("Game");
     f.game->SetTag(std::string(tags::kGame));
     f.game->AddComponent<GameVariables>();
+    f.game->AddComponent<BattleStatistics>();
     f.game->AddComponent<AIEvents>();
     f.game->AddComponent<GameEvents>();
     f.game->AddComponent<AIValues>();

@@ -10,6 +10,7 @@
 #include "game/abilities/plane_too_high.h"
 #include "game/ai/ai.h"
 #include "game/battle/game_variables.h"
+#include "game/battle/opponent.h"
 #include "game/command/ability_overlay.h"
 #include "game/command/button_handler.h"
 #include "game/command/game_speed.h"
@@ -503,7 +504,6 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     engine::Handle<engine::UiText> rainText = rainLabel->HandleAs<engine::UiText>();
     engine::Handle<engine::UiText> aiText = aiLabel->HandleAs<engine::UiText>();
     engine::ObjectHandle rainObject = rain.GetHandle();
-    engine::ObjectHandle gameObject = field.game->GetHandle();
     for (engine::GameObject* o : panel.Children()) {
         auto* b = o->GetComponent<engine::UiButton>();
         if (o->Name() == "SwitchWeather") {
@@ -514,12 +514,10 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
                     t->text = std::string("Rain: ") + OnOff(r && r->ActiveSelf());
             });
         } else if (o->Name() == "SwitchAI") {
-            b->onClick = WithClick(audio, [p, aiText, gameObject] {
+            b->onClick = WithClick(audio, [p, aiText] {
                 p->SwitchAI();
-                engine::GameObject* g = gameObject.Get();
-                const AI* ai = g ? g->GetComponent<AI>() : nullptr;
                 if (engine::UiText* t = aiText.Get())
-                    t->text = std::string("Opponent: ") + OnOff(ai && ai->Enabled());
+                    t->text = std::string("Opponent: ") + OnOff(Opponents::Current().AnyPlaying());
             });
         }
     }

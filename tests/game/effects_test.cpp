@@ -74,7 +74,7 @@ TEST_F(EffectsTest, BoostStarShowsWhileBoostedAndTheBoostEndsAtOnce) {
     for (int frame = 0; frame < 60 * 8; ++frame) {
         Run(1.0 / 60);
         const bool inside = rifleman.officersInRange > 0;
-        EXPECT_EQ(rifleman.isBoosted, inside) << "frame " << frame;
+        EXPECT_EQ(rifleman.IsBoosted(), inside) << "frame " << frame;
         if (inside) {
             sawBoost = true;
             EXPECT_TRUE(star->ActiveSelf());

@@ -153,9 +153,11 @@ TEST_F(EncounterTest, ResolvedShotKillsExactlyUpToTheThreshold) {
             shooter.canMove = false;
             Soldier& target = StillTarget();
             TakeCover(target, c.cover);
+            // Boosted as a soldier is: an officer of his side counted near him.
+            shooter.officersInRange = c.shooterBoosted ? 1 : 0;
             Frame();
-            shooter.isBoosted = c.shooterBoosted;
-            ASSERT_EQ(target.isBoosted, c.cover == Cover::Boosted);
+            ASSERT_EQ(shooter.IsBoosted(), c.shooterBoosted);
+            ASSERT_EQ(target.IsBoosted(), c.cover == Cover::Boosted);
             PinNextShotDraw(atThreshold ? c.killingDraws - 1 : c.killingDraws);
             ASSERT_TRUE(EncounterOf(shooter).ResolveShot(*target.OwnBox(), c.weapon)) << c.name;
             EXPECT_EQ(target.isDead, atThreshold) << c.name;
@@ -569,7 +571,7 @@ TEST_F(EncounterTest, KillRatesMatchAccuracyOverManyShots) {
         refill();
         Encounter& enc = EncounterOf(shooter);
         enc.Marker = Encounter::DefaultMarkerTemplate();  // plain puffs: only the odds matter
-        ASSERT_EQ(shooter.isBoosted, c.shooterBoosted);
+        ASSERT_EQ(shooter.IsBoosted(), c.shooterBoosted);
         int kills = 0;
         for (int i = 0; i < kShots; ++i) {
             Soldier& target = *batch[next];

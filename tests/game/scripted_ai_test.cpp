@@ -8,6 +8,7 @@
 #include "game/ai/ai_common_behaviour.h"
 #include "game/ai/ai_levels.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/opponent.h"
 #include "game/setup/selected_buttons.h"
 #include "scenes/scripted_opponent.h"
 #include "tests/game/ai_fixture.h"
@@ -124,6 +125,32 @@ TEST_F(ScriptedAITest, LevelOneKeepsFourRiflemenOfItsOwn) {
     for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->isDead;
     EXPECT_EQ(living, 4);
     EXPECT_EQ(AIGroups::current->groups.size() - groupsBefore, 2u);
+}
+
+TEST_F(ScriptedAITest, TheOpponentSwitchStopsTheLevelThatPlaysAndStartsItWhereItStopped) {
+    Levels().StartAI(0);
+    Run(1);
+    auto* one = Levels().aILevelOne.Get();
+    ASSERT_EQ(ComputerSoldiers(), 3);
+    for (const auto& h : one->aliveSoldiers) Soldier::Kill(*h->GetComponent<Soldier>());
+    // The pause menu's switch: every opponent playing goes off, the level with the computer.
+    EXPECT_FALSE(Opponents::Current().Switch());
+    EXPECT_FALSE(Opponents::Current().AnyPlaying());
+    EXPECT_FALSE(one->Enabled());
+    EXPECT_FALSE(Rifles().Enabled());
+    EXPECT_FALSE(Levels().aILevelTwo->Enabled()) << "a level that was not playing stays off";
+    Run(30);
+    int living = 0;
+    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->isDead;
+    EXPECT_EQ(living, 0) << "switched off, the level sends nobody";
+    EXPECT_TRUE(Opponents::Current().Switch());
+    EXPECT_TRUE(one->Enabled());
+    EXPECT_TRUE(Rifles().Enabled());
+    EXPECT_FALSE(Levels().aILevelTwo->Enabled()) << "only what was switched off comes back";
+    Run(12.5);
+    living = 0;
+    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->isDead;
+    EXPECT_EQ(living, 4) << "on again, it tops its riflemen up";
 }
 
 TEST_F(ScriptedAITest, LevelTwoSendsGrenadiersAndReinforcesOnceDownToThree) {

@@ -127,16 +127,16 @@ TEST_F(SoldierTest, OfficerAreasCountPerOfficerUntilBothAreLeft) {
     for (Soldier* o : {&a, &b, &enemyOfficer, &s}) o->canMove = false;
     Run(0.1);
     EXPECT_EQ(s.officersInRange, 2) << "the computer's officer does not boost the player";
-    EXPECT_TRUE(s.isBoosted);
+    EXPECT_TRUE(s.IsBoosted());
     EXPECT_EQ(a.officersInRange, 0) << "officers do not boost each other";
     s.Owner().SetPosition({1.8f, kTrenchHeight, 0});
     Run(0.1);
     EXPECT_EQ(s.officersInRange, 1);
-    EXPECT_TRUE(s.isBoosted);
+    EXPECT_TRUE(s.IsBoosted());
     s.Owner().SetPosition({4, kTrenchHeight, 0});
     Run(0.1);
     EXPECT_EQ(s.officersInRange, 0);
-    EXPECT_FALSE(s.isBoosted);
+    EXPECT_FALSE(s.IsBoosted());
 }
 
 TEST_F(SoldierTest, StuckFightWithNoEnemyWalksOnAfterOneAndAHalfSeconds) {
@@ -184,6 +184,35 @@ TEST_F(SoldierTest, WalkStyleByClass) {
     const int style = rifle.Anim()->GetInteger("WalkSelector");
     EXPECT_TRUE(style == 1 || style == 2);
     EXPECT_EQ(mg.Anim()->CurrentStateName(), "Walk2");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The record a host sends follows the soldier through what another device must show.
+TEST_F(SoldierTest, TheSentStateFollowsTheSoldier) {
+    Soldier& officer = Spawn(SoldierClassEnum::Officer, UnitOwner::Computer, 6.2f);
+    Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 6);
+    officer.canMove = false;
+    Run(0.1);
+    SoldierState walking = s.State();
+    EXPECT_EQ(walking.facing, SoldierMovementDirectionEnum::MoveToLeft);
+    EXPECT_EQ(walking.position.x, s.Owner().Position().x);
+    EXPECT_TRUE(walking.isMoving);
+    EXPECT_TRUE(walking.isBoosted) << "his officer stands beside him";
+    EXPECT_FALSE(walking.isDead);
+    EXPECT_FALSE(walking.animationState.empty());
+    Run(0.5);
+    const SoldierState later = s.State();
+    EXPECT_LT(later.position.x, walking.position.x) << "walking left";
+    EXPECT_NE(later, walking);
+    ASSERT_TRUE(Soldier::Kill(s));
+    const SoldierState dead = s.State();
+    EXPECT_TRUE(dead.isDead);
+    EXPECT_FALSE(dead.isMoving);
 }
 
 }  // namespace

@@ -21,6 +21,22 @@ void AI::AddPart(engine::Component& part) {
     parts.push_back(part.HandleAs<engine::Component>());
 }
 
+void AI::Awake() {
+    JoinBattle();
+}
+
+void AI::OnRemoved() {
+    LeaveBattle();
+}
+
+void AI::HearBattleEvent(const BattleEvent& event) {
+    if (event.kind == BattleEventKind::ReachedEdge) GetScene().Destroy(*this);
+}
+
+void AI::SetPlaying(bool on) {
+    if (on != Enabled()) Switch();
+}
+
 void AI::Switch() {
     if (Enabled()) {
         SetEnabled(false);

@@ -1,19 +1,20 @@
 #pragma once
-// The simple rifleman spawner on the object tagged "Game": a batch of riflemen at the right edge
-// at once and then one batch every 300 frames. The opponent switch of the pause menu turns it on
-// and off, and with it the parts of whichever opponent plays the battle; it is removed when the
-// battle ends, so the opponent stops acting. A scene that gives it no rifleman leaves it the
-// switch alone.
+// The computer opponent's controller on the object tagged "Game", and the simple rifleman spawner:
+// a batch of riflemen at the right edge at once and then one batch every 300 frames. As the
+// battle's opponent the pause menu's switch turns it on and off, and with it the parts of the
+// computer's play (its clocks, decisions and spawning); it removes itself when a unit reaches an
+// edge, so the opponent stops acting. A scene that gives it no rifleman leaves it the switch alone.
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/scene.h"
+#include "game/battle/opponent.h"
 
 namespace game {
 
-class AI : public engine::Component {
+class AI : public engine::Component, public Opponent {
   public:
     // The rifleman it creates; without one the spawner makes nothing.
     engine::Template BritishRiflemenToLeft;
@@ -39,6 +40,13 @@ class AI : public engine::Component {
     // already off when the opponent was switched off stays as it was.
     void Switch();
 
+    bool Playing() const override { return Enabled(); }
+    void SetPlaying(bool on) override;
+    // The battle is decided once a unit reaches an edge: the controller goes.
+    void HearBattleEvent(const BattleEvent& event) override;
+
+    void Awake() override;
+    void OnRemoved() override;
     void Start() override;
     void Update() override;
 

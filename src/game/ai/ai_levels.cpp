@@ -53,11 +53,14 @@ void AILevelOne::Start() {
 
 engine::Sequence AILevelOne::FirstGroup() {
     co_await engine::Wait(kFirstDelay);
+    // Switched off, it holds its first group until it is on again.
+    while (!Enabled()) co_await engine::NextFrame();
     game::Spawn(C::Riflemen, kFirstGroup, &aliveSoldiers);
     InvokeRepeating("Spawn", kSpawnPeriod, kSpawnPeriod, [this] { Spawn(); });
 }
 
 void AILevelOne::Spawn() {
+    if (!Enabled()) return;  // switched off: the clock runs on, the level sends nobody
     RemoveGoneAndDead(aliveSoldiers);
     while (static_cast<int>(aliveSoldiers.size()) < kKeepAlive) {
         const std::size_t before = aliveSoldiers.size();
@@ -74,6 +77,7 @@ void AILevelTwo::Start() {
 
 engine::Sequence AILevelTwo::FirstGroup() {
     co_await engine::Wait(kFirstDelay);
+    while (!Enabled()) co_await engine::NextFrame();
     game::Spawn(C::Grenadier, kGroupSize, &aliveSoldiers);
     runOnce = true;
 }
@@ -87,6 +91,7 @@ void AILevelTwo::Update() {
 }
 
 void AILevelTwo::Spawn() {
+    if (!Enabled()) return;
     const C kind = World().random.Range(0, 2) == 0 ? C::Grenadier : C::Riflemen;
     game::Spawn(kind, kGroupSize, &aliveSoldiers);
 }
@@ -107,6 +112,44 @@ void AILevelSelector::StartAI(int _id) {
     if (_id == 1) script = aILevelTwo.Get();
     if (_id == 2) script = aILevelThree.Get();
     if (script) script->SetEnabled(true);
+}
+
+void AILevelSelector::Awake() {
+    JoinBattle();
+}
+
+void AILevelSelector::OnRemoved() {
+    LeaveBattle();
+}
+
+std::vector<engine::Handle<engine::Component>> AILevelSelector::Levels() const {
+    std::vector<engine::Handle<engine::Component>> levels;
+    if (AILevelOne* l = aILevelOne.Get()) levels.push_back(l->HandleAs<engine::Component>());
+    if (AILevelTwo* l = aILevelTwo.Get()) levels.push_back(l->HandleAs<engine::Component>());
+    if (AILevelThree* l = aILevelThree.Get()) levels.push_back(l->HandleAs<engine::Component>());
+    return levels;
+}
+
+bool AILevelSelector::Playing() const {
+    for (const auto& h : Levels()) {
+        if (h->Enabled()) return true;
+    }
+    return false;
+}
+
+void AILevelSelector::SetPlaying(bool on) {
+    if (!on) {
+        for (const auto& h : Levels()) {
+            if (!h->Enabled()) continue;
+            h->SetEnabled(false);
+            paused.push_back(h);
+        }
+        return;
+    }
+    for (const auto& h : paused) {
+        if (engine::Component* level = h.Get()) level->SetEnabled(true);
+    }
+    paused.clear();
 }
 
 }  // namespace game

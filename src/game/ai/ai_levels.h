@@ -1,12 +1,15 @@
 #pragma once
 // Three fixed opponents for early battles, each creating its units through the computer's spawner
-// at the right edge, and the selector that starts one of them. They run only once enabled.
+// at the right edge, and the selector that starts one of them. They run only once enabled. The
+// selector is the battle's opponent for them: the pause menu's switch stops the level that plays
+// and starts it again where it stopped.
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/sequence.h"
+#include "game/battle/opponent.h"
 
 namespace game {
 
@@ -53,7 +56,7 @@ class AILevelThree : public engine::Component {
     void Start() override;
 };
 
-class AILevelSelector : public engine::Component {
+class AILevelSelector : public engine::Component, public Opponent {
   public:
     engine::Handle<AILevelOne> aILevelOne;
     engine::Handle<AILevelTwo> aILevelTwo;
@@ -61,6 +64,18 @@ class AILevelSelector : public engine::Component {
 
     // Enables script _id: 0 level one, 1 level two, 2 level three; any other value nothing.
     void StartAI(int _id);
+
+    // A level is running.
+    bool Playing() const override;
+    void SetPlaying(bool on) override;
+
+    void Awake() override;
+    void OnRemoved() override;
+
+  private:
+    std::vector<engine::Handle<engine::Component>> Levels() const;
+    // The levels the switch turned off, to turn on again.
+    std::vector<engine::Handle<engine::Component>> paused;
 };
 
 // Drops the empty references and the dead from a list of units.

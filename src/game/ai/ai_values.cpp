@@ -65,9 +65,53 @@ bool AIValues::HasSpecial(Specials kind) const {
 
 void AIValues::Awake() {
     current = this;
+    battleEvents.Listen(
+        BattleEvents::Current(), [this](const BattleEvent& e) { HearBattleEvent(e); },
+        Hearing::OpponentCounts);
+}
+
+void AIValues::HearBattleEvent(const BattleEvent& e) {
+    // Only the current values count: a second set in the same world (being replaced) does not.
+    if (current != this) return;
+    engine::GameObject& unit = *e.unit;
+    switch (e.kind) {
+        case BattleEventKind::UnitMade:
+        case BattleEventKind::UnitEnabled:
+        case BattleEventKind::UnitDisabled:
+            recountAll = true;
+            break;
+        case BattleEventKind::UnitStarted:
+            recountAll = true;
+            if (!e.IsTank() && e.Computers()) aiSoldiers.push_back(unit.GetHandle());
+            break;
+        case BattleEventKind::UnitRemoved:
+            // A unit that may be on the computer's list is leaving memory: the next sweep of the
+            // list looks at it.
+            if (e.Computers()) deadSinceSweep.push_back(unit.GetHandle());
+            break;
+        case BattleEventKind::Died:
+            if (e.IsTank()) {
+                recountAll = true;
+                deadSinceSweep.push_back(unit.GetHandle());
+                break;
+            }
+            // A soldier's death alone: the count loses it without visiting everybody else, which
+            // in a battle of thousands would happen nearly every frame. Only the computer's own
+            // soldiers are on its list, so only theirs are looked for there (the player's would
+            // pile up between the computer's deaths, each looked for in vain).
+            deaths.push_back(unit.GetHandle());
+            if (e.Computers()) deadSinceSweep.push_back(unit.GetHandle());
+            break;
+        case BattleEventKind::Fallen:
+            if (e.Computers()) Remove(&unit);
+            break;
+        default:
+            break;
+    }
 }
 
 void AIValues::OnRemoved() {
+    battleEvents.Reset();
     if (AIEvents* e = events.Get()) {
         e->onDeathOfAISoldier.Unsubscribe(deathListener);
         e->onPlayerSoldierLeavesTrench.Unsubscribe(leaveListener);

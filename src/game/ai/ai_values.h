@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/world.h"
+#include "game/battle/battle_event_list.h"
 
 namespace game {
 
@@ -32,27 +33,14 @@ class AIValues : public engine::Component {
     };
 
     static inline engine::CurrentPointer<AIValues> current;
-    // Soldiers and tanks call this whenever they may change the count: made, started, turned on
-    // or off (which removal does), a tank dead. The count is only taken again after a call, and
-    // only this battle's: the values are the current world's.
+    // Asks for a whole count at the next update (the battle's events do this for units made,
+    // started, turned on or off and tanks dead). Only this battle's: the values are the current
+    // world's.
     static void PopulationChanged() {
         if (AIValues* v = current) v->recountAll = true;
     }
-    // A soldier's death alone: the count loses it without visiting everybody else, which in a
-    // battle of thousands would happen nearly every frame. Only the computer's own soldiers are on
-    // its list, so only theirs are looked for there (the player's would pile up between the
-    // computer's deaths, each looked for in vain).
-    static void SoldierDied(engine::GameObject& soldier, bool computers) {
-        if (AIValues* v = current) {
-            v->deaths.push_back(soldier.GetHandle());
-            if (computers) v->deadSinceSweep.push_back(soldier.GetHandle());
-        }
-    }
-    // A unit that may be on the computer's list died or is leaving memory: the next sweep of
-    // the list looks at it.
-    static void UnitGone(engine::GameObject& unit) {
-        if (AIValues* v = current) v->deadSinceSweep.push_back(unit.GetHandle());
-    }
+    // What the battle's events change in the count (heard before the opponents' own triggers).
+    void HearBattleEvent(const BattleEvent& event);
 
     // Handed over by the battle startup.
     std::vector<Soldiers> aiAvailableSoldiers;
@@ -119,6 +107,7 @@ class AIValues : public engine::Component {
     void FindFrontTrenches();
     void UpdateAITrenches();
     engine::Handle<AIEvents> events;
+    BattleEventSubscription battleEvents;
     int deathListener = 0;
     int leaveListener = 0;
     // What changed since the count was taken: anything but deaths asks for a whole count.

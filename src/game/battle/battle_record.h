@@ -11,6 +11,8 @@
 
 namespace game {
 
+struct BattleEvent;
+
 class BattleRecord {
   public:
     static inline engine::WorldEvent<BattleRecord, const nlohmann::json&> onEvent;
@@ -20,6 +22,9 @@ class BattleRecord {
     static bool Listening() { return onEvent.HasListeners(); }
     // A coordinate rounded to a ten-thousandth, so streams read the same everywhere.
     static double Coord(double v) { return std::round(v * 10000.0) / 10000.0; }
+    // The stream's lines for the battle's events that it carries: units started ("spawn") and
+    // dead ("death").
+    static void ReportBattleEvent(const BattleEvent& event);
 };
 
 }  // namespace game

@@ -461,9 +461,9 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon) {
     cover.isTank = isTank;
     cover.inTrenchPosition =
         targetAnim && (targetAnim->GetBool("AttackTrench") || targetAnim->GetBool("AttackTrench2"));
-    cover.boosted = targetSoldier && targetSoldier->isBoosted;
+    cover.boosted = targetSoldier && targetSoldier->IsBoosted();
     const float accuracy =
-        ShotAccuracy(numbers.baseAccuracy, s->isBoosted, cover, weapon == ShotWeapon::Marksman,
+        ShotAccuracy(numbers.baseAccuracy, s->IsBoosted(), cover, weapon == ShotWeapon::Marksman,
                      boostedAccuracy, boostedAccuracyMalus);
     *numbers.accuracy = accuracy;
     const int draw = World().random.Range(0, 101);

@@ -11,6 +11,7 @@
 #include "game/battle/battle_events.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/soldier.h"
 #include "game/battle/trench.h"
 #include "game/menus/player_pref_names.h"
 #include "game/setup/startup.h"
@@ -19,6 +20,27 @@ namespace game {
 
 void GameVariables::Awake() {
     isGameOver.In(World()) = false;
+    BattleEvents& events = BattleEvents::Current();
+    counting.Listen(
+        events, [this](const BattleEvent& e) { CountUnit(e); }, Hearing::BattleCounters);
+    recording.Listen(events, &BattleRecord::ReportBattleEvent, Hearing::Record);
+}
+
+void GameVariables::OnRemoved() {
+    counting.Reset();
+    recording.Reset();
+}
+
+void GameVariables::CountUnit(const BattleEvent& e) {
+    if (e.IsTank()) return;
+    if (e.kind != BattleEventKind::UnitStarted && e.kind != BattleEventKind::Died) return;
+    // Each soldier counts for the battle he found when he started.
+    const Soldier* s = e.unit->GetComponent<Soldier>();
+    if (!s || s->Gv() != this) return;
+    if (e.kind == BattleEventKind::UnitStarted)
+        soldiersCreated += 1;
+    else
+        soldiersDead += 1;
 }
 
 void GameVariables::Start() {

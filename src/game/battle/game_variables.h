@@ -10,6 +10,7 @@
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/battle/battle_event_list.h"
 
 namespace game {
 
@@ -71,11 +72,16 @@ class GameVariables : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    void OnRemoved() override;
 
     // The GameVariables of the object tagged "Game" (or its children) in the active scene.
     static GameVariables* Find(engine::Scene& scene);
 
   private:
+    // Counts this battle's soldiers made and dead.
+    void CountUnit(const BattleEvent& event);
+    BattleEventSubscription counting;
+    BattleEventSubscription recording;
     // The scene's startup, or the one on this object.
     Startup* ResolveStartup();
     void ShowOnly(engine::Canvas* shown);

@@ -11,7 +11,7 @@
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
 #include "game/battle/animation_parameters.h"
-#include "game/battle/battle_events.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/device_role.h"
 #include "game/battle/direction_rule.h"
@@ -31,7 +31,6 @@
 namespace game {
 namespace {
 
-using engine::KeyValueStore;
 using engine::Random;
 
 constexpr float kRangeBoxHeight = 20;
@@ -79,25 +78,48 @@ bool Soldier::Kill(Soldier& victim) {
     return true;
 }
 
+SoldierState Soldier::State() const {
+    SoldierState state;
+    state.position = Owner().Position();
+    state.facing = MovementDirection;
+    if (const engine::Animator* a = anim.Get()) state.animationState = a->CurrentStateName();
+    state.isMoving = isMoving;
+    state.isAttacking = isAttacking;
+    state.isInTrench = isInTrench;
+    state.isBoosted = isBoosted;
+    state.isDead = isDead;
+    state.grenadeTarget = enemyGrenadeThrowPosition;
+    return state;
+}
+
+void Soldier::Tell(BattleEventKind kind, engine::GameObject* trench) {
+    BattleEvent e;
+    e.kind = kind;
+    e.unitClass = UnitClassOf(soldierClass);
+    e.side = AIControlled ? BattleSide::Computer : BattleSide::Player;
+    e.unit = &Owner();
+    e.trench = trench;
+    BattleEvents::Current().Raise(e);
+}
+
 void Soldier::Awake() {
     rosterPlace.Join(*this);
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitMade);
 }
 
 void Soldier::OnEnable() {
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitEnabled);
 }
 
 void Soldier::OnDisable() {
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitDisabled);
 }
 
 void Soldier::OnRemoved() {
-    if (AIControlled) AIValues::UnitGone(Owner());
+    Tell(BattleEventKind::UnitRemoved);
 }
 
 void Soldier::Start() {
-    AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
     doEverything = true;
     if (auto* a = Owner().GetComponentInChildren<Audio>()) audios = a->HandleAs<Audio>();
@@ -171,27 +193,9 @@ void Soldier::Start() {
 
     if (MovesLeft()) Owner().SetLocalMirrored(true);
 
-    if (AIControlled && AIValues::current.In(World()))
-        AIValues::current.In(World())->aiSoldiers.push_back(Owner().GetHandle());
-
-    if (GameVariables* g = GameVariables::Find(scene)) {
-        gv = g->HandleAs<GameVariables>();
-        g->soldiersCreated += 1;
-    }
-    RecordCreation();
-    if (BattleRecord::Listening()) {
-        const engine::Vec3 p = Owner().Position();
-        BattleRecord::Report("spawn", {{"unit", Owner().Name()},
-                                       {"id", Owner().Id()},
-                                       {"class", SoldierClassName(soldierClass)},
-                                       {"side", AIControlled ? "ai" : "player"},
-                                       {"x", BattleRecord::Coord(p.x)},
-                                       {"y", BattleRecord::Coord(p.y)}});
-    }
-}
-
-void Soldier::RecordCreation() {
-    stats::RecordUnitCreated(GetScene().Name(), kCreatedByClass[static_cast<int>(soldierClass)]);
+    if (GameVariables* g = GameVariables::Find(scene)) gv = g->HandleAs<GameVariables>();
+    // The opponent's list, the battle's count, the statistics and the record hear of it.
+    Tell(BattleEventKind::UnitStarted);
 }
 
 void Soldier::ChooseWalkSelector() {
@@ -358,10 +362,8 @@ engine::Sequence Soldier::DeployMortarAfter(float seconds) {
 void Soldier::ReachEnemyEdge() {
     if (GameVariables* g = gv.Get()) g->GameOver(AIControlled);
     if (!isOnline) World().clock.SetSpeed(0);
-    // The opponent stops with the battle.
-    if (engine::GameObject* game = GetScene().FindWithTag(tags::kGame)) {
-        if (auto* ai = game->GetComponent<AI>()) GetScene().Destroy(*ai);
-    }
+    // The opponents stop with the battle.
+    Tell(BattleEventKind::ReachedEdge);
 }
 
 void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
@@ -380,29 +382,11 @@ void Soldier::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
 
 void Soldier::deleteDetectionCollider() {
     if (engine::BoxVolume* b = box.Get()) GetScene().Destroy(*b);
-    KeyValueStore& store = World().Store();
-    store.Increment(PlayerPrefNames::OverallDeaths);
-    if (IsCampaignScene(GetScene().Name())) store.Increment(PlayerPrefNames::CurrentCampaignDeaths);
-    store.Increment(kDeathsByClass[static_cast<int>(soldierClass)]);
-    if (!isDead) AIValues::SoldierDied(Owner(), AIControlled);
+    if (isDead) return;
     isDead = true;
-    if (GameVariables* g = gv.Get()) g->soldiersDead += 1;
-    if (BattleRecord::Listening()) {
-        const engine::Vec3 p = Owner().Position();
-        BattleRecord::Report("death", {{"unit", Owner().Name()},
-                                       {"id", Owner().Id()},
-                                       {"class", SoldierClassName(soldierClass)},
-                                       {"x", BattleRecord::Coord(p.x)},
-                                       {"y", BattleRecord::Coord(p.y)}});
-    }
-    if (AIControlled) {
-        if (AIEvents::current.In(World())) AIEvents::current.In(World())->DeathOfAISoldier();
-    } else if (GameEvents::current.In(World())) {
-        GameEvents::current.In(World())->DeathOfPlayerSoldier();
-    }
-    if (engine::GameObject* t = lastTrench.Get()) {
-        if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
-    }
+    // The statistics, the opponent, the battle's counters, the record, the hubs and the trench he
+    // was last in hear of it, in that order.
+    Tell(BattleEventKind::Died, lastTrench.Get());
 }
 
 void Soldier::IsDead() {
@@ -413,8 +397,7 @@ void Soldier::IsDead() {
         InvokeRepeating("FadeOutOfficerStar", 0, kOfficerStarFadePeriodSeconds,
                         [this] { FadeOutOfficerStar(); });
     }
-    if (AIControlled && AIValues::current.In(World()))
-        AIValues::current.In(World())->Remove(&Owner());
+    Tell(BattleEventKind::Fallen);
     if (isOnline && onlyCountOneDeathMultiplayer) {
         if (DeviceRoleOf(*this) == DeviceRole::Client) {
             onlyCountOneDeathMultiplayer = false;

@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/unit_roster.h"
 #include "game/battle/unit_stats.h"
@@ -24,6 +25,24 @@ class SelectedButtons;
 class Audio;
 class MortarFire;
 class BoostStar;
+
+// What a host sends of a soldier so that another device can show it, as one record: where he is
+// and faces, what his animation is doing, the flags the other device cannot work out by itself
+// (fighting, in a trench, boosted, moving), whether he is alive, and where his next grenade
+// lands. Each field has one writer inside Soldier; the rest of the soldier stays on the host.
+struct SoldierState {
+    engine::Vec3 position;
+    SoldierMovementDirectionEnum facing = SoldierMovementDirectionEnum::MoveToRight;
+    std::string animationState;
+    bool isMoving = false;
+    bool isAttacking = false;
+    bool isInTrench = false;
+    bool isBoosted = false;
+    bool isDead = false;
+    engine::Vec3 grenadeTarget;
+
+    bool operator==(const SoldierState&) const = default;
+};
 
 class Soldier : public engine::Component {
   public:
@@ -46,13 +65,14 @@ class Soldier : public engine::Component {
     bool isAttacking = false;
     bool isInTrench = false;
     bool waitForStandUp = false;
-    bool isBoosted = false;
     bool bug_canEntranch = true;
     bool enterAndLeaveTrenchCounter = false;
     bool canStandUp = false;
 
   private:
     engine::Handle<engine::Animator> anim;
+    // An officer of his side is near (written by Update from officersInRange alone).
+    bool isBoosted = false;
 
   public:
     engine::Handle<engine::BoxVolume> rangeBox;
@@ -103,6 +123,10 @@ class Soldier : public engine::Component {
     AssaultStats assaultStats;
     MortarStats mortarStats;
 
+    // The record a host sends of this soldier, as it stands now.
+    SoldierState State() const;
+    bool IsBoosted() const { return isBoosted; }
+
     SoldierClassEnum SoldierClassProp() const { return soldierClass; }
     SoldierMovementDirectionEnum SoldierMovementDirectionProp() const { return MovementDirection; }
     bool MovesLeft() const { return MovementDirection == SoldierMovementDirectionEnum::MoveToLeft; }
@@ -150,7 +174,7 @@ class Soldier : public engine::Component {
 
     void Start() override;
     void Update() override;
-    // The opponent's count changes with these.
+    // Each of these tells the battle (the opponent's count changes with them).
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -169,7 +193,8 @@ class Soldier : public engine::Component {
     void SetAnimBool(std::string_view name, bool value);
     bool AnimBool(engine::ParameterId id) const;
     void SetAnimBool(engine::ParameterId id, bool value);
-    void RecordCreation();
+    // Raises an event about this soldier in the battle's list.
+    void Tell(BattleEventKind kind, engine::GameObject* trench = nullptr);
     engine::Sequence DeployMortarAfter(float seconds);
     engine::Sequence FadeAfter(float seconds);
     // Trenches.

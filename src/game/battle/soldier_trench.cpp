@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/battle/animation_parameters.h"
-#include "game/battle/battle_events.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/encounter.h"
 #include "game/battle/soldier.h"
@@ -84,8 +84,7 @@ void Soldier::TakePosition() {
     }
     isInTrench = true;
     StopMovement();
-    if (AIControlled && AIEvents::current.In(World()))
-        AIEvents::current.In(World())->SoldierEnteringTrench();
+    Tell(BattleEventKind::EnteredTrench, lastTrench.Get());
     StartSequence(SetRangeAfter(kInTrenchRangeDelay, true));
     ReportTrench("enterTrench");
 }
@@ -118,11 +117,8 @@ void Soldier::LeaveTrench() {
     // One leave per stay: a second order in the same frame, or the pass-through timer running out
     // after a tap sent the soldier on, finds him out of the trench already.
     if (!canLeaveTrench || !currentTrench) return;
-    if (playerControlled && AIEvents::current.In(World()))
-        AIEvents::current.In(World())->PlayerSoldierLeavesTrench(&Owner());
-    if (engine::GameObject* t = lastTrench.Get()) {
-        if (auto* trench = t->GetComponent<Trench>()) trench->RemoveSoldierFromList(this);
-    }
+    // The opponent hears it first, then the trench he was last in takes him off its list.
+    Tell(BattleEventKind::LeftTrench, lastTrench.Get());
     if (isTrenchPositionStanding) {
         SetAnimBool("AttackTrenchInitial", false);
         SetAnimBool("AttackTrench", false);

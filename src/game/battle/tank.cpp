@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "game/ai/ai.h"
 #include "game/ai/ai_values.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_record.h"
 #include "game/battle/device_role.h"
 #include "game/battle/direction_rule.h"
@@ -59,26 +60,33 @@ void Tank::SetAnimTrigger(std::string_view name) {
     if (engine::Animator* a = anim.Get()) a->SetTrigger(name);
 }
 
+void Tank::Tell(BattleEventKind kind) {
+    BattleEvent e;
+    e.kind = kind;
+    e.unitClass = BattleUnitClass::Tank;
+    e.side = AIControlled ? BattleSide::Computer : BattleSide::Player;
+    e.unit = &Owner();
+    BattleEvents::Current().Raise(e);
+}
+
 void Tank::Awake() {
     rosterPlace.Join(*this);
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitMade);
 }
 
 void Tank::OnEnable() {
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitEnabled);
 }
 
 void Tank::OnDisable() {
-    AIValues::PopulationChanged();
+    Tell(BattleEventKind::UnitDisabled);
 }
 
 void Tank::Start() {
-    AIValues::PopulationChanged();
     engine::Scene& scene = GetScene();
     if (engine::GameObject* selection = scene.FindWithTag(tags::kButtonSelection)) {
         selectedButtons = selection->GetComponent<SelectedButtons>();
     }
-    RecordCreation();
     if (engine::GameObject* t = tank.Get()) tag = t->Tag();
     runOnceSetMovementBoolAnim = false;
     isMoving = true;
@@ -124,19 +132,8 @@ void Tank::Start() {
         if (side == FreePlaySide::British && britishController) a->SetController(britishController);
     }
 
-    if (BattleRecord::Listening()) {
-        BattleRecord::Report("spawn", {{"unit", Owner().Name()},
-                                       {"id", Owner().Id()},
-                                       {"class", "Tank"},
-                                       {"side", AIControlled ? "ai" : "player"},
-                                       {"x", BattleRecord::Coord(p.x)},
-                                       {"y", BattleRecord::Coord(p.y)},
-                                       {"health", health}});
-    }
-}
-
-void Tank::RecordCreation() {
-    stats::RecordUnitCreated(GetScene().Name(), PlayerPrefNames::TankCreated);
+    // The opponent's count, the statistics and the record hear of it.
+    Tell(BattleEventKind::UnitStarted);
 }
 
 void Tank::ApplyLookingDirection() {
@@ -271,28 +268,20 @@ void Tank::RemoveHealth(float amount) {
 void Tank::Die() {
     if (isDead) return;
     isDead = true;
-    AIValues::PopulationChanged();
-    AIValues::UnitGone(Owner());
     if (TankEngineSound* e = tankEngineSound.Get()) e->StopPlayingEngine();
     if (Audio* a = audio.Get()) {
         a->PlaySound(World().random.Range(0, 2) == 0 ? "tankExplosion" : "tankExplosion1");
     } else {
         engine::Log::Warning("Tank error sounds");
     }
-    World().Store().Increment(PlayerPrefNames::TankDeaths);
     SetAnimBool("IsDead", true);
     runOnceSetMovementBoolAnim = false;
     isMoving = false;
     isAttacking = false;
+    // The opponent's count, the statistics and the record hear of it.
+    Tell(BattleEventKind::Died);
 
     const engine::Vec3 p = Owner().Position();
-    if (BattleRecord::Listening()) {
-        BattleRecord::Report("death", {{"unit", Owner().Name()},
-                                       {"id", Owner().Id()},
-                                       {"class", "Tank"},
-                                       {"x", BattleRecord::Coord(p.x)},
-                                       {"y", BattleRecord::Coord(p.y)}});
-    }
     bool nearTrench = false;
     if (GameVariables* g = gv.Get()) {
         for (const auto& h : g->trenches) {
@@ -330,9 +319,8 @@ void Tank::ReachEnemyEdge() {
     // Networked battles end through the host's end-of-game command on the object tagged
     // "NetworkingScripts"; that command belongs to the networked end of a game.
     if (!isOnline) World().clock.SetSpeed(0);
-    if (engine::GameObject* game = GetScene().FindWithTag(tags::kGame)) {
-        if (auto* ai = game->GetComponent<AI>()) GetScene().Destroy(*ai);
-    }
+    // The opponents stop with the battle.
+    Tell(BattleEventKind::ReachedEdge);
 }
 
 void Tank::OnAnimationEvent(const engine::AnimationEvent& event) {

@@ -12,6 +12,7 @@
 #include "engine/handle.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/unit_roster.h"
 
@@ -101,7 +102,8 @@ class Tank : public engine::Component {
   private:
     UnitRoster<Tank>::Place rosterPlace;
     void ApplyLookingDirection();
-    void RecordCreation();
+    // Raises an event about this tank in the battle's list.
+    void Tell(BattleEventKind kind);
     void Drive(float dt);
     void Attack(float dt);
     void Die();

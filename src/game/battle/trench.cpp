@@ -5,19 +5,32 @@
 #include "engine/box_volume.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "game/ai/ai.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 
 namespace game {
 
+void Trench::Awake() {
+    battleEvents.Listen(
+        BattleEvents::Current(),
+        [this](const BattleEvent& e) {
+            if (e.trench != &Owner()) return;
+            if (e.kind != BattleEventKind::Died && e.kind != BattleEventKind::LeftTrench) return;
+            if (auto* soldier = e.unit->GetComponent<Soldier>()) RemoveSoldierFromList(soldier);
+        },
+        Hearing::Trenches);
+}
+
+void Trench::OnRemoved() {
+    battleEvents.Reset();
+}
+
 void Trench::Start() {
     engine::Scene& scene = GetScene();
     if (engine::GameObject* game = scene.FindWithTag(tags::kGame)) {
         Game = game->GetHandle();
         if (auto* gv = game->GetComponentInChildren<GameVariables>()) gv->AddTrench(this);
-        if (auto* ai = game->GetComponent<AI>()) aiScript = ai->HandleAs<AI>();
     }
     counter = 0;
     isTrenchLocked = false;

@@ -9,12 +9,12 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/sprite.h"
+#include "game/battle/battle_event_list.h"
 #include "game/battle/battle_types.h"
 
 namespace game {
 
 class Soldier;
-class AI;
 
 class Trench : public engine::Component {
   public:
@@ -37,7 +37,6 @@ class Trench : public engine::Component {
     std::string backText = " / ";
     std::string initialText = "0 / ";
     engine::ObjectHandle Game;
-    engine::Handle<AI> aiScript;
 
     // Removes the first occurrence of the soldier; the entry counter drops either way.
     void RemoveSoldierFromList(Soldier* soldier);
@@ -45,11 +44,15 @@ class Trench : public engine::Component {
     int AmountOfGermanSoldiersInTrench() const;
     void ShowLock();
 
+    // A soldier who dies or leaves while this is his last trench comes off its list.
+    void Awake() override;
+    void OnRemoved() override;
     void Start() override;
     void Update() override;
     void OnOverlapBegin(engine::BoxVolume& self, engine::BoxVolume& other) override;
 
   private:
+    BattleEventSubscription battleEvents;
     int CountWithTag(std::string_view tag) const;
 };
 

@@ -10,6 +10,7 @@
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/object_kind.h"
+#include "game/battle/opponent.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
 #include "game/command/ability_overlay.h"
@@ -295,8 +296,8 @@ void ButtonHandler::RestartGame() {
 }
 
 void ButtonHandler::SwitchAI() {
-    engine::GameObject* g = GetScene().FindWithTag(tags::kGame);
-    if (auto* ai = g ? g->GetComponent<AI>() : nullptr) ai->Switch();
+    // Whichever opponents play this battle: the computer, a scripted level, later the peer.
+    Opponents::Current().Switch();
 }
 
 void ButtonHandler::SwitchWeather() {

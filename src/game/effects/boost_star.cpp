@@ -42,13 +42,11 @@ void BoostStar::Update() {
     if (s->officersInRange > 0 && alpha <= kMaxAlpha) {
         alpha += dt / fadeInTime;
         Draw(spriteRenderer.Get(), alpha);
-        s->isBoosted = true;
     }
     if (s->officersInRange == 0 && alpha > 0) {
         alpha -= dt / fadeInTime;
         if (alpha < 0) alpha = 0;
         Draw(spriteRenderer.Get(), alpha);
-        s->isBoosted = false;
     }
 }
 
