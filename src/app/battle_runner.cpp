@@ -390,14 +390,15 @@ void BuildScenarioScene(engine::Scene& scene, const Scenario& s, const ScenarioH
     if (hooks.started) hooks.started(s);
 }
 
-void BeginBattle(uint64_t seed) {
-    engine::Time::RestartGameTime();
-    engine::Random::Seed(seed);
+void BeginBattle(engine::World& world, uint64_t seed) {
+    world.clock.RestartGameTime();
+    world.random.Seed(seed);
 }
 
 void RegisterBattleScene(engine::Runtime& runtime, const Scenario& s, const ScenarioHooks& hooks) {
-    runtime.RegisterScene(ScenarioSceneName(s), [s, hooks](engine::Scene& scene) {
-        BeginBattle(s.seed);
+    engine::World* world = &runtime.GetWorld();
+    runtime.RegisterScene(ScenarioSceneName(s), [s, hooks, world](engine::Scene& scene) {
+        BeginBattle(*world, s.seed);
         BuildScenarioScene(scene, s, hooks);
     });
 }
@@ -434,7 +435,8 @@ json ButtonReport(engine::Scene& scene) {
 }
 
 Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
-    : scenario(std::move(s)), prefs(store), runtime(std::make_unique<engine::Runtime>()) {
+    : scenario(std::move(s)), prefs(store), session("battle") {
+    engine::Runtime* runtime = &session.GetRuntime();
     engine::World& world = runtime->GetWorld();
     engine::World::Scope scope(world);
     world.UseStore(&prefs);
@@ -460,26 +462,23 @@ Battle::Battle(Scenario s, engine::KeyValueStore& store, EventSink sink)
 Battle::~Battle() = default;
 
 bool Battle::Done() {
-    if (!runtime) return true;
-    engine::World::Scope scope(runtime->GetWorld());
-    return frames >= maxFrames || runtime->GetWorld().clock.GameTime() + 1e-9 >= scenario.until ||
+    if (!session.Alive()) return true;
+    engine::World::Scope scope(session.GetWorld());
+    return frames >= maxFrames || session.GetWorld().clock.GameTime() + 1e-9 >= scenario.until ||
            game::GameVariables::isGameOver;
 }
 
 void Battle::Step() {
     if (Done()) return;
-    engine::World::Scope scope(runtime->GetWorld());
-    engine::Input::BeginFrame(engine::Time::RealTime());
-    runtime->Step();
+    session.Step();
     ++frames;
-    // The actions run between two frames, as the window runs the player's.
-    if (engine::Scene* scene = runtime->ActiveScene()) RunDueActions(*scene);
 }
 
 json Battle::Report() {
     json report;
-    if (!runtime) return report;
+    if (!session.Alive()) return report;
     {
+        engine::Runtime* runtime = &session.GetRuntime();
         engine::World::Scope scope(runtime->GetWorld());
         engine::Scene& scene = *runtime->ActiveScene();
         game::GameVariables* gv = game::GameVariables::Find(scene);
@@ -499,7 +498,7 @@ json Battle::Report() {
         if (scenario.screen) report["buttons"] = ButtonReport(scene);
     }
     // What the scene writes as it is torn down belongs in the stored settings reported.
-    runtime.reset();
+    session.End();
     report["prefs"] = prefs.ToJson();
     return report;
 }

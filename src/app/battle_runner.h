@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "app/session.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -33,10 +34,10 @@ void BuildScenarioScene(engine::Scene& scene, const Scenario& scenario,
 // Runs the scenario's actions whose time has come; called between two frames (after one frame's
 // step, before the next one's input), in the runner and in the window alike.
 void RunDueActions(engine::Scene& scene);
-// Makes the current world ready for a battle of this seed as a fresh run is: game time from 0 at
-// normal speed and the generator seeded. The window calls it before each battle it builds (a
-// first start, one from the menus, a restart), so each is the battle the runner replays.
-void BeginBattle(uint64_t seed);
+// Makes the world ready for a battle of this seed as a fresh run is: game time from 0 at normal
+// speed and the generator seeded. The window calls it before each battle it builds (a first
+// start, one from the menus, a restart), so each is the battle the runner replays.
+void BeginBattle(engine::World& world, uint64_t seed);
 // Registers the scenario's battle under its scene name as the window plays it: every build (the
 // first, each restart) begins the battle afresh.
 void RegisterBattleScene(engine::Runtime& runtime, const Scenario& scenario,
@@ -69,12 +70,13 @@ class Battle {
     nlohmann::json Report();
 
     long long Frames() const { return frames; }
-    engine::Runtime& GetRuntime() { return *runtime; }
+    engine::Runtime& GetRuntime() { return session.GetRuntime(); }
+    Session& GetSession() { return session; }
 
   private:
     Scenario scenario;
     engine::KeyValueStore& prefs;
-    std::unique_ptr<engine::Runtime> runtime;
+    Session session;
     long long maxFrames = 0;
     long long frames = 0;
 };
