@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/world.h"

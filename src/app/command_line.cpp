@@ -10,7 +10,7 @@
 
 #include "app/battle_runner.h"
 #include "app/play_command.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #ifdef NML_HAVE_SDL
 #include "platform/art/art_library.h"
 #endif

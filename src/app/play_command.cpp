@@ -18,7 +18,7 @@
 #include "app/input_trace.h"
 #include "app/level_shortcut_store.h"
 #include "app/menu_battles.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "app/session.h"
 #include "app/window_input.h"
 #include "app/window_player.h"
