@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/battle_runner.h"
 #include "engine/clock.h"
+#include "game/battle/game_variables.h"
 
 namespace app {
 
@@ -21,6 +22,27 @@ void BattleRecorder::Started(const Scenario& started, const engine::KeyValueStor
     battle = std::move(s);
     actions.clear();
     inScene = true;
+    written = false;
+}
+
+void BattleRecorder::FrameDone(engine::World& world) {
+    if (written) return;
+    if (InBattle()) battleTime = world.clock.GameTime();
+    engine::World::Scope scope(world);
+    if (game::GameVariables::isGameOver) written = Write(std::nullopt);
+}
+
+void BattleRecorder::SceneLoaded(engine::Scene& scene) {
+    if (!scene.Find("ScenarioDirector")) {
+        if (InBattle() && !written) written = Write(battleTime);
+        Left();
+    }
+}
+
+bool BattleRecorder::Finish() {
+    if (written) return true;
+    written = Write(battleTime);
+    return written;
 }
 
 void BattleRecorder::Add(engine::Scene& scene, ScenarioAction action) {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
+#include "engine/world.h"
 
 namespace app {
 
@@ -36,11 +37,25 @@ class BattleRecorder {
     // The battle's scene has gone: later actions belong to no battle.
     void Left() { inScene = false; }
 
+    // The session's look after each frame: the battle's game time so far (where the replay of a
+    // battle left early stops) and, once the battle is over, the record written.
+    void FrameDone(engine::World& world);
+    // A scene has loaded: a battle left before its end is recorded as far as it went (the menus
+    // are not recorded).
+    void SceneLoaded(engine::Scene& scene);
+    // The window closes: the battle not yet written is written as far as it went. True when
+    // there was nothing to write or it was written.
+    bool Finish();
+    // The battle recorded last has been written.
+    bool Written() const { return written; }
+
   private:
     std::string path;
     std::optional<Scenario> battle;
     std::vector<ScenarioAction> actions;
     bool inScene = false;
+    bool written = false;
+    double battleTime = 0;
 };
 
 }  // namespace app

@@ -10,7 +10,7 @@
 
 #include "app/battle_runner.h"
 #include "app/play_command.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #ifdef NML_HAVE_SDL
 #include "platform/art/art_library.h"
 #endif
@@ -115,6 +115,8 @@ void AddPlayCommand(CLI::App& program, PlayOptions& o) {
     play->add_option("--shots", o.shotsFolder,
                      "F12 saves the frame shown into this folder as shot-1.png, shot-2.png, ...")
         ->type_name("FOLDER");
+    // Not in the help: it only shows that one loop steps two battles that keep to themselves.
+    play->add_option("--second-battle", o.secondBattle, "")->type_name("SCENARIO")->group("");
     play->add_flag("--probe", o.probe, "Only check that a window can be opened (status 0 or 1)");
     play->add_flag("--hidden", o.hidden, "Keep the window hidden");
 }

@@ -106,10 +106,11 @@ void RegisterMenuBattles(engine::Runtime& runtime, const Scenario& base,
     });
     for (const char* name : {game::kCampaignScene, game::kFreeplayScene}) {
         const bool campaign = std::string(name) == game::kCampaignScene;
-        runtime.RegisterScene(name, [base, hooks, campaign](engine::Scene& scene) {
+        engine::World* world = &runtime.GetWorld();
+        runtime.RegisterScene(name, [base, hooks, campaign, world](engine::Scene& scene) {
             Scenario battle = MenuBattle(scene, base, campaign);
             battle.seed = NextMenuBattleSeed();
-            BeginBattle(battle.seed);
+            BeginBattle(*world, battle.seed);
             BuildScenarioScene(scene, battle, hooks);
             game::BuildMenuBattleExtras(scene);
         });

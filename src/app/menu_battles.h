@@ -3,7 +3,7 @@
 // the selection record the option pages filled (it is kept across the scene loads), with the
 // battle screen and the menus' look and sliding panel.
 #include "app/battle_runner.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/runtime.h"
 
 namespace app {

@@ -6,55 +6,36 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/battle_recorder.h"
 #include "app/battle_runner.h"
+#include "app/frame_pacer.h"
+#include "app/input_trace.h"
 #include "app/level_shortcut_store.h"
 #include "app/menu_battles.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
+#include "app/session.h"
+#include "app/window_input.h"
 #include "app/window_player.h"
 #include "app/window_saves.h"
-#include "engine/clock.h"
+#include "app/window_shots.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/runtime.h"
 #include "engine/user_data_folder.h"
-#include "game/battle/battle_record.h"
-#include "game/battle/game_variables.h"
-#include "game/battle/trench.h"
-#include "game/battle/trench_lock.h"
-#include "game/command/ability_overlay.h"
-#include "game/command/battle_buttons.h"
-#include "game/command/button_handler.h"
-#include "game/command/game_speed.h"
-#include "game/command/plane_touch_line.h"
-#include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
-#include "game/effects/refused_press.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/player_pref_names.h"
 #include "game/menus/scene_transitions.h"
-#include "game/menus/visual_options.h"
-#include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
 #include "game/sound/clip_lengths.h"
 #include "platform/art/art_library.h"
 #include "platform/game_window.h"
-#include "platform/png_file.h"
 #include "platform/renderer.h"
 #include "platform/sound_system.h"
-#include "platform/ui_view.h"
-#include "scenes/battle_keys.h"
 #include "scenes/level_scenes.h"
 #include "scenes/menu_scenes.h"
 
@@ -76,12 +57,6 @@ std::optional<Scenario> PlayBattle(const PlayOptions& o, ScenarioError& error) {
             {"activeSpecialButtons", {"AbilityArtilleryOn", "AbilityPlaneOn"}}};
     }
     return ParseScenario(battle.dump(), error);
-}
-
-// The camera's limits as the battle's startup set them, once it has run; else the field's.
-float LeftEdge(engine::Scene& scene, const Scenario& battle) {
-    const auto* startup = scene.FindComponent<game::BattleStartup>();
-    return startup && startup->prepared ? startup->cameraXLeft : -battle.width;
 }
 
 bool HasDisplay() {
@@ -117,64 +92,367 @@ int CannotOpenDisplay() {
     return 1;
 }
 
-bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    platform::Image image(w, h);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, image.pixels.data(),
-                             w * 4) != 0) {
-        return false;
+// The stored settings of the window's game: the player's own (a scenario file's live in memory, as
+// the headless runner's do), and the copy a battle played by its number plays on.
+class WindowStores {
+  public:
+    WindowStores(const Scenario& battle, bool fromFile, bool menus)
+        : player(fromFile ? engine::KeyValueStore::InMemory()
+                          : engine::KeyValueStore::OpenFile(engine::UserDataFolder() /
+                                                            "settings.json")) {
+        // A level played by its number leaves the player's campaign where it stands.
+        if (battle.campaignLevel && !fromFile) shortcut.emplace(player);
+        if (!menus) ApplyScenarioPrefs(battle, Battle());
+        // The campaign level asked for is the one the campaign's startup reads.
+        if (battle.campaignLevel) Battle().SetInt("CurrentLevelID", *battle.campaignLevel);
     }
-    for (uint32_t& p : image.pixels) p |= 0xffu;  // the frame is opaque
-    return platform::WritePng(path, image);
+    WindowStores(const WindowStores&) = delete;
+    WindowStores& operator=(const WindowStores&) = delete;
+
+    engine::KeyValueStore& Player() { return player; }
+    engine::KeyValueStore& Battle() { return shortcut ? shortcut->Battle() : player; }
+    // What the battle wrote, but the campaign's progress, goes to the player's store to be saved.
+    void CopyBack() {
+        if (shortcut) shortcut->CopyBack();
+    }
+
+  private:
+    engine::KeyValueStore player;
+    std::optional<LevelShortcutStore> shortcut;
+};
+
+// A headless battle stepped by the window's loop beside the window's own (`--second-battle`): a
+// session of its own that no window input reaches. Its report goes into the input trace when it
+// ends, or as it stands when the window closes first.
+class SideBattle {
+  public:
+    explicit SideBattle(Scenario scenario)
+        : prefs(engine::KeyValueStore::InMemory()), battle(std::move(scenario), prefs) {}
+
+    void Step(InputTrace& trace) {
+        if (battle.Done()) {
+            Report(trace);
+            return;
+        }
+        battle.Step();
+        // Its hand should stay empty: no touch, tap or key of the window's reaches it.
+        engine::World::Scope scope(battle.GetSession().GetWorld());
+        if (engine::Input::TouchCount() > 0 || engine::Input::Tapped() ||
+            !engine::Input::State().keysHeld.empty())
+            ++framesWithInput;
+    }
+    void Report(InputTrace& trace) {
+        if (reported) return;
+        reported = true;
+        trace.Line(
+            nlohmann::json{{"secondBattle", battle.Report()}, {"framesWithInput", framesWithInput}}
+                .dump());
+    }
+
+  private:
+    engine::KeyValueStore prefs;
+    Battle battle;
+    long long framesWithInput = 0;
+    bool reported = false;
+};
+
+// The game in the window: its session (the battle world the window's hand plays), the drawing,
+// sound and saves around it, and the loop that steps it with any other session beside it.
+class WindowGame {
+  public:
+    WindowGame(const PlayOptions& options, const Scenario& battle, bool menus, bool fromFile,
+               WindowStores& stores, platform::GameWindow& window, std::optional<Scenario> second);
+    // Runs until the player leaves; returns the exit status.
+    int Run();
+
+  private:
+    void RegisterScenes();
+    ScenarioHooks BattleHooks();
+    void SceneLoaded(engine::Scene& scene);
+    // One frame of the window's session, drawn and shown; false to end the loop at once.
+    bool Frame();
+    // The player quits: a save that fails keeps the window until its notice is read (OK, or
+    // closing again).
+    void QuitSave(engine::Scene& scene);
+    void Close();
+
+    const PlayOptions& options;
+    const Scenario& battle;
+    const bool menus;
+    const bool fromFile;
+    WindowStores& stores;
+    platform::GameWindow& window;
+    Session session{"window"};
+    const platform::ArtLibrary art = platform::ArtLibrary::Build();
+    platform::Renderer renderer;
+    platform::SoundSystem sound;
+    BattleRecorder recorder;
+    InputTrace trace;
+    WindowPlayer player;
+    WindowInput input;
+    WindowSaves saves;
+    WindowShots shots;
+    FrameTimes frameTimes;
+    std::optional<SideBattle> side;
+    // The battle being fought, as it was started (its seed, its setup).
+    std::optional<Scenario> current;
+    bool running = true;
+    bool restartRequested = false;
+    // The player closed the game and was told that its last save failed.
+    bool quitSaveTried = false;
+    int rc = 0;
+};
+
+WindowGame::WindowGame(const PlayOptions& o, const Scenario& b, bool menus, bool fromFile,
+                       WindowStores& stores, platform::GameWindow& window,
+                       std::optional<Scenario> second)
+    : options(o),
+      battle(b),
+      menus(menus),
+      fromFile(fromFile),
+      stores(stores),
+      window(window),
+      renderer(window.Renderer(), art),
+      recorder(o.record),
+      trace(o.traceInput),
+      player(recorder, trace.Stream()),
+      input(window, player, !b.screen && !menus, b.width),
+      saves(stores.Player()),
+      shots(o.shotsFolder, o.screenshot, o.after),
+      frameTimes(o.traceFrames) {
+    engine::World& world = session.GetWorld();
+    world.UseStore(&stores.Battle());
+    world.random.Seed(battle.seed);
+    session.SetInput(&input);
+    session.SetRecorder(&recorder);
+    {
+        engine::World::Scope scope(world);
+        // The hints speak of a mouse until a finger touches the screen.
+        engine::Input::SetUsesMouse(SDL_GetNumTouchDevices() == 0);
+        // The clips' lengths as synthesized; the sound system keeps them when it has a device.
+        game::UseSynthClipLengths();
+        sound.Start();
+    }
+    // The game's own events go into the trace, so a driving script sees what happened.
+    trace.FollowEvents(world);
+    RegisterScenes();
+    session.GetRuntime().OnSceneLoaded([this](engine::Scene& scene) { SceneLoaded(scene); });
+    session.GetRuntime().LoadScene(menus ? std::string(game::kMainMenuScene)
+                                         : ScenarioSceneName(battle));
+    // Made after the window's session, so the window's input cannot reach it by being made last.
+    if (second) side.emplace(std::move(*second));
 }
 
-}  // namespace
+ScenarioHooks WindowGame::BattleHooks() {
+    ScenarioHooks hooks;
+    // The reload waits for the frame's end: the button that asked for it is part of the scene
+    // that goes.
+    hooks.restart = [this] { restartRequested = true; };
+    hooks.started = [this](const Scenario& s) {
+        current = s;
+        // A scenario file's settings are its own (the replay reads them from the file).
+        recorder.Started(s, fromFile ? nullptr : &stores.Battle());
+    };
+    hooks.leave = [this] {
+        engine::Scene* shown = session.GetRuntime().ActiveScene();
+        if (!menus || !shown) {
+            running = false;
+            return;
+        }
+        // From a battle back to the screen it was started from.
+        const bool campaign = shown->Name() == game::kCampaignScene;
+        game::TransitionTo(*shown, campaign ? game::kCampaignMapScene : game::kMainMenuScene);
+    };
+    // The won level has stored the next one: the campaign's scene plays it, through the sliding
+    // panel as the map's continue does. (A battle played by its number or from a file is that
+    // battle alone: its victory offers no next level.)
+    if (menus) {
+        hooks.next = [this] {
+            if (engine::Scene* shown = session.GetRuntime().ActiveScene())
+                game::TransitionTo(*shown, game::kCampaignScene);
+        };
+    }
+    return hooks;
+}
 
-int PlayCommand(const PlayOptions& options) {
-    // A scenario that is refused is refused with or without a display.
-    const bool fromFile = !options.scenario.empty();
-    // Without a scenario or a level the game starts at its main menu.
-    const bool menus = !fromFile && options.level == 0;
+void WindowGame::RegisterScenes() {
+    engine::Runtime& runtime = session.GetRuntime();
+    if (!menus) {
+        RegisterBattleScene(runtime, battle, BattleHooks());
+        return;
+    }
+    game::MenuHooks menuHooks;
+    menuHooks.quit = [this] { running = false; };
+    menuHooks.fullscreen = [this](bool on) {
+        window.SetFullscreen(on);
+        // What the window asked of the display (a display without a window manager may keep the
+        // size as it was).
+        trace.Fullscreen(window.IsFullscreen());
+    };
+    menuHooks.volumes = [this] { sound.ApplyVolumes(); };
+    game::RegisterMenuScenes(runtime, menuHooks);
+    RegisterMenuBattles(runtime, battle, BattleHooks());
+    game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
+}
+
+void WindowGame::SceneLoaded(engine::Scene& scene) {
+    // What the last screen changed reaches the disk at every screen change.
+    stores.CopyBack();
+    saves.Save(&scene);
+    player.Attach(scene);
+    recorder.SceneLoaded(scene);
+    input.OpenView();
+    if (!battle.screen && !menus) {
+        // A watched battle still scrolls, between its field's edges.
+        engine::GameObject& view = scene.CreateObject("WatchCamera");
+        auto& drag = view.AddComponent<game::SwipeMove>();
+        auto& keys = view.AddComponent<game::ADCamera>();
+        drag.xLeft = keys.xLeft = -battle.width;
+        drag.xRight = keys.xRight = battle.width;
+    }
+}
+
+int WindowGame::Run() {
+    if (frameTimes.Failed()) {
+        std::cerr << "play: the frame times cannot be written to " << options.traceFrames << "\n";
+        rc = 1;
+        running = false;
+    }
+    {
+        engine::World::Scope scope(session.GetWorld());
+        // Tells a driving script that the window now answers input.
+        trace.Ready(engine::Input::MainCamera());
+    }
+    FramePacer pacer;
+    const auto started = FramePacer::Clock::now();
+    while (running) {
+        if (options.quitAfter > 0 && FramePacer::Clock::now() - started >=
+                                         std::chrono::duration<double>(options.quitAfter)) {
+            break;
+        }
+        if (!Frame()) break;
+        // The other sessions step once the window's frame is shown, each in its own world.
+        if (side) side->Step(trace);
+        if (!shots.Capturing()) pacer.Wait();
+        engine::World::Scope scope(session.GetWorld());
+        if (engine::Scene* scene = session.GetRuntime().ActiveScene()) QuitSave(*scene);
+    }
+    Close();
+    return rc;
+}
+
+bool WindowGame::Frame() {
+    engine::Runtime& runtime = session.GetRuntime();
+    if (restartRequested) {
+        // The same battle again from its start: the same seed, a fresh record.
+        restartRequested = false;
+        RestartBattle(runtime, current.value_or(battle), menus);
+    }
+    const auto stepStarted = FramePacer::Clock::now();
+    session.Step();
+    if (input.Closed()) running = false;
+    engine::World::Scope scope(session.GetWorld());
+    sound.Update();
+    const double stepMs = MsSince(stepStarted);
+    engine::Scene* scene = runtime.ActiveScene();
+    if (!scene) return false;
+    engine::Camera& camera = engine::Input::MainCamera();
+    // Behind the menus the field pans by itself.
+    if (const auto* menuCamera = scene->FindComponent<game::MainMenuCamera>())
+        camera.position.x = menuCamera->Owner().Position().x;
+    trace.Frame(player.frame, *scene, camera);
+    const auto drawStarted = FramePacer::Clock::now();
+    renderer.DrawFrame(*scene, camera);
+    const double drawMs = MsSince(drawStarted);
+    ++player.frame;
+    shots.ShotKey(window.Renderer(), player.frame, engine::Input::KeyHeld("F12"), trace);
+    if (shots.CaptureDue(player.frame)) {
+        if (!shots.TakeCapture(window.Renderer())) {
+            std::cerr << "play: the screenshot could not be written to " << shots.CaptureFile()
+                      << "\n";
+            rc = 1;
+        }
+        return false;
+    }
+    const auto presentStarted = FramePacer::Clock::now();
+    SDL_RenderPresent(window.Renderer());
+    frameTimes.Write(player.frame, stepMs, drawMs, MsSince(presentStarted));
+    return true;
+}
+
+void WindowGame::QuitSave(engine::Scene& scene) {
+    if (!running && !shots.Capturing() && !quitSaveTried) {
+        quitSaveTried = true;
+        stores.CopyBack();
+        if (!saves.Save(&scene, true)) running = true;
+    } else if (running && quitSaveTried && !WindowSaves::NoticeUp(scene)) {
+        running = false;
+    }
+}
+
+void WindowGame::Close() {
+    {
+        engine::World::Scope scope(session.GetWorld());
+        trace.Final(session.GetRuntime().ActiveScene(), session.GetWorld());
+    }
+    if (side) side->Report(trace);
+    if (!recorder.Finish()) {
+        std::cerr << "play: the record could not be written to " << options.record << "\n";
+        rc = 1;
+    }
+    if (!(SDL_GetWindowFlags(window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
+        !shots.Capturing())
+        window.RememberSize();
+    // The scene's last writes reach the store before it is saved, while what hears its events
+    // is still there.
+    session.End();
+}
+
+// Reads the battle asked for; a refused one is refused with or without a display.
+std::optional<Scenario> ChosenBattle(const PlayOptions& options, bool fromFile) {
     ScenarioError error;
     std::optional<Scenario> scenario =
         fromFile ? ReadScenarioFile(options.scenario, error) : PlayBattle(options, error);
     if (!scenario) {
         std::cerr << "play: " << (fromFile ? options.scenario : std::string("--level")) << ": "
                   << error.message << "\n";
-        return 2;
     }
-    const Scenario battle = *scenario;
-    if (!options.record.empty()) {
-        std::ofstream probe(options.record, std::ios::app);
-        if (!probe) {
-            std::cerr << "play: the record cannot be written to " << options.record << "\n";
-            return 2;
-        }
-    }
+    return scenario;
+}
+
+// The scenario of the headless battle beside the window's, when one is asked for; false when it
+// is refused.
+bool SecondBattle(const PlayOptions& options, std::optional<Scenario>& second) {
+    if (options.secondBattle.empty()) return true;
+    ScenarioError error;
+    second = ReadScenarioFile(options.secondBattle, error);
+    if (!second) std::cerr << "play: " << options.secondBattle << ": " << error.message << "\n";
+    return second.has_value();
+}
+
+bool RecordWritable(const PlayOptions& options) {
+    if (options.record.empty()) return true;
+    std::ofstream probe(options.record, std::ios::app);
+    if (!probe) std::cerr << "play: the record cannot be written to " << options.record << "\n";
+    return static_cast<bool>(probe);
+}
+
+}  // namespace
+
+int PlayCommand(const PlayOptions& options) {
+    const bool fromFile = !options.scenario.empty();
+    // Without a scenario or a level the game starts at its main menu.
+    const bool menus = !fromFile && options.level == 0;
+    const std::optional<Scenario> battle = ChosenBattle(options, fromFile);
+    std::optional<Scenario> second;
+    if (!battle || !SecondBattle(options, second) || !RecordWritable(options)) return 2;
     if (!HasDisplay()) return NoDisplay();
     if (SDL_Init(0) != 0) return NoDisplay();
 
-    // A scenario file keeps its settings in memory, as the headless runner does.
-    engine::KeyValueStore playerStore =
-        fromFile ? engine::KeyValueStore::InMemory()
-                 : engine::KeyValueStore::OpenFile(engine::UserDataFolder() / "settings.json");
-    // A level played by its number leaves the player's campaign where it stands.
-    std::optional<LevelShortcutStore> shortcut;
-    if (battle.campaignLevel && !fromFile) shortcut.emplace(playerStore);
-    engine::KeyValueStore& store = shortcut ? shortcut->Battle() : playerStore;
-    // What the battle wrote, but the campaign's progress, goes to the player's store to be saved.
-    auto copyBack = [&shortcut] {
-        if (shortcut) shortcut->CopyBack();
-    };
-    if (!menus) ApplyScenarioPrefs(battle, store);
-    // The campaign level asked for is the one the campaign's startup reads.
-    if (battle.campaignLevel)
-        store.Set(game::PlayerPrefNames::CurrentLevelID, *battle.campaignLevel);
-    engine::KeyValueStore::SetCurrent(&store);
+    WindowStores stores(*battle, fromFile, menus);
+    engine::KeyValueStore::SetCurrent(&stores.Battle());
     // A battle opened straight from the command line has not been through the main menu.
     if (!menus) game::CreateFirstRunDefaults();
-
     int rc = 0;
     {
         platform::GameWindow window;
@@ -184,280 +462,16 @@ int PlayCommand(const PlayOptions& options) {
         wo.hidden = options.hidden || options.probe;
         if (!window.Open(wo)) {
             rc = CannotOpenDisplay();
-        } else if (options.probe) {
-            rc = 0;
-        } else {
-            // The window's one battle world: its clock, generator, store and the hand that plays.
-            engine::Runtime runtime;
-            // The window's loop reaches this one world by class-wide names between frames (the
-            // events, the player, the recorder, the drawing), so it names it for the whole loop.
-            engine::World::Scope windowWorld(runtime.GetWorld());
-            runtime.GetWorld().UseStore(&store);
-            runtime.GetWorld().random.Seed(battle.seed);
-            // The hints speak of a mouse until a finger touches the screen.
-            engine::Input::SetUsesMouse(SDL_GetNumTouchDevices() == 0);
-            const platform::ArtLibrary art = platform::ArtLibrary::Build();
-            platform::Renderer renderer(window.Renderer(), art);
-            // The clips' lengths as synthesized; the sound system keeps them when it has a device.
-            game::UseSynthClipLengths();
-            platform::SoundSystem sound;
-            sound.Start();
-
-            BattleRecorder recorder(options.record);
-            std::ofstream trace;
-            if (!options.traceInput.empty()) trace.open(options.traceInput, std::ios::trunc);
-            WindowPlayer player(recorder, trace);
-            // The game's own events go into the trace, so a driving script sees what happened.
-            if (trace.is_open()) {
-                game::BattleRecord::onEvent.Subscribe(
-                    [&trace](const nlohmann::json& e) { trace << e.dump() << "\n"; });
-            }
-
-            bool running = true;
-            bool restartRequested = false;
-            // The battle being fought, as it was started (its seed, its setup).
-            std::optional<Scenario> current;
-            bool recordWritten = false;
-            // Game seconds the battle has reached (where the replay of one left early stops).
-            double battleTime = 0;
-            ScenarioHooks hooks;
-            // The reload waits for the frame's end: the button that asked for it is part of the
-            // scene that goes.
-            hooks.restart = [&restartRequested] { restartRequested = true; };
-            hooks.started = [&current, &recorder, &store, &recordWritten,
-                             fromFile](const Scenario& s) {
-                current = s;
-                recordWritten = false;
-                // A scenario file's settings are its own (the replay reads them from the file).
-                recorder.Started(s, fromFile ? nullptr : &store);
-            };
-            hooks.leave = [&running, &runtime, menus] {
-                engine::Scene* shown = runtime.ActiveScene();
-                if (!menus || !shown) {
-                    running = false;
-                    return;
-                }
-                // From a battle back to the screen it was started from.
-                const bool campaign = shown->Name() == game::kCampaignScene;
-                game::TransitionTo(*shown,
-                                   campaign ? game::kCampaignMapScene : game::kMainMenuScene);
-            };
-            // The won level has stored the next one: the campaign's scene plays it, through the
-            // sliding panel as the map's continue does. (A battle played by its number or from a
-            // file is that battle alone: its victory offers no next level.)
-            if (menus) {
-                hooks.next = [&runtime] {
-                    if (engine::Scene* shown = runtime.ActiveScene())
-                        game::TransitionTo(*shown, game::kCampaignScene);
-                };
-            }
-            const std::string sceneName =
-                menus ? std::string(game::kMainMenuScene) : ScenarioSceneName(battle);
-            if (menus) {
-                game::MenuHooks menuHooks;
-                menuHooks.quit = [&running] { running = false; };
-                menuHooks.fullscreen = [&window, &trace](bool on) {
-                    window.SetFullscreen(on);
-                    // What the window asked of the display (a display without a window manager
-                    // may keep the size as it was).
-                    if (trace.is_open())
-                        trace << "{\"fullscreen\":" << (window.IsFullscreen() ? "true" : "false")
-                              << "}\n";
-                };
-                menuHooks.volumes = [&sound] { sound.ApplyVolumes(); };
-                game::RegisterMenuScenes(runtime, menuHooks);
-                RegisterMenuBattles(runtime, battle, hooks);
-                game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
-            } else {
-                RegisterBattleScene(runtime, battle, hooks);
-            }
-            engine::Camera& camera = engine::Input::MainCamera();
-            bool openingView = true;
-            WindowSaves saves(playerStore);
-            // The player closed the game and was told that its last save failed.
-            bool quitSaveTried = false;
-            runtime.OnSceneLoaded([&](engine::Scene& scene) {
-                // What the last screen changed reaches the disk at every screen change.
-                copyBack();
-                saves.Save(&scene);
-                player.Attach(scene);
-                // A battle left before its end is recorded as far as it went; the menus are not.
-                if (!scene.Find("ScenarioDirector")) {
-                    if (recorder.InBattle() && !recordWritten)
-                        recordWritten = recorder.Write(battleTime);
-                    recorder.Left();
-                }
-                openingView = true;
-                if (!battle.screen && !menus) {
-                    // A watched battle still scrolls, between its field's edges.
-                    engine::GameObject& view = scene.CreateObject("WatchCamera");
-                    auto& drag = view.AddComponent<game::SwipeMove>();
-                    auto& keys = view.AddComponent<game::ADCamera>();
-                    drag.xLeft = keys.xLeft = -battle.width;
-                    drag.xRight = keys.xRight = battle.width;
-                }
-            });
-            runtime.LoadScene(sceneName);
-
-            using Clock = std::chrono::steady_clock;
-            const auto frameLength = std::chrono::microseconds(16667);
-            auto nextFrame = Clock::now();
-            const bool capture = !options.screenshot.empty();
-            // Tells a driving script that the window now answers input.
-            if (trace.is_open()) trace << "{\"frame\":0,\"ready\":true}" << std::endl;
-            float tracedCameraX = camera.position.x;
-            std::string tracedScene;
-            bool shotKeyHeld = false;
-            int shotsTaken = 0;
-            const auto started = Clock::now();
-            std::ofstream frameTrace;
-            if (!options.traceFrames.empty()) {
-                frameTrace.open(options.traceFrames, std::ios::trunc);
-                if (!frameTrace) {
-                    std::cerr << "play: the frame times cannot be written to "
-                              << options.traceFrames << "\n";
-                    rc = 1;
-                    running = false;
-                }
-            }
-            auto msSince = [](Clock::time_point from) {
-                return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-            };
-            while (running) {
-                if (options.quitAfter > 0 &&
-                    Clock::now() - started >= std::chrono::duration<double>(options.quitAfter)) {
-                    break;
-                }
-                if (restartRequested) {
-                    // The same battle again from its start: the same seed, a fresh record.
-                    restartRequested = false;
-                    RestartBattle(runtime, current.value_or(battle), menus);
-                }
-                int w = 0, h = 0;
-                window.OutputSize(w, h);
-                platform::FitCamera(camera, w, h);
-                engine::Scene* scene = runtime.ActiveScene();
-                // While the strafing run is aimed, a mouse drag lays the line as two fingers do.
-                engine::Input::SetDragMakesSecondFinger(scene && player.Aiming(*scene));
-                if (!window.PumpEvents(engine::Time::RealTime())) running = false;
-                if (scene && window.EscapePressed()) player.TogglePause(*scene);
-                if (scene) {
-                    for (const std::string& key : window.KeysPressed())
-                        player.PressKey(*scene, key);
-                }
-                if (scene && engine::Input::Tapped()) {
-                    // The screen's controls take a click first; the rest are the player's taps
-                    // (read by the battle screen's touch orders, or here when there is none).
-                    player.Click(*scene, platform::UiView::Fit(w, h), engine::Input::TapPosition(),
-                                 !battle.screen && !menus);
-                }
-                const auto stepStarted = Clock::now();
-                runtime.Step();
-                sound.Update();
-                const double stepMs = msSince(stepStarted);
-                scene = runtime.ActiveScene();
-                if (!scene) break;
-                player.AfterStep(*scene);
-                if (recorder.InBattle() && !recordWritten) battleTime = engine::Time::GameTime();
-                if (openingView) {
-                    // The view opens on the player's own edge (the startup has sized the field).
-                    openingView = false;
-                    camera.position.x = LeftEdge(*scene, battle) + camera.HalfWidth();
-                }
-                RunDueActions(*scene);
-                // Behind the menus the field pans by itself.
-                if (const auto* menuCamera = scene->FindComponent<game::MainMenuCamera>())
-                    camera.position.x = menuCamera->Owner().Position().x;
-                if (trace.is_open() && scene->Name() != tracedScene) {
-                    tracedScene = scene->Name();
-                    trace << "{\"frame\":" << player.frame << ",\"scene\":\"" << tracedScene
-                          << "\"}\n";
-                }
-                if (trace.is_open() && camera.position.x != tracedCameraX) {
-                    tracedCameraX = camera.position.x;
-                    trace << "{\"frame\":" << player.frame << ",\"camera\":" << tracedCameraX
-                          << "}\n";
-                }
-                if (trace.is_open()) trace.flush();
-                if (!recordWritten && game::GameVariables::isGameOver) {
-                    recordWritten = recorder.Write(std::nullopt);
-                }
-                const auto drawStarted = Clock::now();
-                renderer.DrawFrame(*scene, camera);
-                const double drawMs = msSince(drawStarted);
-                ++player.frame;
-                const bool shotKey = engine::Input::KeyHeld("F12");
-                if (shotKey && !shotKeyHeld && !options.shotsFolder.empty()) {
-                    const std::string shot =
-                        options.shotsFolder + "/shot-" + std::to_string(++shotsTaken) + ".png";
-                    const bool saved = WriteScreenshot(window.Renderer(), shot);
-                    if (trace.is_open()) {
-                        trace << "{\"frame\":" << player.frame << ",\"shot\":\"" << shot
-                              << "\",\"saved\":" << (saved ? "true" : "false") << "}\n";
-                    }
-                }
-                shotKeyHeld = shotKey;
-                // Frames rather than game time: the clock stops on the end screens.
-                if (capture && player.frame / 60.0 + 1e-6 >= options.after) {
-                    if (!WriteScreenshot(window.Renderer(), options.screenshot)) {
-                        std::cerr << "play: the screenshot could not be written to "
-                                  << options.screenshot << "\n";
-                        rc = 1;
-                    }
-                    break;
-                }
-                const auto presentStarted = Clock::now();
-                SDL_RenderPresent(window.Renderer());
-                if (frameTrace.is_open()) {
-                    frameTrace << "{\"frame\":" << player.frame << ",\"simMs\":" << stepMs
-                               << ",\"drawMs\":" << drawMs
-                               << ",\"presentMs\":" << msSince(presentStarted) << "}\n";
-                }
-                if (!capture) {
-                    // The simulation steps 1/60 s a frame; the window keeps it to the clock.
-                    nextFrame += frameLength;
-                    const auto now = Clock::now();
-                    if (nextFrame > now) {
-                        std::this_thread::sleep_until(nextFrame);
-                    } else if (now - nextFrame > frameLength * 10) {
-                        nextFrame = now;
-                    }
-                }
-                // The player quits: a save that fails keeps the window until its notice is read
-                // (OK, or closing again).
-                if (!running && !capture && !quitSaveTried) {
-                    quitSaveTried = true;
-                    copyBack();
-                    if (!saves.Save(scene, true)) running = true;
-                } else if (running && quitSaveTried && !WindowSaves::NoticeUp(*scene)) {
-                    running = false;
-                }
-            }
-            if (trace.is_open()) {
-                // How the battle stood when the window closed, to set beside a replay's report.
-                engine::Scene* scene = runtime.ActiveScene();
-                game::GameVariables* gv = scene ? game::GameVariables::Find(*scene) : nullptr;
-                nlohmann::json final = {{"final", true},
-                                        {"time", std::round(engine::Time::GameTime() * 1e3) / 1e3},
-                                        {"soldiersCreated", gv ? gv->soldiersCreated : 0},
-                                        {"soldiersDead", gv ? gv->soldiersDead : 0},
-                                        {"winner", nullptr}};
-                if (gv && gv->winner == game::BattleWinner::Player) final["winner"] = "player";
-                if (gv && gv->winner == game::BattleWinner::Computer) final["winner"] = "computer";
-                trace << final.dump() << std::endl;
-            }
-            if (!recordWritten && !recorder.Write(battleTime)) {
-                std::cerr << "play: the record could not be written to " << options.record << "\n";
-                rc = 1;
-            }
-            if (!(SDL_GetWindowFlags(window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) && !capture)
-                window.RememberSize();
+        } else if (!options.probe) {
+            rc = WindowGame(options, *battle, menus, fromFile, stores, window, std::move(second))
+                     .Run();
         }
     }
-    if (!options.probe && options.screenshot.empty()) copyBack();
-    if (!options.probe && options.screenshot.empty() && !playerStore.SaveIfDirty()) {
+    const bool saves = !options.probe && options.screenshot.empty();
+    if (saves) stores.CopyBack();
+    if (saves && !stores.Player().SaveIfDirty()) {
         std::cerr << "play: the progress and statistics could not be saved: "
-                  << playerStore.SaveProblem() << "\n";
+                  << stores.Player().SaveProblem() << "\n";
         if (rc == 0) rc = 1;
     }
     engine::KeyValueStore::SetCurrent(nullptr);

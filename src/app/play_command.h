@@ -28,6 +28,9 @@ struct PlayOptions {
     int level = 0;
     // Write the battle played (seed, settings, every action with its game time) as a scenario.
     std::string record;
+    // A debugging aid: a headless battle of this scenario stepped by the window's loop beside
+    // the window's own, its report written into the input trace when it ends.
+    std::string secondBattle;
 };
 
 // Returns the exit status: 1 when no window can be opened or what the game remembers could not be

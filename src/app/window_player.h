@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/battle_recorder.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/ui.h"

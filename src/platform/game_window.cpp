@@ -32,8 +32,9 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
-bool FeedInput(const SDL_Event& e, double realTime) {
+bool FeedInput(engine::World& into, const SDL_Event& e, double realTime) {
     using engine::Input;
+    engine::World::Scope scope(into);
     const engine::Camera& cam = Input::MainCamera();
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -140,7 +141,9 @@ void GameWindow::OutputSize(int& w, int& h) const {
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
 }
 
-bool GameWindow::PumpEvents(double realTime) {
+bool GameWindow::PumpEvents(engine::World& into, double realTime) {
+    fed = &into;
+    engine::World::Scope scope(into);
     engine::Input::BeginFrame(realTime);
     escapePressed = false;
     keysPressed.clear();
@@ -158,9 +161,13 @@ bool GameWindow::PumpEvents(double realTime) {
             !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
             RememberSize();
         }
-        FeedInput(e, realTime);
+        FeedInput(into, e, realTime);
     }
     return running;
+}
+
+engine::KeyValueStore& GameWindow::Settings() const {
+    return fed ? fed->Store() : engine::KeyValueStore::Current();
 }
 
 void GameWindow::ToggleFullscreen() {
@@ -173,7 +180,7 @@ bool GameWindow::IsFullscreen() const {
 
 void GameWindow::SetFullscreen(bool on) {
     if (!window) return;
-    engine::KeyValueStore::Current().Set(game::PlayerPrefNames::Fullscreen, on ? 1 : 0);
+    Settings().Set(game::PlayerPrefNames::Fullscreen, on ? 1 : 0);
     if (on == IsFullscreen()) return;
     if (on) RememberSize();
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -185,7 +192,7 @@ void GameWindow::RememberSize() const {
     if (!window) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    engine::KeyValueStore& store = Settings();
     store.Set(game::PlayerPrefNames::WindowWidth, w);
     store.Set(game::PlayerPrefNames::WindowHeight, h);
 }

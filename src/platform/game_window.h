@@ -1,18 +1,24 @@
 #pragma once
 // The game's window: resizable, F11 for fullscreen, its last size remembered in the settings.
-// Each frame it turns the window's events into the engine's input model (the mouse is one finger,
-// touches are fingers, keys are held keys).
+// Each frame it turns the window's events into the input model of the world it is named to feed
+// (the mouse is one finger, touches are fingers, keys are held keys): with several battles in one
+// process, only the window's own battle sees the window's hand.
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/world.h"
+
+namespace engine {
+class KeyValueStore;
+}
 
 namespace platform {
 
-// Feeds one SDL event into the engine input model; false if it is not an input event.
-bool FeedInput(const SDL_Event& event, double realTime);
+// Feeds one SDL event into the given world's input model; false if it is not an input event.
+bool FeedInput(engine::World& into, const SDL_Event& event, double realTime);
 
 struct WindowOptions {
     int width = 0;  // 0: the remembered size, else 1280x720
@@ -35,9 +41,10 @@ class GameWindow {
     // Size of the drawing surface in pixels.
     void OutputSize(int& w, int& h) const;
 
-    // Starts an input frame and handles every pending event; false once the player closed the
-    // window (or pressed Ctrl+Q).
-    bool PumpEvents(double realTime);
+    // Starts an input frame in the world named and handles every pending event into it; false
+    // once the player closed the window (or pressed Ctrl+Q). The window's size and fullscreen
+    // choice are stored in that world's settings from then on.
+    bool PumpEvents(engine::World& into, double realTime);
     // Escape went down in the last PumpEvents (the battle's pause menu).
     bool EscapePressed() const { return escapePressed; }
     // Keys that went down in the last PumpEvents, by name ("1", "Q"), without Ctrl and repeats.
@@ -46,13 +53,17 @@ class GameWindow {
     // Fills the screen or goes back to the window, and stores the choice ("Fullscreen").
     void SetFullscreen(bool on);
     bool IsFullscreen() const;
-    // Stores the window size ("WindowWidth", "WindowHeight") in the current settings.
+    // Stores the window size ("WindowWidth", "WindowHeight") in the settings of the world the
+    // window feeds (the thread's current one before the first PumpEvents).
     void RememberSize() const;
 
   private:
+    engine::KeyValueStore& Settings() const;
+
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool ownsVideo = false;
+    engine::World* fed = nullptr;
     bool escapePressed = false;
     std::vector<std::string> keysPressed;
 };

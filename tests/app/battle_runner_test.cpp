@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "tests/app/runner_test_helpers.h"
 
 namespace app {

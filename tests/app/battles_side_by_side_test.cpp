@@ -10,7 +10,7 @@
 
 #include "app/battle_runner.h"
 #include "app/parallel_battles.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 
 namespace app {
 namespace {

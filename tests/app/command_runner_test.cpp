@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/battle_runner.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "tests/app/runner_test_helpers.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/battle_runner.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "tests/app/runner_test_helpers.h"
 
 namespace app {

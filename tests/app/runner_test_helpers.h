@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/battle_runner.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 
 namespace app::runner_test {
 

@@ -1,6 +1,4 @@
 // What a scenario may say, and how each thing it may not say is refused.
-#include "app/scenario.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "app/battle_runner.h"
+#include "app/runner_names.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/battle_runner.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/key_value_store.h"
 
 namespace app {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/battle_runner.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/audio_player.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "game/command/swipe_move.h"
 #include "platform/game_window.h"
@@ -57,7 +58,7 @@ class HiddenWindowTest : public ::testing::Test {
     // One frame: events in, then the scene's step scrolls the camera.
     void Frame() {
         time += 1.0 / 60.0;
-        ASSERT_TRUE(window.PumpEvents(time));
+        ASSERT_TRUE(window.PumpEvents(runtime.GetWorld(), time));
         runtime.Step();
     }
 
@@ -106,6 +107,34 @@ TEST_F(HiddenWindowTest, AHoveringMouseIsSeenAndAFingerSaysTheHandIsNoMouse) {
     Frame();
     EXPECT_FALSE(engine::Input::UsesMouse());
     EXPECT_FLOAT_EQ(engine::Input::PointerPosition().x, 640) << "where the finger is";
+}
+
+// Two battles in one process: the window's events reach the world it is named to feed, not the one
+// made last, and its size goes into that world's settings.
+TEST_F(HiddenWindowTest, EventsReachTheWorldNamedNotTheWorldMadeLast) {
+    engine::Runtime other;  // made last: the thread's current world between the steps
+    auto windowStore = engine::KeyValueStore::InMemory();
+    auto otherStore = engine::KeyValueStore::InMemory();
+    runtime.GetWorld().UseStore(&windowStore);
+    other.GetWorld().UseStore(&otherStore);
+    Push(SDL_MOUSEBUTTONDOWN, 900, 400);
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, 900, 400);
+    Frame();
+    {
+        engine::World::Scope scope(runtime.GetWorld());
+        EXPECT_TRUE(engine::Input::Tapped());
+        EXPECT_TRUE(engine::Input::PointerSeen());
+    }
+    {
+        engine::World::Scope scope(other.GetWorld());
+        EXPECT_FALSE(engine::Input::Tapped());
+        EXPECT_FALSE(engine::Input::PointerSeen());
+        EXPECT_EQ(engine::Input::TouchCount(), 0);
+    }
+    window.RememberSize();
+    EXPECT_EQ(windowStore.GetInt("WindowWidth"), 1280);
+    EXPECT_FALSE(otherStore.HasKey("WindowWidth"));
 }
 
 TEST_F(HiddenWindowTest, DragScrollsTheCameraAndIsNoTap) {

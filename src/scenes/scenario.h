@@ -14,7 +14,7 @@
 #include "game/battle/battle_types.h"
 #include "game/setup/level_class.h"
 
-namespace app {
+namespace game {
 
 struct ScenarioUnit {
     std::string className;  // a soldier class name
@@ -117,4 +117,4 @@ inline constexpr std::size_t kMostScenarioBytes = 16 * 1024 * 1024;
 // regular file, larger than kMostScenarioBytes, missing or unreadable).
 std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError& error);
 
-}  // namespace app
+}  // namespace game

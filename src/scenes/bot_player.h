@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/scenario.h"
 #include "engine/component.h"
+#include "scenes/scenario.h"
 
-namespace app {
+namespace game {
 
 class BotPlayer : public engine::Component {
   public:
@@ -49,4 +49,4 @@ class BotPlayer : public engine::Component {
     double frontSince = 0;
 };
 
-}  // namespace app
+}  // namespace game

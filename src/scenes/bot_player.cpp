@@ -1,4 +1,4 @@
-#include "app/bot_player.h"
+#include "scenes/bot_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "game/command/battle_buttons.h"
 #include "game/setup/selected_buttons.h"
 
-namespace app {
+namespace game {
 namespace {
 
 // A trench holds ten; a full one sends its newcomers on.
@@ -304,4 +304,4 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
     }
 }
 
-}  // namespace app
+}  // namespace game

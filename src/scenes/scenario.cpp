@@ -1,4 +1,4 @@
-#include "app/scenario.h"
+#include "scenes/scenario.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -16,7 +16,7 @@
 #include "game/setup/selected_buttons.h"
 #include "game/setup/startup.h"
 
-namespace app {
+namespace game {
 namespace {
 
 using nlohmann::json;
@@ -896,4 +896,4 @@ void ApplyScenarioPrefs(const Scenario& scenario, engine::KeyValueStore& store) 
     }
 }
 
-}  // namespace app
+}  // namespace game
