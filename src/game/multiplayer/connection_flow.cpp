@@ -27,6 +27,7 @@ StartButtonState StartButtonFor(bool onHost, int playersConnected) {
 }
 
 void ConnectionFlow::HostGameClick() {
+    buttonsPressable = false;
     hostWait.left = kButtonWait;
 }
 
@@ -36,6 +37,7 @@ void ConnectionFlow::JoinGameClick() {
         return;
     }
     loadingWheel = true;
+    buttonsPressable = false;
     joinWait.left = seam.joinWait ? seam.joinWait() : kJoinWaitMin;
 }
 
@@ -45,6 +47,12 @@ void ConnectionFlow::StartClick() {
 
 void ConnectionFlow::BackClick() {
     backWait.left = kButtonWait;
+}
+
+void ConnectionFlow::DismissNotices() {
+    cannotFindServer = false;
+    hostError = false;
+    connectionLostShown = false;
 }
 
 void ConnectionFlow::OnStartHost() {
@@ -60,10 +68,12 @@ void ConnectionFlow::OnStartClient() {
 
 void ConnectionFlow::OnStopServer() {
     onHost = false;
+    buttonsPressable = true;
     if (scene.starts_with(kSelectionScene)) loadingWheel = false;
 }
 
 void ConnectionFlow::OnStopClient() {
+    buttonsPressable = true;
     if (scene.starts_with(kBattleScene) || scene.starts_with(kLobbyScene)) connectionLost = true;
     if (scene.starts_with(kSelectionScene)) loadingWheel = false;
     backText = "Back";
@@ -94,6 +104,7 @@ void ConnectionFlow::Step(double dt) {
             lastError = error;
             engine::Log::Error(error);
             hostError = true;
+            buttonsPressable = true;
             if (seam.stopHost) seam.stopHost();
         }
     }
@@ -104,6 +115,7 @@ void ConnectionFlow::Step(double dt) {
             engine::Log::Error(error);
             loadingWheel = false;
             cannotFindServer = true;
+            buttonsPressable = true;
             if (seam.stopClient) seam.stopClient();
         }
     }

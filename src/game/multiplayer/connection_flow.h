@@ -58,6 +58,8 @@ class ConnectionFlow {
     void JoinGameClick();
     void StartClick();
     void BackClick();
+    // The OK of a notice.
+    void DismissNotices();
 
     // The network's events.
     void OnStartHost();

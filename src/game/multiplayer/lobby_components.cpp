@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "game/multiplayer/connection_flow.h"
+#include "game/multiplayer/game_network_manager.h"
 #include "game/multiplayer/peers.h"
 #include "net/network_manager.h"
 
@@ -40,9 +41,9 @@ void MultiplayerLevelVariables::OnChange(net::PeerId sender, const std::string& 
 void MultiplayerLevelVariables::OnChangeButtons(net::PeerId sender, const ButtonChoice& choice) {
     const std::string why = CheckButtonChoice(choice);
     if (!why.empty()) return LogRefused("ChangeButtons", sender, why);
-    const int player = PlayerOfSender(sender);
-    choices[player] = choice;
-    hasChoice[player] = true;
+    // Kept by the device's manager: the lobby goes, the battle reads it.
+    if (GameNetworkManager* g = FindGameNetworkManager(GetScene()))
+        g->lobbyChoices[PlayerOfSender(sender)] = choice;
 }
 
 void PlayerScript::Start() {

@@ -59,16 +59,9 @@ class MultiplayerLevelVariables : public net::NetworkBehaviour {
             OnChangeButtons(s, {n, sp});
         }};
 
-    // The host's record of each player's choice (empty until it arrives).
-    const ButtonChoice& ChoiceOf(int player) const { return choices[player]; }
-    bool HasChoice(int player) const { return hasChoice[player]; }
-
   private:
     void OnChange(net::PeerId sender, const std::string& value, const char* kind);
     void OnChangeButtons(net::PeerId sender, const ButtonChoice& choice);
-
-    ButtonChoice choices[2];
-    bool hasChoice[2] = {false, false};
 };
 
 // The player object: named "Player_0" on the host and "Player_1" on the client.

@@ -40,7 +40,8 @@ int MultiplayerSpawner::LocalNumber() {
 
 SpawnContext MultiplayerSpawner::ContextFor(int player) const {
     SpawnContext c;
-    c.now = engine::Time::GameTime();
+    // Real time: a pause on either device stops only that device's own clock and buttons.
+    c.now = engine::Time::RealTime();
     c.mortarHeld = mortarHeld && mortarHeld(player);
     c.battleOver = battleOver && battleOver();
     return c;

@@ -1,23 +1,16 @@
 #pragma once
-// The unit classes a networked spawn request names, in their wire order. This order is the
-// networked game's own and differs from the soldier's class enumeration; the two are never
-// converted into each other.
+// The unit classes a networked spawn request names, in their wire order (the spawner's order,
+// which differs from the soldier's own class enumeration; the two are never converted).
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "game/ai/ai_button_timers.h"
+
 namespace game::mp {
 
-enum class SoldierClassesEnum : int {
-    Riflemen = 0,
-    Machinegunner = 1,
-    Marksman = 2,
-    Officer = 3,
-    Grenadier = 4,
-    Assault = 5,
-    Mortar = 6,
-    Tank = 7,
-};
+// The spawner's class enumeration, shared with the computer opponent's.
+using game::SoldierClassesEnum;
 
 inline constexpr int kSoldierClassCount = 8;
 

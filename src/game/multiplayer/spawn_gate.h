@@ -86,7 +86,7 @@ std::string_view VerdictName(SpawnVerdict v);
 
 // What the host knows of the battle at the moment the request arrives.
 struct SpawnContext {
-    double now = 0;           // the host's battle clock, seconds
+    double now = 0;           // the host's real clock, seconds
     bool mortarHeld = false;  // the player's mortar team is on the field
     bool battleOver = false;
 };
