@@ -231,6 +231,13 @@ void BuildMultiplayerBattle(engine::Scene& scene, mp::GameNetworkManager& networ
         }
         return mortars > 1;
     };
+    engine::ObjectHandle leftBox = field.soldierSpawnLeft ? field.soldierSpawnLeft->GetHandle()
+                                                          : engine::ObjectHandle{};
+    engine::ObjectHandle rightBox = field.soldierSpawnRight ? field.soldierSpawnRight->GetHandle()
+                                                            : engine::ObjectHandle{};
+    spawner.spawnBoxOf = [leftBox, rightBox](int p) {
+        return BoxOf(p == mp::kHostPlayer ? leftBox.Get() : rightBox.Get());
+    };
     spawner.showTooHigh = [at] {
         if (auto* notice = at->FindComponent<PlaneTooHigh>()) notice->StartFading();
     };

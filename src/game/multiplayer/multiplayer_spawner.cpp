@@ -63,6 +63,7 @@ engine::GameObject* MultiplayerSpawner::Create(const std::string& templateName,
 
 void MultiplayerSpawner::OnSpawnSoldier(net::PeerId sender, const SpawnRequest& request) {
     const int player = PlayerOfSender(sender);
+    if (spawnBoxOf) gates[player].SetSpawnBox(spawnBoxOf(player));
     const SpawnVerdict verdict = gates[player].Judge(request, ContextFor(player));
     if (verdict != SpawnVerdict::Accepted) {
         ++counts.requestsRefused;

@@ -39,6 +39,8 @@ class MultiplayerSpawner : public net::NetworkBehaviour {
     // What the host knows of the battle for a player (the battle builder wires these).
     std::function<bool(int player)> mortarHeld;
     std::function<bool()> battleOver;
+    // That player's spawn box as it stands now.
+    std::function<SpawnBox(int player)> spawnBoxOf;
     // Shows the too-high notice of a strafing line on this device.
     std::function<void()> showTooHigh;
     // Places a network-spawned plane marker's two points before it goes to the peers.

@@ -104,6 +104,8 @@ class SpawnGate {
     SpawnVerdict JudgeAbility(Ability ability, const SpawnContext& context);
 
     const PlayerButtons& Buttons() const { return buttons; }
+    // The box moves when the battle is sized; the host gives the current one before judging.
+    void SetSpawnBox(SpawnBox box) { buttons.spawnBox = box; }
 
   private:
     PlayerButtons buttons;

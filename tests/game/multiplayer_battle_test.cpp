@@ -1,0 +1,151 @@
+// A host and a client, each its own runtime and world, in one process over the in-memory
+// network, stepped frame by frame: lobby, battle, both end screens; the host's rules against a
+// client that forges requests; the connection lost.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/multiplayer_game.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "game/battle/battle_types.h"
+#include "game/multiplayer/end_game_multiplayer.h"
+#include "game/multiplayer/multiplayer_spawner.h"
+#include "net/memory_transport.h"
+
+namespace app {
+namespace {
+
+namespace mp = game::mp;
+
+constexpr double kFrame = 1.0 / 60;
+
+class TwoDevices {
+  public:
+    explicit TwoDevices(uint64_t seed, net::LinkConditions link = {}, bool bots = true)
+        : network(seed, link) {
+        DeviceOptions h;
+        h.role = DeviceRoleChoice::Host;
+        h.seed = seed;
+        h.bot = bots;
+        h.skill = 0.9;
+        h.transport = [this] { return network.CreateTransport(); };
+        DeviceOptions c = h;
+        c.role = DeviceRoleChoice::Client;
+        c.seed = seed + 1;
+        c.skill = 0.3;
+        host = std::make_unique<NetworkedDevice>(h);
+        client = std::make_unique<NetworkedDevice>(c);
+    }
+
+    void Step() {
+        host->Step();
+        client->Step();
+        network.Advance(kFrame);
+    }
+
+    // Steps until both devices are in that phase, at most the given seconds; true when they are.
+    bool RunUntilBoth(DevicePhase phase, double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            if (host->Phase() == phase && client->Phase() == phase) return true;
+            Step();
+        }
+        return host->Phase() == phase && client->Phase() == phase;
+    }
+
+    // Runs f with the device's world current and its active scene.
+    template <class F>
+    void In(NetworkedDevice& d, F f) {
+        engine::World::Scope scope(d.GetRuntime().GetWorld());
+        f(*d.GetRuntime().ActiveScene());
+    }
+
+    net::MemoryNetwork network;
+    std::unique_ptr<NetworkedDevice> host, client;
+};
+
+int Units(engine::Scene& s) {
+    return static_cast<int>(s.FindAllWithTag(game::tags::kGermanSoldier).size() +
+                            s.FindAllWithTag(game::tags::kBritishSoldier).size());
+}
+
+TEST(MultiplayerBattle, LobbyToBattleToBothEndScreens) {
+    TwoDevices d(7);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
+    // Both bots press their buttons; the units appear on both devices.
+    for (double t = 0; t < 20; t += kFrame) d.Step();
+    int hostUnits = 0, clientUnits = 0;
+    d.In(*d.host, [&](engine::Scene& s) { hostUnits = Units(s); });
+    d.In(*d.client, [&](engine::Scene& s) { clientUnits = Units(s); });
+    EXPECT_GT(hostUnits, 0);
+    EXPECT_GT(clientUnits, 0);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Ended, 900));
+    // One device shows victory, the other defeat.
+    EXPECT_NE(d.host->Result(), d.client->Result());
+    EXPECT_TRUE(d.host->Result() == "victory" || d.host->Result() == "defeat");
+    EXPECT_TRUE(d.client->Result() == "victory" || d.client->Result() == "defeat");
+}
+
+TEST(MultiplayerBattle, HostRefusesForgedSpawnsAndAFalseEnd) {
+    TwoDevices d(11, {}, false);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
+    for (int i = 0; i < 30; ++i) d.Step();
+    int before = 0;
+    d.In(*d.host, [&](engine::Scene& s) { before = Units(s); });
+    // The client asks for units in the host's spawn box, a class outside the set, a flood, and
+    // says it won.
+    d.In(*d.client, [&](engine::Scene& s) {
+        auto* spawner = s.FindComponent<mp::MultiplayerSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        spawner->SpawnSoldier(0, 4, -13.9f, -14.1f, -12.f, -11.f);
+        spawner->SpawnSoldier(9, 4, -13.9f, -14.1f, 11.f, 12.f);
+        spawner->SpawnSoldier(0, 500, -13.9f, -14.1f, 11.f, 12.f);
+        spawner->SpawnTracer({0, 0}, 0);
+        auto* end = s.FindComponent<mp::EndGameMultiplayer>();
+        ASSERT_NE(end, nullptr);
+        end->CmdEndGame(1);
+    });
+    for (int i = 0; i < 60; ++i) d.Step();
+    d.In(*d.host, [&](engine::Scene& s) {
+        EXPECT_EQ(Units(s), before);
+        auto* spawner = s.FindComponent<mp::MultiplayerSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        EXPECT_EQ(spawner->GetCounts().requestsRefused, 4);
+        auto* end = s.FindComponent<mp::EndGameMultiplayer>();
+        ASSERT_NE(end, nullptr);
+        EXPECT_FALSE(end->hasGameEnded.Get());
+    });
+    EXPECT_EQ(d.client->Phase(), DevicePhase::Battle);
+    EXPECT_EQ(d.client->Result(), "none");
+}
+
+TEST(MultiplayerBattle, ClientsOwnRequestIsCreatedOnTheHostAndSeenOnBoth) {
+    TwoDevices d(13, {}, false);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
+    for (int i = 0; i < 30; ++i) d.Step();
+    d.In(*d.client, [&](engine::Scene& s) {
+        engine::GameObject* box = s.Find("SoldierSpawnRight");
+        ASSERT_NE(box, nullptr);
+        const float x = box->Position().x;
+        const float y = box->Position().y;
+        s.FindComponent<mp::MultiplayerSpawner>()->SpawnSoldier(0, 4, y, y, x - 0.5f, x + 0.5f);
+    });
+    for (int i = 0; i < 60; ++i) d.Step();
+    d.In(*d.host, [&](engine::Scene& s) {
+        EXPECT_EQ(s.FindAllWithTag(game::tags::kBritishSoldier).size(), 4u);
+    });
+    d.In(*d.client, [&](engine::Scene& s) {
+        EXPECT_EQ(s.FindAllWithTag(game::tags::kBritishSoldier).size(), 4u);
+    });
+}
+
+TEST(MultiplayerBattle, LostConnectionBringsBothToTheSelectionScreenWithTheNotice) {
+    TwoDevices d(17, {}, false);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
+    d.network.Cut();
+    EXPECT_TRUE(d.RunUntilBoth(DevicePhase::Lost, 15));
+}
+
+}  // namespace
+}  // namespace app
