@@ -64,6 +64,29 @@ void BuildNetworkedBattle(engine::Scene& scene, mp::GameNetworkManager& network,
 
 }  // namespace
 
+void RegisterMultiplayerGame(engine::Runtime& runtime, const DeviceOptions& options,
+                             bool connectAtOnce) {
+    game::MultiplayerSceneHooks hooks;
+    hooks.network.config.port = options.port;
+    hooks.network.transport = options.transport;
+    hooks.network.lanDiscovery = options.lanDiscovery;
+    hooks.network.registerTemplates = game::RegisterNetworkTemplates;
+    hooks.buildBattle = [options](engine::Scene& s, mp::GameNetworkManager& g) {
+        BuildNetworkedBattle(s, g, options);
+    };
+    if (connectAtOnce) {
+        hooks.firstVisit = [options](mp::GameNetworkManager& g) {
+            if (options.role == DeviceRoleChoice::Host) {
+                g.HostGameClick();
+            } else {
+                g.SetHostname(options.address);
+                g.JoinGameClick();
+            }
+        };
+    }
+    game::RegisterMultiplayerScenes(runtime, hooks);
+}
+
 bool ParseAddress(const std::string& text, std::string& address, uint16_t& port,
                   std::string& error) {
     const std::size_t colon = text.rfind(':');
@@ -90,16 +113,7 @@ NetworkedDevice::NetworkedDevice(DeviceOptions o)
     engine::World::Scope scope(world);
     world.UseStore(&prefs);
     world.random.Seed(options.seed);
-    game::MultiplayerSceneHooks hooks;
-    hooks.network.config.port = options.port;
-    hooks.network.transport = options.transport;
-    hooks.network.lanDiscovery = options.lanDiscovery;
-    hooks.network.registerTemplates = game::RegisterNetworkTemplates;
-    const DeviceOptions copy = options;
-    hooks.buildBattle = [copy](engine::Scene& s, mp::GameNetworkManager& g) {
-        BuildNetworkedBattle(s, g, copy);
-    };
-    game::RegisterMultiplayerScenes(*runtime, hooks);
+    RegisterMultiplayerGame(*runtime, options, false);
     runtime->LoadScene(mp::kSelectionScene);
 }
 

@@ -70,6 +70,12 @@ class NetworkedDevice {
     std::string lastResult = "none";
 };
 
+// Registers the selection screen, the lobby and the networked battle for a device: the window's
+// (from the main menu, or straight from host and join) and the headless one's alike. With
+// connectAtOnce the first visit of the selection screen hosts or joins as the options say.
+void RegisterMultiplayerGame(engine::Runtime& runtime, const DeviceOptions& options,
+                             bool connectAtOnce);
+
 // "ADDRESS[:PORT]" into its parts; false with the reason when the port is not 1 to 65535.
 bool ParseAddress(const std::string& text, std::string& address, uint16_t& port,
                   std::string& error);

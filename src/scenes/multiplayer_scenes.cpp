@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/clock.h"
@@ -371,8 +372,13 @@ void BuildLobby(engine::Scene& s, const MultiplayerSceneHooks& hooks) {
 }  // namespace
 
 void RegisterMultiplayerScenes(engine::Runtime& runtime, const MultiplayerSceneHooks& hooks) {
-    runtime.RegisterScene(mp::kSelectionScene,
-                          [hooks](engine::Scene& s) { BuildSelection(s, hooks); });
+    auto visited = std::make_shared<bool>(false);
+    runtime.RegisterScene(mp::kSelectionScene, [hooks, visited](engine::Scene& s) {
+        BuildSelection(s, hooks);
+        if (*visited || !hooks.firstVisit) return;
+        *visited = true;
+        if (mp::GameNetworkManager* g = mp::FindGameNetworkManager(s)) hooks.firstVisit(*g);
+    });
     runtime.RegisterScene(mp::kLobbyScene, [hooks](engine::Scene& s) { BuildLobby(s, hooks); });
     if (hooks.buildBattle) {
         runtime.RegisterScene(mp::kBattleScene, [hooks](engine::Scene& s) {

@@ -17,6 +17,9 @@ struct MultiplayerSceneHooks {
     // Builds the networked battle into its scene (the battle itself is the app's: its field,
     // screen and player, then BuildMultiplayerBattle).
     std::function<void(engine::Scene&, mp::GameNetworkManager&)> buildBattle;
+    // Run once, the first time the selection screen is built (host at once, or join an address:
+    // the host and join commands open the window that way).
+    std::function<void(mp::GameNetworkManager&)> firstVisit;
 };
 
 // Registers the selection screen, the lobby and the networked battle.
