@@ -33,6 +33,8 @@ class Writer {
     void I32(int32_t v);
     void F32(float v);
     void F64(double v);
+    // 1 to 5 bytes, small values short (ids, gaps between ids).
+    void VarU32(uint32_t v);
     void Bool(bool v) { U8(v ? 1 : 0); }
     // A count below max (the reader checks the same max); a larger count fails the writer.
     void Count(std::size_t n, std::size_t max);
@@ -71,6 +73,8 @@ class Reader {
     // Fails on NaN and infinities: no real from the wire is ever not finite.
     float F32();
     double F64();
+    // At most 5 bytes; a longer or overflowing one fails.
+    uint32_t VarU32();
     // Only 0 and 1 are bools.
     bool Bool();
     // An integer in [min, max]; anything else fails the reader.

@@ -21,6 +21,8 @@ class NetworkBehaviour;
 using NetId = uint32_t;
 // Ids below this are scene objects' (their scene id); spawned objects count up from it.
 inline constexpr NetId kFirstSpawnedNetId = 0x10000;
+// The connection of the host's own client, as the host's commands name their sender.
+inline constexpr PeerId kLocalPeer = 0xFFFFFFFFu;
 
 class NetworkIdentity : public engine::Component {
   public:

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,11 @@ class NetworkManager {
     // Used by networked components.
     void SendCommand(NetworkBehaviour& behaviour, int index, const std::vector<uint8_t>& args);
     void SendCall(NetworkBehaviour& behaviour, int index, const std::vector<uint8_t>& args);
+    // An identity going away (its object removed).
+    void Forget(NetworkIdentity& identity);
+    // How far the objects a client shows are behind the host's newest snapshot, in seconds
+    // (0 on the host and offline).
+    double InterpolationLag() const;
 
     // Feeds one received datagram as if it came from peer on the channel (tests, fuzzing).
     void HandleDatagram(PeerId peer, Channel channel, std::span<const uint8_t> bytes);
