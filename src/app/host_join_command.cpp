@@ -28,8 +28,7 @@ void AddDeviceOptions(CLI::App& c, HostJoinOptions& o) {
 }
 }  // namespace
 
-void AddHostJoinCommands(CLI::App& program, HostJoinOptions& o, CLI::App** host,
-                         CLI::App** join) {
+void AddHostJoinCommands(CLI::App& program, HostJoinOptions& o, CLI::App** host, CLI::App** join) {
     *host = program.add_subcommand("host", "Host a two-player game on this device");
     (*host)
         ->add_option("--port", o.port, "The port the game listens on")

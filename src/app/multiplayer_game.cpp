@@ -1,11 +1,11 @@
 #include "app/multiplayer_game.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <set>
 #include <thread>
-#include <chrono>
 
 #include "app/battle_runner.h"
 #include "app/menu_battles.h"
@@ -28,6 +28,9 @@ namespace app {
 namespace {
 
 namespace mp = game::mp;
+
+// How often a headless client presses Join before it gives up on a host that is not there.
+constexpr int kJoinAttempts = 10;
 
 // The field of a battle built into the scene, found by its objects' names.
 game::BattleField FieldOf(engine::Scene& scene) {
@@ -142,6 +145,13 @@ void NetworkedDevice::Drive() {
             g->JoinGameClick();
         }
     }
+    // A client started before its host tries again, as a player would press Join again.
+    if (options.role == DeviceRoleChoice::Client && scene->Name() == mp::kSelectionScene &&
+        g->Flow().CannotFindServerShown() && joinAttempts < kJoinAttempts) {
+        ++joinAttempts;
+        g->Flow().DismissNotices();
+        g->JoinGameClick();
+    }
     // The host starts once the client has finished its handshake and is in the lobby.
     if (options.role == DeviceRoleChoice::Host && !startPressed &&
         scene->Name() == mp::kLobbyScene && g->HasNet() &&
@@ -159,9 +169,9 @@ void NetworkedDevice::Step() {
     ++frames;
     if (engine::Scene* scene = runtime->ActiveScene(); scene && scene->Name() == mp::kBattleScene) {
         sawBattle = true;
-        const long long now = static_cast<long long>(
-            scene->FindAllWithTag(game::tags::kGermanSoldier).size() +
-            scene->FindAllWithTag(game::tags::kBritishSoldier).size());
+        const long long now =
+            static_cast<long long>(scene->FindAllWithTag(game::tags::kGermanSoldier).size() +
+                                   scene->FindAllWithTag(game::tags::kBritishSoldier).size());
         unitsSeen = std::max(unitsSeen, now);
         if (auto* e = scene->FindComponent<mp::EndGameMultiplayer>()) {
             if (e->Result() != mp::DeviceResult::None)
@@ -232,8 +242,8 @@ int RunHeadlessDevice(const DeviceOptions& options, bool json, double maxSeconds
     if (json) {
         std::cout << report.dump(2) << "\n";
     } else {
-        std::cout << report["role"].get<std::string>() << ": " << report["result"].get<std::string>()
-                  << "\n";
+        std::cout << report["role"].get<std::string>() << ": "
+                  << report["result"].get<std::string>() << "\n";
     }
     return device.Result() == "none" ? 1 : 0;
 }

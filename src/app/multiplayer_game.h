@@ -5,10 +5,9 @@
 // run two side by side in one process (each its own world) over ENet or an in-memory network.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
@@ -65,6 +64,7 @@ class NetworkedDevice {
     long long frames = 0;
     bool started = false;
     bool startPressed = false;
+    int joinAttempts = 0;
     bool sawBattle = false;
     long long unitsSeen = 0;
     std::string lastResult = "none";

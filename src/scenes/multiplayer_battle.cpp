@@ -119,8 +119,8 @@ class PlaneRequest : public engine::Component {
 class NetworkedEndWatch : public engine::Component {
   public:
     engine::Handle<mp::EndGameMultiplayer> endGame;
-    float leftEdge = -10;
-    float rightEdge = 10;
+    // The field's edges; the battle's startup moves them to the level's width.
+    engine::ObjectHandle leftBound, rightBound;
     bool reported = false;
 
     void Update() override {
@@ -134,6 +134,10 @@ class NetworkedEndWatch : public engine::Component {
 
   private:
     int Winner() const {
+        const engine::GameObject* l = leftBound.Get();
+        const engine::GameObject* r = rightBound.Get();
+        if (!l || !r) return -1;
+        const float leftEdge = l->Position().x, rightEdge = r->Position().x;
         for (std::string_view tag : {tags::kGermanSoldier, tags::kBritishSoldier}) {
             for (engine::GameObject* o : GetScene().FindAllWithTag(tag)) {
                 int affiliation = -1;
@@ -231,10 +235,10 @@ void BuildMultiplayerBattle(engine::Scene& scene, mp::GameNetworkManager& networ
         }
         return mortars > 1;
     };
-    engine::ObjectHandle leftBox = field.soldierSpawnLeft ? field.soldierSpawnLeft->GetHandle()
-                                                          : engine::ObjectHandle{};
-    engine::ObjectHandle rightBox = field.soldierSpawnRight ? field.soldierSpawnRight->GetHandle()
-                                                            : engine::ObjectHandle{};
+    engine::ObjectHandle leftBox =
+        field.soldierSpawnLeft ? field.soldierSpawnLeft->GetHandle() : engine::ObjectHandle{};
+    engine::ObjectHandle rightBox =
+        field.soldierSpawnRight ? field.soldierSpawnRight->GetHandle() : engine::ObjectHandle{};
     spawner.spawnBoxOf = [leftBox, rightBox](int p) {
         return BoxOf(p == mp::kHostPlayer ? leftBox.Get() : rightBox.Get());
     };
@@ -268,8 +272,8 @@ void BuildMultiplayerBattle(engine::Scene& scene, mp::GameNetworkManager& networ
     }
     auto& watch = endObject.AddComponent<NetworkedEndWatch>();
     watch.endGame = endGame.HandleAs<mp::EndGameMultiplayer>();
-    if (field.leftBoundMarker) watch.leftEdge = field.leftBoundMarker->Position().x;
-    if (field.rightBoundMarker) watch.rightEdge = field.rightBoundMarker->Position().x;
+    if (field.leftBoundMarker) watch.leftBound = field.leftBoundMarker->GetHandle();
+    if (field.rightBoundMarker) watch.rightBound = field.rightBoundMarker->GetHandle();
 
     // This device's buttons ask the host; its units come from its own end of the field.
     auto& requester = spawnerObject.AddComponent<SpawnRequester>();

@@ -288,6 +288,11 @@ class LobbyScreen : public engine::Component {
         }
         SelectedButtons* record = FindSelectedButtons(GetScene());
         mp::MultiplayerLevelVariables* v = settings.Get();
+        if (record && record->activeNormalButtons.empty()) {
+            // A player who never opened the freeplay pages fights with its first two ordinary
+            // units, as both devices then agree.
+            for (const char* n : mp::kDefaultNormalChoice) record->AddNormalButton(n);
+        }
         if (record && v) {
             record->selectedWeather = v->selectedWeather.Get();
             record->selectedSize = v->selectedSize.Get();
@@ -298,10 +303,9 @@ class LobbyScreen : public engine::Component {
         }
     }
 
-    // This device's unit choice, as the freeplay menu left it (its defaults when never used).
+    // This device's unit choice, as the freeplay menu left it.
     static mp::ButtonChoice ChoiceOf(const SelectedButtons& r) {
         mp::ButtonChoice c{r.activeNormalButtons, r.activeSpecialButtons};
-        if (c.normal.empty()) c.normal = {"CreateRiflemenOn", "CreateMachinegunnerOn"};
         if (c.special.size() > mp::kMaxSpecialChoices) c.special.resize(mp::kMaxSpecialChoices);
         return c;
     }

@@ -80,7 +80,7 @@ TEST(MultiplayerBattle, LobbyToBattleToBothEndScreens) {
     d.In(*d.client, [&](engine::Scene& s) { clientUnits = Units(s); });
     EXPECT_GT(hostUnits, 0);
     EXPECT_GT(clientUnits, 0);
-    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Ended, 900));
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Ended, 1200));
     // One device shows victory, the other defeat.
     EXPECT_NE(d.host->Result(), d.client->Result());
     EXPECT_TRUE(d.host->Result() == "victory" || d.host->Result() == "defeat");

@@ -68,6 +68,7 @@ TEST(ConnectionFlow, NoHostGivesCannotFindServerAfterTheTimeout) {
     flow.SetHostname("");
     flow.JoinGameClick();
     EXPECT_TRUE(flow.LoadingWheel());
+    EXPECT_FALSE(flow.ButtonsPressable());
     RunFor(flow, 0.55);
     EXPECT_TRUE(net.calls.empty());  // the join's wait has not passed
     RunFor(flow, 0.1);

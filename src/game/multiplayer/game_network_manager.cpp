@@ -80,6 +80,16 @@ void GameNetworkManager::Wire() {
         f->OnStopServer();
     });
     m->onStopClient.Subscribe([f] { f->OnStopClient(); });
+    // A partner who leaves the lobby or the battle ends the game here too: the host closes its
+    // server and lands on the selection screen with the connection-lost notice, as the client
+    // does when the host goes.
+    m->onServerDisconnect.Subscribe([this, m](net::PeerId) {
+        const std::string scene = GetScene().Name();
+        if (scene.starts_with(kLobbyScene) || scene.starts_with(kBattleScene)) {
+            m->StopHost();
+            m->StopServer();
+        }
+    });
     m->onClientRefused.Subscribe(
         [](const std::string& why) { engine::Log::Error("The host refused this game: " + why); });
 }

@@ -10,11 +10,8 @@ namespace game::mp {
 inline constexpr int kHostPlayer = 0;
 inline constexpr int kClientPlayer = 1;
 
-// How the host's commands name their sender (the layer's own client connection).
-inline constexpr net::PeerId kHostOwnPeer = 0xFFFFFFFFu;
-
 inline bool FromHostDevice(net::PeerId sender) {
-    return sender == kHostOwnPeer;
+    return sender == net::kLocalPeer;
 }
 
 inline int PlayerOfSender(net::PeerId sender) {

@@ -20,8 +20,10 @@ Soldier* SoldierOf(engine::Component& c) {
 
 void SoldierVariables::Update() {
     if (!IsServer()) return;
-    SetIsAttacking();
-    SetIsInTrench();
+    // The host is the only writer: its own frame's check runs here at once rather than through
+    // the command queue, where a soldier removed later in the frame would leave it dangling.
+    OnSetIsAttacking(net::kLocalPeer);
+    OnSetIsInTrench(net::kLocalPeer);
 }
 
 void SoldierVariables::OnSetIsAttacking(net::PeerId sender) {

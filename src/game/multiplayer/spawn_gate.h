@@ -13,6 +13,9 @@
 
 namespace game::mp {
 
+// The ordinary units of a player who made no choice of their own.
+inline constexpr const char* kDefaultNormalChoice[] = {"CreateRiflemenOn", "CreateMachinegunnerOn"};
+
 // The freeplay menu lets a player pick at most this many specials (abilities included).
 inline constexpr std::size_t kMaxSpecialChoices = 2;
 
