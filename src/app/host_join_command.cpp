@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/multiplayer_game.h"
+#include "app/play_command.h"
 
 namespace app {
 
@@ -25,6 +26,14 @@ void AddDeviceOptions(CLI::App& c, HostJoinOptions& o) {
         ->check(CLI::Range(1.0, 86400.0))
         ->default_val(o.maxSeconds)
         ->type_name("SECONDS");
+    CLI::Option* shot = c.add_option("--screenshot", o.screenshot,
+                                     "Save the window's frame at --after and quit")
+                            ->type_name("FILE.png");
+    c.add_option("--after", o.after, "Seconds before the screenshot")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->default_val(o.after)
+        ->type_name("SECONDS")
+        ->needs(shot);
 }
 }  // namespace
 
@@ -56,10 +65,24 @@ int RunHostJoin(const HostJoinOptions& o, bool host) {
         }
     }
     if (!o.headless) {
+        if (!o.player.empty()) {
+            std::cerr << (host ? "host" : "join") << ": --player bot needs --headless\n";
+            return kRefused;
+        }
+#ifdef NML_HAVE_SDL
+        // The window opens at the lobby: hosting at once, or joining the address.
+        PlayOptions play;
+        d.bot = false;
+        d.lanDiscovery = true;
+        play.multiplayer = d;
+        play.screenshot = o.screenshot;
+        play.after = o.after;
+        return PlayCommand(play);
+#else
         std::cerr << (host ? "host" : "join")
-                  << ": the window opens at the two-player screens from the main menu "
-                     "(nomansland play); run with --headless --player bot to play here\n";
-        return kRefused;
+                  << ": the window is not part of this build; run with --headless --player bot\n";
+        return 1;
+#endif
     }
     if (o.player != "bot") {
         std::cerr << (host ? "host" : "join") << ": --headless needs --player bot\n";

@@ -20,6 +20,9 @@ struct HostJoinOptions {
     bool json = false;
     unsigned long long seed = 1;
     double maxSeconds = 1800;
+    // The window's picture at `after` seconds, then quit.
+    std::string screenshot;
+    double after = 5;
 };
 
 // Adds both commands; host and join are the two names it returns through the pointers.

@@ -17,6 +17,7 @@
 
 #include "app/battle_recorder.h"
 #include "app/battle_runner.h"
+#include "app/multiplayer_game.h"
 #include "app/level_shortcut_store.h"
 #include "app/menu_battles.h"
 #include "app/scenario.h"
@@ -248,7 +249,9 @@ int PlayCommand(const PlayOptions& options) {
                 };
             }
             const std::string sceneName =
-                menus ? std::string(game::kMainMenuScene) : ScenarioSceneName(battle);
+                options.multiplayer ? std::string(game::mp::kSelectionScene)
+                : menus       ? std::string(game::kMainMenuScene)
+                              : ScenarioSceneName(battle);
             if (menus) {
                 game::MenuHooks menuHooks;
                 menuHooks.quit = [&running] { running = false; };
@@ -263,6 +266,8 @@ int PlayCommand(const PlayOptions& options) {
                 menuHooks.volumes = [&sound] { sound.ApplyVolumes(); };
                 game::RegisterMenuScenes(runtime, menuHooks);
                 RegisterMenuBattles(runtime, battle, hooks);
+                RegisterMultiplayerGame(runtime, options.multiplayer.value_or(DeviceOptions{}),
+                                        options.multiplayer.has_value());
                 game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
             } else {
                 RegisterBattleScene(runtime, battle, hooks);

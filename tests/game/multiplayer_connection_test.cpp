@@ -133,6 +133,7 @@ TEST(ConnectionFlow, LostConnectionInLobbyOrBattleShowsTheNoticeOnSelection) {
         flow.OnSceneLoaded(where);
         flow.OnStopClient();
         EXPECT_EQ(flow.Scene(), kSelectionScene) << where;
+        EXPECT_FALSE(flow.LoadingWheel()) << where;
         EXPECT_TRUE(flow.ConnectionLostShown()) << where;
         // Going into a network game again clears the notice.
         flow.OnSceneLoaded(kLobbyScene);

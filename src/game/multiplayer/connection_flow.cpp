@@ -75,7 +75,8 @@ void ConnectionFlow::OnStopServer() {
 void ConnectionFlow::OnStopClient() {
     buttonsPressable = true;
     if (scene.starts_with(kBattleScene) || scene.starts_with(kLobbyScene)) connectionLost = true;
-    if (scene.starts_with(kSelectionScene)) loadingWheel = false;
+    // A stopped client connects no more, wherever it stopped.
+    loadingWheel = false;
     backText = "Back";
     // A network game that ended brings the device back to the selection screen.
     if (scene != kSelectionScene) OnSceneLoaded(kSelectionScene);
