@@ -1,5 +1,6 @@
 #include "app/multiplayer_game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -31,6 +32,8 @@ namespace mp = game::mp;
 
 // How often a headless client presses Join before it gives up on a host that is not there.
 constexpr int kJoinAttempts = 10;
+// A device that has shown its end screen keeps the link this long (frames) for the other's.
+constexpr int kLingerFrames = 120;
 
 // The field of a battle built into the scene, found by its objects' names.
 game::BattleField FieldOf(engine::Scene& scene) {
@@ -173,6 +176,9 @@ void NetworkedDevice::Step() {
             static_cast<long long>(scene->FindAllWithTag(game::tags::kGermanSoldier).size() +
                                    scene->FindAllWithTag(game::tags::kBritishSoldier).size());
         unitsSeen = std::max(unitsSeen, now);
+        unitSeconds += static_cast<double>(now) * engine::kFrameSeconds;
+        if (mp::GameNetworkManager* g = Network(); g && g->HasNet() && !g->Net().IsServer())
+            lagMs.push_back(g->Net().InterpolationLag() * 1000.0);
         if (auto* e = scene->FindComponent<mp::EndGameMultiplayer>()) {
             if (e->Result() != mp::DeviceResult::None)
                 lastResult = std::string(mp::ResultName(e->Result()));
@@ -220,6 +226,17 @@ nlohmann::json NetworkedDevice::Report() {
         n["peersRefused"] = st.peersRefused;
     }
     n["unitsSeen"] = unitsSeen;
+    if (options.role == DeviceRoleChoice::Host && unitSeconds > 0 && n.contains("bytesSent"))
+        n["bytesPerUnitSecondToClient"] = n["bytesSent"].get<double>() / unitSeconds;
+    if (!lagMs.empty()) {
+        std::vector<double> sorted = lagMs;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&sorted](double q) {
+            return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(
+                                                          q * static_cast<double>(sorted.size())))];
+        };
+        n["clientLagMs"] = {{"median", at(0.5)}, {"p95", at(0.95)}};
+    }
     r["network"] = n;
     r["reachedBattle"] = sawBattle;
     return r;
@@ -236,7 +253,18 @@ int RunHeadlessDevice(const DeviceOptions& options, bool json, double maxSeconds
         }
         device.Step();
         const DevicePhase p = device.Phase();
-        if (p == DevicePhase::Ended || p == DevicePhase::Lost) break;
+        if (p == DevicePhase::Lost) break;
+        if (p == DevicePhase::Ended) {
+            // The end has to reach the other device before this one goes.
+            for (int i = 0; i < kLingerFrames; ++i) {
+                if (options.realTime) {
+                    next += std::chrono::microseconds(16667);
+                    std::this_thread::sleep_until(next);
+                }
+                device.Step();
+            }
+            break;
+        }
     }
     const nlohmann::json report = device.Report();
     if (json) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
@@ -67,6 +68,9 @@ class NetworkedDevice {
     int joinAttempts = 0;
     bool sawBattle = false;
     long long unitsSeen = 0;
+    // Units on the field times seconds, and the client's picture's lag each battle frame.
+    double unitSeconds = 0;
+    std::vector<double> lagMs;
     std::string lastResult = "none";
 };
 
