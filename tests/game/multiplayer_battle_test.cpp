@@ -8,8 +8,11 @@
 #include "app/multiplayer_game.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/game_variables.h"
+#include "game/battle/trench.h"
 #include "game/multiplayer/end_game_multiplayer.h"
 #include "game/multiplayer/multiplayer_spawner.h"
 #include "net/memory_transport.h"
@@ -80,6 +83,31 @@ TEST(MultiplayerBattle, LobbyToBattleToBothEndScreens) {
     d.In(*d.client, [&](engine::Scene& s) { clientUnits = Units(s); });
     EXPECT_GT(hostUnits, 0);
     EXPECT_GT(clientUnits, 0);
+    // Both devices' trench counters agree while soldiers come and go.
+    const auto labels = [&](NetworkedDevice& dev) {
+        std::vector<std::string> out;
+        d.In(dev, [&](engine::Scene& s) {
+            game::GameVariables* gv = game::GameVariables::Find(s);
+            ASSERT_NE(gv, nullptr);
+            for (const auto& h : gv->Trenches()) {
+                auto* text =
+                    h ? h->Owner().GetComponentInChildren<engine::TextRenderer>() : nullptr;
+                out.push_back(text ? text->text : "?");
+            }
+        });
+        return out;
+    };
+    bool everOccupied = false;
+    for (int i = 0; i < 60 * 60; ++i) {
+        d.Step();
+        if (i % 30 != 0) continue;
+        const auto h = labels(*d.host);
+        for (const std::string& l : h) everOccupied = everOccupied || l.rfind("0 ", 0) != 0;
+        // One frame of delivery on this link.
+        d.Step();
+        EXPECT_EQ(labels(*d.client), labels(*d.host));
+    }
+    EXPECT_TRUE(everOccupied);
     ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Ended, 1200));
     // One device shows victory, the other defeat.
     EXPECT_NE(d.host->Result(), d.client->Result());
@@ -102,6 +130,8 @@ TEST(MultiplayerBattle, HostRefusesForgedSpawnsAndAFalseEnd) {
         spawner->SpawnSoldier(9, 4, -13.9f, -14.1f, 11.f, 12.f);
         spawner->SpawnSoldier(0, 500, -13.9f, -14.1f, 11.f, 12.f);
         spawner->SpawnTracer({0, 0}, 0);
+        // An artillery strike the client never chose.
+        spawner->SpawnArtilleryMarker({0, -13.9f, 0});
         auto* end = s.FindComponent<mp::EndGameMultiplayer>();
         ASSERT_NE(end, nullptr);
         end->CmdEndGame(1);
@@ -111,7 +141,7 @@ TEST(MultiplayerBattle, HostRefusesForgedSpawnsAndAFalseEnd) {
         EXPECT_EQ(Units(s), before);
         auto* spawner = s.FindComponent<mp::MultiplayerSpawner>();
         ASSERT_NE(spawner, nullptr);
-        EXPECT_EQ(spawner->GetCounts().requestsRefused, 4);
+        EXPECT_EQ(spawner->GetCounts().requestsRefused, 5);
         auto* end = s.FindComponent<mp::EndGameMultiplayer>();
         ASSERT_NE(end, nullptr);
         EXPECT_FALSE(end->hasGameEnded.Get());
