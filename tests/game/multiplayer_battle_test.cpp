@@ -177,5 +177,19 @@ TEST(MultiplayerBattle, LostConnectionBringsBothToTheSelectionScreenWithTheNotic
     EXPECT_TRUE(d.RunUntilBoth(DevicePhase::Lost, 15));
 }
 
+TEST(MultiplayerBattle, ThroughALossyLinkBothDevicesAgreeOnTheWinner) {
+    net::LinkConditions link;
+    link.loss = 0.05;
+    link.delay = 0.1;
+    link.duplicate = 0.01;
+    link.reorder = 0.02;
+    TwoDevices d(23, link);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 60));
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Ended, 1500));
+    EXPECT_NE(d.host->Result(), d.client->Result());
+    EXPECT_TRUE(d.host->Result() == "victory" || d.host->Result() == "defeat");
+    EXPECT_TRUE(d.client->Result() == "victory" || d.client->Result() == "defeat");
+}
+
 }  // namespace
 }  // namespace app
