@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the decoders of outside input with libFuzzer: the scenario parser and the stored
-# settings' loader, each from its seed corpus in fuzz/corpus/ and its words in fuzz/TARGET.dict,
-# all targets at once.
+# Fuzzes the decoders of outside input with libFuzzer: the scenario parser, the stored
+# settings' loader and the network messages a host and a client take from a peer, each from its
+# seed corpus in fuzz/corpus/ and its words in fuzz/TARGET.dict, all targets at once.
 #   fuzz.sh [--runs N | --seconds S] [TARGET...]   (default: --runs 20000, every target)
 # Builds them with clang++ in build-fuzz/. New inputs that reach new code are kept in
 # build-fuzz/corpus/TARGET; an input that crashes is written to build-fuzz/findings/TARGET/ and
@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(scenario store)
+[ ${#targets[@]} -gt 0 ] || targets=(scenario store net)
 
 compiler=$(command -v clang++ || command -v clang++-14 || true)
 if [ -z "$compiler" ]; then
@@ -47,7 +47,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 pids=()
 for t in "${targets[@]}"; do
-  [ -x "$dir/${t}_fuzz" ] || { echo "fuzz.sh: no fuzz target \"$t\" (scenario, store)" >&2; exit 2; }
+  [ -x "$dir/${t}_fuzz" ] || { echo "fuzz.sh: no fuzz target \"$t\" (scenario, store, net)" >&2; exit 2; }
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t"
   dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")

@@ -125,7 +125,26 @@ class EnetTransport final : public Transport {
                     break;
             }
         }
-        if (host) enet_host_flush(host);
+        if (!host) return;
+        // ENet's own timeout backs off between resends and may only notice a dead link well past
+        // its limit; a connected peer (ENet pings it twice a second) heard nothing from for the
+        // timeout is gone.
+        std::vector<PeerId> silent;
+        for (const auto& [id, peer] : peers) {
+            if (peer->state == ENET_PEER_STATE_CONNECTED &&
+                Elapsed(host->serviceTime, peer->lastReceiveTime) > timeoutMs) {
+                silent.push_back(id);
+            }
+        }
+        for (PeerId id : silent) {
+            ENetPeer* peer = peers[id];
+            peer->data = nullptr;
+            enet_peer_reset(peer);
+            peers.erase(id);
+            closing.erase(id);
+            out.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}});
+        }
+        enet_host_flush(host);
     }
 
     void Close() override {
@@ -155,6 +174,10 @@ class EnetTransport final : public Transport {
         }
         enet_peer_timeout(peer, 0, timeoutMs, timeoutMs);
         return id;
+    }
+    // Milliseconds from then to now on ENet's clock, which wraps.
+    static uint32_t Elapsed(uint32_t now, uint32_t then) {
+        return now - then < 86400000u ? now - then : 0;
     }
     static PeerId IdOf(ENetPeer* peer) {
         return peer ? PeerId(reinterpret_cast<uintptr_t>(peer->data)) : 0;

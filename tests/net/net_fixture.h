@@ -20,6 +20,7 @@ struct Probe : net::NetworkBehaviour {
     int added = 0;
     int ownerHits = 0;
     std::vector<net::PeerId> senders;
+    std::vector<int32_t> order;  // the arguments of Add, in the order they ran
     net::SyncVar<int32_t> first{*this, "first", 0, [this](const int32_t&, const int32_t& now) {
                                     changes.push_back("first=" + std::to_string(now));
                                 }};
@@ -32,6 +33,7 @@ struct Probe : net::NetworkBehaviour {
     net::Command<int32_t> add{*this, "Add", net::CommandAuth::AnyClient,
                               [this](net::PeerId sender, int32_t v) {
                                   senders.push_back(sender);
+                                  order.push_back(v);
                                   added += v;
                               }};
     net::Command<> mine{*this, "Mine", net::CommandAuth::OwnerOnly,
