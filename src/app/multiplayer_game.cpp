@@ -96,8 +96,12 @@ void RegisterMultiplayerGame(engine::Runtime& runtime, const DeviceOptions& opti
 bool ParseAddress(const std::string& text, std::string& address, uint16_t& port,
                   std::string& error) {
     const std::size_t colon = text.rfind(':');
+    // More than one colon is an IPv6 address without a port.
+    if (colon == std::string::npos || text.find(':') != colon) {
+        address = text.empty() ? std::string("localhost") : text;
+        return true;
+    }
     address = text.substr(0, colon);
-    if (colon == std::string::npos) return !address.empty() || (address = "localhost", true);
     const std::string digits = text.substr(colon + 1);
     unsigned value = 0;
     const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);

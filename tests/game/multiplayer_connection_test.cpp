@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/multiplayer_game.h"
 #include "game/multiplayer/connection_flow.h"
 
 namespace game::mp {
@@ -198,3 +199,41 @@ TEST(ConnectionFlow, LobbyCountAndStartButton) {
 
 }  // namespace
 }  // namespace game::mp
+
+namespace app {
+namespace {
+
+TEST(JoinAddress, AddressAndPort) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* address;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"192.168.1.4", true, "192.168.1.4", 7777},
+        {"192.168.1.4:8000", true, "192.168.1.4", 8000},
+        {"localhost:1", true, "localhost", 1},
+        {":9000", true, "localhost", 9000},
+        {"", true, "localhost", 7777},
+        {"::1", true, "::1", 7777},
+        {"host:0", false, "", 0},
+        {"host:65536", false, "", 0},
+        {"host:12ab", false, "", 0},
+        {"host:", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string address, error;
+        uint16_t port = 7777;
+        EXPECT_EQ(ParseAddress(c.text, address, port, error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.text;
+            continue;
+        }
+        EXPECT_EQ(address, c.address) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace app
