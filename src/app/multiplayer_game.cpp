@@ -64,7 +64,17 @@ void BuildNetworkedBattle(engine::Scene& scene, mp::GameNetworkManager& network,
     battle.botPlayer = o.bot;
     battle.botSkill = o.skill;
     BeginBattle(battle.seed);
-    BuildScenarioScene(scene, battle, {});
+    // A networked battle is not fought again: the end screens' and the pause menu's buttons leave
+    // it (the host closes its server, the client disconnects), back to the selection screen.
+    ScenarioHooks hooks;
+    engine::Scene* at = &scene;
+    hooks.leave = [at] {
+        if (engine::Time::Speed() < 1) engine::Time::SetSpeed(1);
+        if (mp::GameNetworkManager* g = mp::FindGameNetworkManager(*at))
+            g->DisconnectClientHostHandler();
+    };
+    hooks.restart = hooks.leave;
+    BuildScenarioScene(scene, battle, hooks);
     game::BuildMultiplayerBattle(scene, network, FieldOf(scene));
 }
 

@@ -9,11 +9,13 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/trench.h"
 #include "game/multiplayer/end_game_multiplayer.h"
+#include "game/multiplayer/game_network_manager.h"
 #include "game/multiplayer/multiplayer_spawner.h"
 #include "net/memory_transport.h"
 
@@ -68,6 +70,16 @@ class TwoDevices {
     std::unique_ptr<NetworkedDevice> host, client;
 };
 
+engine::UiButton* FindButton(engine::GameObject& under, const std::string& name) {
+    for (engine::GameObject* c : under.Children()) {
+        if (c->Name() == name) {
+            if (auto* b = c->GetComponent<engine::UiButton>()) return b;
+        }
+        if (engine::UiButton* b = FindButton(*c, name)) return b;
+    }
+    return nullptr;
+}
+
 int Units(engine::Scene& s) {
     return static_cast<int>(s.FindAllWithTag(game::tags::kGermanSoldier).size() +
                             s.FindAllWithTag(game::tags::kBritishSoldier).size());
@@ -113,6 +125,26 @@ TEST(MultiplayerBattle, LobbyToBattleToBothEndScreens) {
     EXPECT_NE(d.host->Result(), d.client->Result());
     EXPECT_TRUE(d.host->Result() == "victory" || d.host->Result() == "defeat");
     EXPECT_TRUE(d.client->Result() == "victory" || d.client->Result() == "defeat");
+
+    // The client leaves from its end screen's Menu: both devices come back to the selection
+    // screen, the host with the notice that its partner went.
+    d.In(*d.client, [&](engine::Scene& s) {
+        game::GameVariables* gv = game::GameVariables::Find(s);
+        ASSERT_NE(gv, nullptr);
+        engine::Canvas* shown =
+            gv->winMenu->Owner().ActiveSelf() ? gv->winMenu.Get() : gv->looseMenu.Get();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->Owner().ActiveSelf());
+        engine::UiButton* menu = FindButton(shown->Owner(), "Menu");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->Press());
+    });
+    for (int i = 0; i < 180; ++i) d.Step();
+    EXPECT_EQ(d.client->GetRuntime().ActiveSceneName(), mp::kSelectionScene);
+    EXPECT_EQ(d.host->GetRuntime().ActiveSceneName(), mp::kSelectionScene);
+    d.In(*d.host, [&](engine::Scene& s) {
+        EXPECT_TRUE(mp::FindGameNetworkManager(s)->Flow().ConnectionLostShown());
+    });
 }
 
 TEST(MultiplayerBattle, HostRefusesForgedSpawnsAndAFalseEnd) {
