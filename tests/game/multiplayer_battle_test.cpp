@@ -16,6 +16,8 @@
 #include "game/battle/trench.h"
 #include "game/multiplayer/end_game_multiplayer.h"
 #include "game/multiplayer/game_network_manager.h"
+#include "game/multiplayer/level_record.h"
+#include "game/multiplayer/lobby_components.h"
 #include "game/multiplayer/multiplayer_spawner.h"
 #include "net/memory_transport.h"
 
@@ -186,6 +188,19 @@ TEST(MultiplayerBattle, ClientsOwnRequestIsCreatedOnTheHostAndSeenOnBoth) {
     TwoDevices d(13, {}, false);
     ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
     for (int i = 0; i < 30; ++i) d.Step();
+    // Both devices fight on the lobby's field: the small one's trenches, at the same places.
+    const mp::NetworkedLevel level =
+        mp::MakeNetworkedLevel("WeatherSunnyOff", "SizeSmallOff", {}, {});
+    for (NetworkedDevice* dev : {d.host.get(), d.client.get()}) {
+        d.In(*dev, [&](engine::Scene& s) {
+            game::GameVariables* gv = game::GameVariables::Find(s);
+            ASSERT_NE(gv, nullptr);
+            std::vector<double> xs;
+            for (const auto& t : gv->Trenches()) xs.push_back(t->Owner().Position().x);
+            EXPECT_EQ(xs, level.TrenchPositionsX);
+            EXPECT_FLOAT_EQ(s.Find("RightBoundMarker")->Position().x, level.LevelWidth);
+        });
+    }
     d.In(*d.client, [&](engine::Scene& s) {
         engine::GameObject* box = s.Find("SoldierSpawnRight");
         ASSERT_NE(box, nullptr);
@@ -221,6 +236,38 @@ TEST(MultiplayerBattle, ThroughALossyLinkBothDevicesAgreeOnTheWinner) {
     EXPECT_NE(d.host->Result(), d.client->Result());
     EXPECT_TRUE(d.host->Result() == "victory" || d.host->Result() == "defeat");
     EXPECT_TRUE(d.client->Result() == "victory" || d.client->Result() == "defeat");
+}
+
+TEST(MultiplayerBattle, TheHostsWeatherAndSizeAreBothDevicesBattle) {
+    TwoDevices d(29, {}, false);
+    // The host alone, in its lobby, chooses a medium field in the rain.
+    for (int i = 0; i < 120 && d.host->Phase() != DevicePhase::Lobby; ++i) {
+        d.host->Step();
+        d.network.Advance(kFrame);
+    }
+    ASSERT_EQ(d.host->Phase(), DevicePhase::Lobby);
+    d.In(*d.host, [&](engine::Scene& s) {
+        auto* v = s.FindComponent<mp::MultiplayerLevelVariables>();
+        ASSERT_NE(v, nullptr);
+        v->ChangeSize("SizeMediumOff");
+        v->ChangeWeather("WeatherRainOff");
+    });
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
+    for (int i = 0; i < 10; ++i) d.Step();
+    const mp::NetworkedLevel level =
+        mp::MakeNetworkedLevel("WeatherRainOff", "SizeMediumOff", {}, {});
+    for (NetworkedDevice* dev : {d.host.get(), d.client.get()}) {
+        d.In(*dev, [&](engine::Scene& s) {
+            game::GameVariables* gv = game::GameVariables::Find(s);
+            ASSERT_NE(gv, nullptr);
+            std::vector<double> xs;
+            for (const auto& t : gv->Trenches()) xs.push_back(t->Owner().Position().x);
+            EXPECT_EQ(xs, level.TrenchPositionsX);
+            engine::GameObject* rain = s.Find("WeatherRain");
+            ASSERT_NE(rain, nullptr);
+            EXPECT_TRUE(rain->ActiveSelf());
+        });
+    }
 }
 
 }  // namespace
