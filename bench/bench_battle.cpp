@@ -67,7 +67,6 @@ void BM_SoldierFrame(benchmark::State& state) {
     const int soldiers = static_cast<int>(state.range(1));
     for (auto _ : state) {
         double seconds = 0;
-        std::size_t pairs = 0;
         {
             // A runtime has its own clock, generator and in-memory settings.
             engine::Runtime runtime;
@@ -82,11 +81,9 @@ void BM_SoldierFrame(benchmark::State& state) {
             const double start = ThreadSeconds();
             for (int i = 0; i < kWindow; ++i) runtime.Step();
             seconds = ThreadSeconds() - start;
-            pairs = runtime.ActiveScene()->Volumes().PairCount();
         }
         state.SetIterationTime(seconds);
         state.counters["us_per_soldier"] = seconds / kWindow / soldiers * 1e6;
-        state.counters["pairs"] = static_cast<double>(pairs);
     }
 }
 

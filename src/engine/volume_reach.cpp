@@ -1,10 +1,14 @@
 #include "engine/volume_reach.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
 namespace {
+
+// A pick among no more candidates than this walks them; past it, it asks the order statistics.
+constexpr uint32_t kWalkUpTo = 24;
 
 uint64_t Mix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -123,7 +127,12 @@ void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<Sweep
         }
     }
     columns.resize(used);
-    thread_local std::vector<std::pair<float, uint64_t>> rights;  // right edge, print
+    struct Right {
+        float edge;
+        uint32_t rank;  // by left edge
+        uint64_t print;
+    };
+    thread_local std::vector<Right> rights;
     for (Column& c : columns) {
         const std::size_t n = c.ids.size();
         c.widest = 0;
@@ -139,26 +148,29 @@ void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<Sweep
             c.highest = std::max(c.highest, b.maxY);
             const uint64_t print = ReachPrint(c.ids[i]);
             c.printsByLeft[i + 1] = c.printsByLeft[i] + print;
-            rights[i] = {b.maxX, print};
+            rights[i] = {b.maxX, static_cast<uint32_t>(i), print};
         }
         // Boxes of one width keep their order by right edge: an insertion sort only moves the few
         // wider or narrower ones.
         for (std::size_t i = 1; i < n; ++i) {
             const auto moving = rights[i];
             std::size_t j = i;
-            while (j > 0 && rights[j - 1].first > moving.first) {
+            while (j > 0 && rights[j - 1].edge > moving.edge) {
                 rights[j] = rights[j - 1];
                 --j;
             }
             rights[j] = moving;
         }
         c.right.resize(n);
+        c.byRight.resize(n);
         c.printsByRight.resize(n + 1);
         c.printsByRight[0] = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            c.right[i] = rights[i].first;
-            c.printsByRight[i + 1] = c.printsByRight[i] + rights[i].second;
+            c.right[i] = rights[i].edge;
+            c.byRight[i] = rights[i].rank;
+            c.printsByRight[i + 1] = c.printsByRight[i] + rights[i].print;
         }
+        c.pickReady = false;
     }
     // Reach volumes that share a group with a volume of a column they accept.
     sharedGroups.clear();
@@ -237,6 +249,19 @@ void ReachIndex::SumAll(std::vector<ReachSum>& sums) const {
     }
 }
 
+void ReachIndex::ReadyPick(const Column& c) const {
+    if (c.pickReady) return;
+    const std::size_t n = c.byRight.size();
+    c.pick.Build(c.byRight);
+    c.rightRank.resize(n);
+    for (std::size_t j = 0; j < n; ++j) c.rightRank[c.byRight[j]] = static_cast<uint32_t>(j);
+    c.reachBefore.resize(n + 1);
+    c.reachBefore[0] = -std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < n; ++i)
+        c.reachBefore[i + 1] = std::max(c.reachBefore[i], c.boxes[i].maxX);
+    c.pickReady = true;
+}
+
 ReachPlace ReachIndex::NthInside(std::size_t reachRank, int index,
                                  const std::vector<ReachPlace>& skip) const {
     const SweepEntry& r = reaches[reachRank];
@@ -262,6 +287,38 @@ ReachPlace ReachIndex::NthInside(std::size_t reachRank, int index,
         const auto block = static_cast<uint32_t>(
             std::lower_bound(c.left.begin() + from, c.left.begin() + to, r.box.minX) -
             c.left.begin());
+        if (block - from > kWalkUpTo) {
+            ReadyPick(c);
+            // When every box before the candidates ends short of the reach, what lies inside is
+            // every box starting by its right edge less those ending before its left edge: the
+            // boxes of the right-edge order from `ends` on whose left rank is below `to`.
+            if (c.reachBefore[from] < r.box.minX) {
+                const auto ends = static_cast<std::size_t>(
+                    std::lower_bound(c.right.begin(), c.right.end(), r.box.minX) - c.right.begin());
+                const std::size_t n = c.right.size();
+                const auto first = std::lower_bound(skip.begin(), skip.end(), ReachPlace{column, 0},
+                                                    ReachPlaceLess);
+                const auto last =
+                    std::lower_bound(first, skip.end(), ReachPlace{column, to}, ReachPlaceLess);
+                auto skippedInside = [&](const ReachPlace& p) {
+                    return c.rightRank[p.rank] >= ends;
+                };
+                const auto inside = static_cast<int>(to - ends);
+                const auto skipped = static_cast<int>(std::count_if(first, last, skippedInside));
+                if (index >= inside - skipped) {
+                    index -= inside - skipped;
+                    continue;
+                }
+                // Each skipped box at or before the pick moves it one further.
+                auto k = static_cast<std::size_t>(index);
+                for (auto it = first; it != last; ++it) {
+                    if (!skippedInside(*it)) continue;
+                    if (c.pick.CountBelow(ends, n, it->rank) > k) break;
+                    ++k;
+                }
+                return {column, c.pick.KthSmallest(ends, n, k)};
+            }
+        }
         for (uint32_t i = from; i < block; ++i) {
             if (c.boxes[i].maxX < r.box.minX || skipped(column, i)) continue;
             if (index-- == 0) return {column, i};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/box_volume.h"
+#include "engine/rank_select.h"
 #include "engine/volume_system.h"
 
 namespace engine {
@@ -60,10 +61,19 @@ class ReachIndex {
         std::vector<float> left;                            // the left edges, sorted
         std::vector<float> right;                           // the right edges, sorted on their own
         std::vector<uint64_t> printsByLeft, printsByRight;  // running sums, one longer
+        std::vector<uint32_t> byRight;  // the ranks by left edge, in right-edge order
         float widest = 0;
         float lowest = 0, highest = 0;  // the column's extent in y
         bool Accepts(const SweepEntry& r) const { return (layer & r.mask) && (r.layer & mask); }
+        // Made when a pick first needs them in a pass: the ranks by left edge in right-edge order
+        // as order statistics, each box's place by right edge, and the furthest right edge of the
+        // boxes before each rank.
+        mutable bool pickReady = false;
+        mutable RankSelect pick;
+        mutable std::vector<uint32_t> rightRank;
+        mutable std::vector<float> reachBefore;
     };
+    void ReadyPick(const Column& c) const;
     // A reach volume counts a column by edges alone when every box of the column lies within its
     // height and none of the column shares its group; otherwise box by box.
     bool ByEdges(const SweepEntry& reach, std::size_t reachRank, const Column& c) const;

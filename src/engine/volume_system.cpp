@@ -10,6 +10,10 @@ namespace engine {
 
 namespace {
 
+// Loops over volumes in x order ask for the slot this many volumes ahead (their ids, and so
+// their slots, lie in creation order).
+constexpr std::size_t kSlotAhead = 8;
+
 // Below this many keys a comparison sort is quicker than counting passes.
 constexpr std::size_t kRadixFrom = 512;
 
@@ -301,6 +305,7 @@ void VolumeSystem::DeliverReach(const ReachEvent& event, bool begin) {
                 it->heard = true;
             } else {
                 gone.push_back({event.other, true});
+                slot->anyGone = true;
             }
         }
         other = VolumeOf(event.other);
@@ -429,6 +434,7 @@ void VolumeSystem::FindReachChanges() {
     const auto& reaches = in.Reaches();
     in.SumAll(sums);
     for (std::size_t rank = 0; rank < reaches.size(); ++rank) {
+        if (rank + kSlotAhead < reaches.size()) FetchSlot(reaches[rank + kSlotAhead].id);
         const int id = reaches[rank].id;
         Slot& slot = *FindSlot(id);
         const ReachSum had = slot.inside;
@@ -532,17 +538,22 @@ void VolumeSystem::Step() {
     ReachIndex& in = *index[now];
     in.Build(scratch, reachScratch);
     for (std::size_t i = 0; i < scratch.size(); ++i) {
+        if (i + kSlotAhead < scratch.size()) FetchSlot(scratch[i + kSlotAhead].id);
         Slot& slot = slots[static_cast<std::size_t>(scratch[i].id - firstId)];
         slot.seenPass[now] = pass;
         slot.place[now] = in.PlacesOfEntries()[i];
         slot.reachRank[now] = -1;
     }
     for (std::size_t rank = 0; rank < in.Reaches().size(); ++rank) {
+        if (rank + kSlotAhead < in.Reaches().size()) FetchSlot(in.Reaches()[rank + kSlotAhead].id);
         Slot& slot = slots[static_cast<std::size_t>(in.Reaches()[rank].id - firstId)];
         slot.seenPass[now] = pass;
         slot.place[now] = {};
         slot.reachRank[now] = static_cast<int>(rank);
-        if (slot.lists) slot.lists->gone.clear();
+        if (slot.anyGone) {
+            slot.lists->gone.clear();
+            slot.anyGone = false;
+        }
     }
     // What left before this pass is not in its snapshot.
     goneSeen = leftBefore;
@@ -662,8 +673,10 @@ void VolumeSystem::CatchUpGone() {
         const ReachPlace place = slot->place[now];
         in.ForEachReachAround(place, [&](std::size_t rank) {
             if (!in.Inside(rank, place)) return;
-            if (Slot* reach = FindSlot(in.Reaches()[rank].id))
+            if (Slot* reach = FindSlot(in.Reaches()[rank].id)) {
                 ListsOf(*reach).gone.push_back({id, false});
+                reach->anyGone = true;
+            }
         });
     }
 }
@@ -673,7 +686,7 @@ int VolumeSystem::GoneInside(Slot& reach, const uint64_t* mark) {
     int count = 0;
     skip.clear();
     CatchUpGone();
-    if (!reach.lists) return 0;
+    if (!reach.anyGone) return 0;
     for (const Gone& g : reach.lists->gone) {
         const int id = g.id;
         const Slot* slot = FindSlot(id);

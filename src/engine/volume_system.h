@@ -104,20 +104,24 @@ class VolumeSystem {
         std::size_t leavingNext = 0;
         std::vector<int> leavingOff;
     };
-    struct Slot {
-        std::weak_ptr<Component> volume;
-        BoxVolume* registered = nullptr;  // set while the volume is in the system (and alive)
-        bool used = false;                // the id was handed out and its slot not yet freed
+    // A cache line each: the pass reads the slots in the order of the volumes along x, not of
+    // their ids, so each read is a miss unless what it reads shares one line.
+    struct alignas(64) Slot {
+        // What every pass reads of every volume comes first.
+        bool used = false;     // the id was handed out and its slot not yet freed
         bool flushed = false;  // left, and its reach volumes have heard it (FlushRemoved)
-        uint64_t leftAt = 0;   // the leave mark when it left
+        bool departing = false;
+        bool anyGone = false;  // its lists hold gone volumes (asked before reading them)
         // Its place in the snapshots of the last two passes, by the pass's parity.
         int seenPass[2] = {0, 0};
-        ReachPlace place[2];
         int reachRank[2] = {-1, -1};  // a reach volume's rank in that pass's index
+        ReachPlace place[2];
         ReachSum inside;  // a reach volume: what was inside at its last pass, less what left since
+        BoxVolume* registered = nullptr;  // set while the volume is in the system (and alive)
+        std::weak_ptr<Component> volume;
+        uint64_t leftAt = 0;  // the leave mark when it left
         // A reach volume's lists, made when first needed: most volumes never have one.
         std::unique_ptr<ReachLists> lists;
-        bool departing = false;
     };
     static ReachLists& ListsOf(Slot& slot) {
         if (!slot.lists) slot.lists = std::make_unique<ReachLists>();
@@ -130,6 +134,11 @@ class VolumeSystem {
     };
     // Ids are handed out in order, so a slot is found by subtracting the first id still held.
     Slot* FindSlot(int id);
+    // Asks for the slot of an id, a few volumes before it is read.
+    void FetchSlot(int id) const {
+        const auto at = static_cast<std::size_t>(id - firstId);
+        if (id >= firstId && at < slots.size()) __builtin_prefetch(&slots[at]);
+    }
     void Deliver(const std::vector<PairKey>& pairs, std::vector<ReachEvent>& reach, bool begin);
     void DeliverPair(PairKey key, bool begin);
     void DeliverReach(const ReachEvent& event, bool begin);
