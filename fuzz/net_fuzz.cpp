@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A client a forged message stopped (a refusal) joins again; the cut strangers the host
     // remembers are let go now and then.
-    if (pair->client.Mode() == net::NetworkMode::Offline || ++runs % 20000 == 0) {
+    if (pair->client.Mode() == net::NetworkMode::Offline || ++runs % 5000 == 0) {
         delete pair;
         pair = new Pair();
     }

@@ -96,13 +96,13 @@ struct LanListener::Impl {
     ENetSocket socket = ENET_SOCKET_NULL;
 };
 
-LanListener::LanListener(uint16_t port) : impl(std::make_unique<Impl>()) {
+LanListener::LanListener(uint16_t port, bool shared) : impl(std::make_unique<Impl>()) {
     InitialiseOnce();
     impl->socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
     if (impl->socket == ENET_SOCKET_NULL) return;
     enet_socket_set_option(impl->socket, ENET_SOCKOPT_NONBLOCK, 1);
     // Two games on one machine may both be on the join page.
-    enet_socket_set_option(impl->socket, ENET_SOCKOPT_REUSEADDR, 1);
+    if (shared) enet_socket_set_option(impl->socket, ENET_SOCKOPT_REUSEADDR, 1);
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;

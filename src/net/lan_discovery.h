@@ -51,7 +51,9 @@ class LanAnnouncer {
 
 class LanListener {
   public:
-    explicit LanListener(uint16_t port = kDiscoveryPort);
+    // shared lets two games on one machine listen on the same port (tests want a port of their
+    // own instead).
+    explicit LanListener(uint16_t port = kDiscoveryPort, bool shared = true);
     ~LanListener();
     LanListener(const LanListener&) = delete;
     LanListener& operator=(const LanListener&) = delete;

@@ -20,8 +20,8 @@ namespace {
 constexpr int kSparePeerSlots = 6;
 // A snapshot datagram stays under a usual path's MTU, so a lost fragment never loses a whole tick.
 constexpr std::size_t kSnapshotDatagramBytes = 1100;
-// After an object stops changing, its last values are sent on this many more ticks: the snapshots
-// travel unreliable, and a lost final position would otherwise stay lost.
+// After an object stops changing, its last values are sent on this many more ticks (the snapshots
+// travel unreliable), the last of them also on the reliable channel.
 constexpr int kRepeatTicks = 3;
 // Positions go in 1/128 of a world unit (about ±256 units), rotations in hundredths of a degree.
 constexpr float kPositionQuantum = 128.0f;
@@ -38,6 +38,10 @@ enum Field : uint8_t {
     kMirrorValue = 128,
 };
 constexpr uint8_t kKnownFields = kX | kY | kZ | kRot | kMirror | kAnim | kMirrorValue;
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
 
 // Text from the wire, made safe to log (no control characters, no line breaks).
 std::string Printable(std::string_view text) {
@@ -165,10 +169,19 @@ struct NetworkManager::Impl {
     double clientTick = 0;
     double newestTick = 0;
     bool haveTick = false;
-    int hostTickRate = 15;
+    int hostTickRate = 20;
 
     // Both.
     std::map<NetId, engine::Handle<NetworkIdentity>> ids;
+    // Every identity that points at this manager, spawned or not, so none is left pointing at it
+    // once it goes.
+    std::vector<engine::Handle<NetworkIdentity>> known;
+    void Know(NetworkIdentity& id) {
+        if (known.size() > 256) {
+            std::erase_if(known, [](const engine::Handle<NetworkIdentity>& h) { return !h; });
+        }
+        known.push_back(id.HandleAs<NetworkIdentity>());
+    }
     std::vector<std::pair<std::string, engine::Template>> templates;
     uint64_t dropped = 0;
     uint64_t refused = 0;
@@ -296,31 +309,16 @@ struct NetworkManager::Impl {
     }
 
     // --- snapshots -----------------------------------------------------------------------------
-    void SendSnapshots() {
-        struct Entry {
-            NetId id;
-            uint8_t fields;
-            Quantized q;
-        };
-        std::vector<Entry> entries;
-        for (auto& [netId, handle] : ids) {
-            NetworkIdentity* id = handle.Get();
-            if (!id || !id->syncPosition || id->templateId < 0) continue;
-            SentState& s = sent[netId];
-            const Quantized now = Read(*id);
-            const uint8_t changed = Differences(now, s.last);
-            if (changed) {
-                s.recent |= changed;
-                s.repeatLeft = kRepeatTicks;
-            } else if (s.repeatLeft > 0) {
-                --s.repeatLeft;
-            }
-            s.last = now;
-            if (changed || s.repeatLeft > 0) entries.push_back({netId, s.recent, now});
-            if (s.repeatLeft == 0) s.recent = 0;
-        }
-        // Every tick sends at least its number, so a client's clock follows the host's even when
-        // nothing moves.
+    struct Entry {
+        NetId id;
+        uint8_t fields;
+        Quantized q;
+    };
+
+    // Snapshot bodies for the entries, each small enough for one datagram; always at least one,
+    // so every tick sends its number and a client's clock follows the host's when nothing moves.
+    std::vector<std::vector<uint8_t>> SnapshotBodies(const std::vector<Entry>& entries) const {
+        std::vector<std::vector<uint8_t>> bodies;
         std::size_t next = 0;
         do {
             Writer w;
@@ -346,6 +344,36 @@ struct NetworkManager::Impl {
             std::vector<uint8_t> body = w.Take();
             body[countAt] = uint8_t(count);
             body[countAt + 1] = uint8_t(count >> 8);
+            bodies.push_back(std::move(body));
+        } while (next < entries.size());
+        return bodies;
+    }
+
+    void SendSnapshots() {
+        std::vector<Entry> moving;
+        std::vector<Entry> resting;
+        for (auto& [netId, handle] : ids) {
+            NetworkIdentity* id = handle.Get();
+            if (!id || !id->syncPosition || id->templateId < 0) continue;
+            SentState& s = sent[netId];
+            const Quantized now = Read(*id);
+            const uint8_t changed = Differences(now, s.last);
+            s.last = now;
+            if (changed) {
+                s.recent |= changed;
+                s.repeatLeft = kRepeatTicks;
+                moving.push_back({netId, s.recent, now});
+            } else if (s.repeatLeft > 0) {
+                moving.push_back({netId, s.recent, now});
+                if (--s.repeatLeft == 0) {
+                    // Come to rest: where it stands goes once more, reliably, so a client never
+                    // keeps a stale place whatever the snapshots lost.
+                    resting.push_back({netId, s.recent, now});
+                    s.recent = 0;
+                }
+            }
+        }
+        for (const std::vector<uint8_t>& body : SnapshotBodies(moving)) {
             std::vector<uint8_t> batch;
             AppendMessage(batch, MessageType::Snapshot, body);
             for (auto& [peer, p] : peers) {
@@ -353,7 +381,12 @@ struct NetworkManager::Impl {
                     transport->Send(peer, Channel::Unreliable, batch);
                 }
             }
-        } while (next < entries.size());
+        }
+        if (!resting.empty()) {
+            for (const std::vector<uint8_t>& body : SnapshotBodies(resting)) {
+                ToReadyPeers(MessageType::Snapshot, body);
+            }
+        }
     }
 
     void ReadSnapshot(std::span<const uint8_t> body) {
@@ -463,6 +496,10 @@ struct NetworkManager::Impl {
     void ClientVars(std::span<const uint8_t> body);
     void Refuse(PeerId peer, const std::string& reason);
     void Cut(PeerId peer, const std::string& why);
+    // Starts the transport listening: the manager is then a server without a client.
+    bool Listen(std::string* error);
+    // The scene a network game starts in, on the server and (through it) every client.
+    void EnterOnlineScene();
 };
 
 void NetworkManager::Impl::Cut(PeerId peer, const std::string& why) {
@@ -749,6 +786,9 @@ void NetworkManager::Impl::ClientHandle(MessageType type, std::span<const uint8_
         case MessageType::Vars:
             ClientVars(body);
             break;
+        case MessageType::Snapshot:
+            ReadSnapshot(body);
+            break;
         case MessageType::Command:
             Drop("a command sent to a client");
             break;
@@ -800,6 +840,7 @@ void NetworkManager::Impl::ClientSpawn(std::span<const uint8_t> body) {
         id->netId = netId;
         id->templateId = templateId;
         id->behavioursFound = false;
+        Know(*id);
         made = true;
     } else if (id->templateId != templateId) {
         Drop("a spawn of object " + std::to_string(netId) + " from another template");
@@ -909,7 +950,7 @@ NetworkManager::NetworkManager(engine::Runtime& runtime, NetworkConfig config,
 }
 
 NetworkManager::~NetworkManager() {
-    for (auto& [netId, handle] : impl->ids) {
+    for (auto& handle : impl->known) {
         if (NetworkIdentity* id = handle.Get()) id->manager = nullptr;
     }
     impl->ids.clear();
@@ -939,43 +980,46 @@ int NetworkManager::TemplateIdOf(std::string_view name) const {
     return -1;
 }
 
-namespace {
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
-}  // namespace
-
-bool NetworkManager::StartHost(std::string* error) {
-    if (!StartServer(error)) return false;
-    mode = NetworkMode::Host;
-    impl->localReady = impl->hostSceneLoaded;
-    onStartHost.Raise();
-    onStartClient.Raise();
-    if (!config.onlineScene.empty() && runtime.HasScene(config.onlineScene)) {
-        ServerChangeScene(config.onlineScene);
-    } else if (impl->localReady) {
-        impl->MakePlayer(kLocalPeer);
-    }
-    return true;
-}
-
-bool NetworkManager::StartServer(std::string* error) {
-    Stop();
-    std::unique_ptr<Transport> t = factory();
+bool NetworkManager::Impl::Listen(std::string* error) {
+    self.Stop();
+    std::unique_ptr<Transport> t = self.factory();
     std::string why;
-    if (!t || !t->Listen(config.port, config.maxConnections + kSparePeerSlots, why)) {
+    if (!t || !t->Listen(self.config.port, self.config.maxConnections + kSparePeerSlots, why)) {
         if (why.empty()) why = "no transport";
         engine::Log::Error("network: cannot start the server: " + why);
         SetError(error, why);
         return false;
     }
-    impl->transport = std::move(t);
-    mode = NetworkMode::Server;
-    impl->hostSceneLoaded = true;
-    impl->netScene.clear();
-    engine::Log::Info("network: server listening on port " + std::to_string(ListeningPort()));
-    // A dedicated server raises the hosting event too; a host raises it once it is one.
-    if (std::string* e = error) e->clear();
+    transport = std::move(t);
+    self.mode = NetworkMode::Server;
+    hostSceneLoaded = true;
+    netScene.clear();
+    if (error) error->clear();
+    engine::Log::Info("network: server listening on port " + std::to_string(self.ListeningPort()));
+    return true;
+}
+
+void NetworkManager::Impl::EnterOnlineScene() {
+    if (!self.config.onlineScene.empty() && self.runtime.HasScene(self.config.onlineScene)) {
+        self.ServerChangeScene(self.config.onlineScene);
+    } else if (self.mode == NetworkMode::Host) {
+        localReady = true;
+        MakePlayer(kLocalPeer);
+    }
+}
+
+bool NetworkManager::StartHost(std::string* error) {
+    if (!impl->Listen(error)) return false;
+    mode = NetworkMode::Host;
+    onStartHost.Raise();
+    onStartClient.Raise();
+    impl->EnterOnlineScene();
+    return true;
+}
+
+bool NetworkManager::StartServer(std::string* error) {
+    if (!impl->Listen(error)) return false;
+    impl->EnterOnlineScene();
     return true;
 }
 
@@ -1006,8 +1050,12 @@ void NetworkManager::StopHost() {
 }
 
 namespace {
+// A device already on the offline scene (a client that never got in) stays as it is, so what
+// that scene shows about the failed start is not wiped by loading it again.
 void LoadIfKnown(engine::Runtime& runtime, const std::string& scene) {
-    if (!scene.empty() && runtime.HasScene(scene)) runtime.LoadScene(scene);
+    if (!scene.empty() && runtime.HasScene(scene) && runtime.ActiveSceneName() != scene) {
+        runtime.LoadScene(scene);
+    }
 }
 }  // namespace
 
@@ -1133,6 +1181,7 @@ engine::GameObject* NetworkManager::Instantiate(std::string_view templateName,
     id->manager = this;
     id->templateId = t;
     id->behavioursFound = false;
+    impl->Know(*id);
     return &o;
 }
 
@@ -1179,6 +1228,7 @@ NetworkIdentity& NetworkManager::AddSceneIdentity(engine::GameObject& object, Ne
         return *id;
     }
     id->manager = this;
+    impl->Know(*id);
     id->netId = sceneId;
     id->templateId = -1;
     id->syncPosition = false;

@@ -49,8 +49,9 @@ struct NetworkConfig {
     double connectTimeout = 5.0;
     // A peer that has not sent a valid handshake by then is disconnected by the host.
     double handshakeTimeout = 5.0;
-    // Position and animation snapshots per second.
-    int tickRate = 15;
+    // Position and animation snapshots per second: 20 keeps a client's picture within 150 ms of
+    // the host's at 60 ms one way, for about 60 bytes per walking unit and second.
+    int tickRate = 20;
     // How far behind the newest snapshot a client shows moving objects, in network ticks.
     double interpolationTicks = 1.5;
 };

@@ -91,11 +91,11 @@ TEST_F(EnetLoopback, AnAddressThatDoesNotResolveFailsAtOnce) {
 }
 
 TEST(LanDiscovery, AnnouncementsAreHeardAndBadDatagramsIgnored) {
-    // A free port: bind a listener on port 0 is not possible to read back here, so try a few.
+    // A port of its own (not shared, so a suite running beside this one cannot take its datagrams).
     std::unique_ptr<net::LanListener> listener;
     uint16_t port = 0;
     for (uint16_t p = 47810; p < 47900 && !listener; ++p) {
-        auto l = std::make_unique<net::LanListener>(p);
+        auto l = std::make_unique<net::LanListener>(p, false);
         if (l->Ok()) {
             listener = std::move(l);
             port = p;

@@ -359,6 +359,7 @@ TEST_F(NetworkManagerTest, MovementReachesTheClientAsChangesAndIsInterpolated) {
 
 TEST_F(NetworkManagerTest, AClientThatFindsNoHostGivesUpAfterTheConnectTimeout) {
     Make();
+    client->runtime.ActiveScene()->CreateObject("Notice");
     int stopped = 0;
     client->manager.onStopClient.Subscribe([&] { ++stopped; });
     ASSERT_TRUE(client->manager.StartClient("localhost", 45555));
@@ -371,6 +372,9 @@ TEST_F(NetworkManagerTest, AClientThatFindsNoHostGivesUpAfterTheConnectTimeout) 
         400));
     EXPECT_NEAR(frames / 60.0, 5.0, 0.1);
     EXPECT_EQ(client->manager.Mode(), net::NetworkMode::Offline);
+    // It never left the offline scene, so that scene is not built again under the player.
+    for (int i = 0; i < 2; ++i) Frame();
+    EXPECT_TRUE(client->runtime.ActiveScene()->Find("Notice"));
 }
 
 TEST_F(NetworkManagerTest, ACutLinkBringsBothSidesBackWithTheirStopEvents) {
@@ -398,6 +402,153 @@ TEST_F(NetworkManagerTest, StoppingTheHostStopsTheClientToo) {
     for (int i = 0; i < 2; ++i) Frame();
     EXPECT_EQ(host->runtime.ActiveSceneName(), "Offline");
     EXPECT_EQ(client->runtime.ActiveSceneName(), "Offline");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetworkManagerTest, AVariableChangeThatDoesNotDecodeChangesNothing) {
+    Connect();
+    Probe* board = client->ProbeOf(1);
+    engine::LogCapture log;
+    struct Case {
+        const char* what;
+        uint64_t mask;
+        std::function<void(net::Writer&)> values;
+    };
+    const std::vector<Case> cases = {
+        {"the second value cut short", 0b011,
+         [](net::Writer& w) {
+             w.I32(5);
+             w.U16(10);  // a string of ten bytes, none there
+         }},
+        {"a bool that is not one", 0b101,
+         [](net::Writer& w) {
+             w.I32(5);
+             w.U8(7);
+         }},
+        {"a variable the component does not have", 0b1001, [](net::Writer& w) { w.I32(5); }},
+        {"bytes left over", 0b001,
+         [](net::Writer& w) {
+             w.I32(5);
+             w.U8(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net::Writer w;
+        w.U32(1);
+        w.U8(0);
+        w.U64(c.mask);
+        c.values(w);
+        std::vector<uint8_t> batch;
+        net::AppendMessage(batch, net::MessageType::Vars, w.Data());
+        client->manager.HandleDatagram(1, net::Channel::Reliable, batch);
+        EXPECT_EQ(board->first.Get(), 0) << "no value of a bad change is applied";
+        EXPECT_TRUE(board->changes.empty());
+    }
+    EXPECT_EQ(client->manager.Stats().messagesDropped, cases.size());
+}
+
+TEST_F(NetworkManagerTest, LostSnapshotsStillLeaveTheClientWhereTheHostIs) {
+    Connect();
+    network.SetConditions({0.25, 0.03, 0.02, 0.05, 0.1});
+    std::vector<engine::GameObject*> units;
+    for (int i = 0; i < 10; ++i) {
+        engine::GameObject* u = host->manager.Instantiate("Unit", {float(i), -12, -12});
+        ASSERT_TRUE(host->manager.Spawn(*u));
+        units.push_back(u);
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto* u : units) {
+            if (!client->manager.Find(u->GetComponent<net::NetworkIdentity>()->Id())) return false;
+        }
+        return true;
+    }));
+    // Each walks for a different time, then stands: the last move of each must get through.
+    for (int frame = 0; frame < 180; ++frame) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (frame < int(10 + 17 * i)) units[i]->Translate({0.013f, 0.002f, 0.002f});
+        }
+        Frame();
+    }
+    for (int i = 0; i < 120; ++i) Frame();
+    for (auto* u : units) {
+        const engine::Vec3 shown =
+            client->manager.Find(u->GetComponent<net::NetworkIdentity>()->Id())->Owner().Position();
+        EXPECT_NEAR(shown.x, u->Position().x, 1.0f / 128);
+        EXPECT_NEAR(shown.y, u->Position().y, 1.0f / 128);
+        EXPECT_NEAR(shown.z, u->Position().z, 1.0f / 128);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetworkManagerTest, AServerWithoutAClientOfItsOwnStillTakesOneIntoItsScene) {
+    Make();
+    int hosting = 0;
+    host->manager.onStartHost.Subscribe([&] { ++hosting; });
+    ASSERT_TRUE(host->manager.StartServer());
+    EXPECT_EQ(hosting, 0) << "no hosting event without a client of its own";
+    EXPECT_FALSE(host->manager.IsClient());
+    EXPECT_EQ(host->manager.ConnectionCount(), 0);
+    ASSERT_TRUE(client->manager.StartClient("localhost", host->manager.ListeningPort()));
+    ASSERT_TRUE(RunUntil([&] { return client->LocalPlayer() != nullptr; }));
+    EXPECT_EQ(host->runtime.ActiveSceneName(), "Lobby");
+    EXPECT_EQ(host->manager.ConnectionCount(), 1);
+    host->ProbeOf(1)->shout("start");
+    ASSERT_TRUE(RunUntil([&] { return !client->ProbeOf(1)->heard.empty(); }));
+    EXPECT_TRUE(host->ProbeOf(1)->heard.empty()) << "a server without a client runs no call";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetworkManagerTest, AClientCannotSendTheHostsMessages) {
+    Connect();
+    const net::PeerId peer = [&] {
+        // The client's connection as the host names it: the sender of a command it sends.
+        client->ProbeOf(1)->add(1);
+        RunUntil([&] { return !host->ProbeOf(1)->senders.empty(); });
+        return host->ProbeOf(1)->senders.at(0);
+    }();
+    const std::size_t objects = host->runtime.ActiveScene()->ObjectCount();
+    engine::LogCapture log;
+    net::Writer scene;
+    scene.String("Battle");
+    scene.U32(99);
+    net::Writer vars;
+    vars.U32(1);
+    vars.U8(0);
+    vars.U64(1);
+    vars.I32(1000);
+    net::Writer spawn;
+    spawn.U32(net::kFirstSpawnedNetId + 77);
+    spawn.I32(0);
+    const std::vector<std::pair<net::MessageType, std::vector<uint8_t>>> forged = {
+        {net::MessageType::SceneChange, scene.Data()},
+        {net::MessageType::Vars, vars.Data()},
+        {net::MessageType::Spawn, spawn.Data()},
+        {net::MessageType::Despawn, std::vector<uint8_t>{1, 0, 0, 0}},
+        {net::MessageType::Welcome, std::vector<uint8_t>{1, 0, 20}},
+        {net::MessageType::Refuse, std::vector<uint8_t>{0, 0}},
+    };
+    for (const auto& [type, body] : forged) {
+        std::vector<uint8_t> batch;
+        net::AppendMessage(batch, type, body);
+        host->manager.HandleDatagram(peer, net::Channel::Reliable, batch);
+    }
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(log.Count("a host's message sent by peer"), int(forged.size()));
+    EXPECT_EQ(host->runtime.ActiveSceneName(), "Lobby");
+    EXPECT_EQ(host->ProbeOf(1)->first.Get(), 0);
+    EXPECT_EQ(host->runtime.ActiveScene()->ObjectCount(), objects);
+    EXPECT_TRUE(host->manager.Find(1));
+    EXPECT_EQ(host->manager.ConnectionCount(), 2) << "the client stays; only its messages go";
 }
 
 }  // namespace
