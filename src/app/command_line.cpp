@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/battle_runner.h"
+#include "app/host_join_command.h"
 #include "app/play_command.h"
 #include "app/runner_names.h"
 #ifdef NML_HAVE_SDL
@@ -184,13 +185,17 @@ int RunCommandLine(int argc, char** argv) {
         ->add_option("file", sheet, "Where to write the sheet")
         ->required()
         ->type_name("FILE.png");
+    HostJoinOptions hostJoin;
+    CLI::App* host = nullptr;
+    CLI::App* join = nullptr;
+    AddHostJoinCommands(program, hostJoin, &host, &join);
 
     // CLI11 would only say that a command is missing.
     const std::string first = argc > 1 ? argv[1] : "";
     const auto named = [&first](CLI::App* command) { return command->check_name(first); };
     if (!first.empty() && first[0] != '-' && program.get_subcommands(named).empty()) {
         std::cerr << "unknown command \"" << first
-                  << "\" (commands: play, battle, art-sheet)\n"
+                  << "\" (commands: play, battle, host, join, art-sheet)\n"
                      "Run with --help for more information.\n";
         return kRefused;
     }
@@ -202,6 +207,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (program.got_subcommand("play")) return Play(play);
     if (program.got_subcommand("battle")) return RunBattleFiles(battle);
+    if (host->parsed() || join->parsed()) return RunHostJoin(hostJoin, host->parsed());
     return ArtSheet(sheet);
 }
 

@@ -16,6 +16,7 @@
 #include "app/battle_runner.h"
 #include "app/frame_pacer.h"
 #include "app/input_trace.h"
+#include "app/multiplayer_game.h"
 #include "app/level_shortcut_store.h"
 #include "app/menu_battles.h"
 #include "app/runner_names.h"
@@ -237,8 +238,9 @@ WindowGame::WindowGame(const PlayOptions& o, const Scenario& b, bool menus, bool
     trace.FollowEvents(world);
     RegisterScenes();
     session.GetRuntime().OnSceneLoaded([this](engine::Scene& scene) { SceneLoaded(scene); });
-    session.GetRuntime().LoadScene(menus ? std::string(game::kMainMenuScene)
-                                         : ScenarioSceneName(battle));
+    session.GetRuntime().LoadScene(options.multiplayer ? std::string(game::mp::kSelectionScene)
+                                   : menus             ? std::string(game::kMainMenuScene)
+                                                       : ScenarioSceneName(battle));
     // Made after the window's session, so the window's input cannot reach it by being made last.
     if (second) side.emplace(std::move(*second));
 }
@@ -292,6 +294,8 @@ void WindowGame::RegisterScenes() {
     menuHooks.volumes = [this] { sound.ApplyVolumes(); };
     game::RegisterMenuScenes(runtime, menuHooks);
     RegisterMenuBattles(runtime, battle, BattleHooks());
+    RegisterMultiplayerGame(runtime, options.multiplayer.value_or(DeviceOptions{}),
+                            options.multiplayer.has_value());
     game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
 }
 

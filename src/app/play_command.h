@@ -2,11 +2,16 @@
 // `nomansland play`: the game in a window, from its main menu, or straight into the campaign
 // level or the scenario asked for, in which the player makes every unit with the battle screen's
 // buttons.
+#include <optional>
 #include <string>
+
+#include "app/multiplayer_game.h"
 
 namespace app {
 
 struct PlayOptions {
+    // Open at the two-player screens, hosting or joining at once (`host` and `join`).
+    std::optional<DeviceOptions> multiplayer;
     int width = 0;  // 0: the remembered window size
     int height = 0;
     unsigned long long seed = 1;

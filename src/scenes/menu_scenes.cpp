@@ -10,6 +10,8 @@
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
 #include "engine/ui.h"
+#include "game/multiplayer/connection_flow.h"
+#include "game/multiplayer/game_network_manager.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/house_cards.h"
 #include "game/battle/battle_types.h"
@@ -453,6 +455,11 @@ void BuildMainMenu(engine::Scene& s, const MenuHooks& hooks) {
         ui.Button(main, std::string(entries[i].first) + "Button", entries[i].first,
                   {0, -130 + 80.0f * static_cast<float>(i)}, entries[i].second);
     }
+    // The two-player game, beside Freeplay (the list keeps its places). A network game left
+    // for the main menu ends here: its manager goes with it.
+    if (engine::GameObject* network = s.FindWithTag(mp::kNetworkManagerName)) s.Destroy(*network);
+    ui.Button(main, "MultiplayerButton", "Two players", {300, -50}, GoTo(s, mp::kSelectionScene),
+              {220, 60});
 
     // The campaign layer: side, difficulty, new campaign and continue.
     ui.Panel(campaign, "Back", {0, 20}, {900, 560});

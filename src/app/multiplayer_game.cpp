@@ -1,0 +1,293 @@
+#include "app/multiplayer_game.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <thread>
+
+#include "app/battle_runner.h"
+#include "app/menu_battles.h"
+#include "app/scenario.h"
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "game/battle/battle_types.h"
+#include "game/battle/game_variables.h"
+#include "game/multiplayer/end_game_multiplayer.h"
+#include "game/multiplayer/multiplayer_spawner.h"
+#include "scenes/battle_field.h"
+#include "scenes/multiplayer_battle.h"
+#include "scenes/multiplayer_scenes.h"
+
+namespace app {
+
+namespace {
+
+namespace mp = game::mp;
+
+// How often a headless client presses Join before it gives up on a host that is not there.
+constexpr int kJoinAttempts = 10;
+// A device that has shown its end screen keeps the link this long (frames) for the other's.
+constexpr int kLingerFrames = 120;
+
+// The field of a battle built into the scene, found by its objects' names.
+game::BattleField FieldOf(engine::Scene& scene) {
+    game::BattleField f;
+    f.game = scene.Find("Game");
+    f.leftBoundMarker = scene.Find("LeftBoundMarker");
+    f.rightBoundMarker = scene.Find("RightBoundMarker");
+    f.soldierSpawnLeft = scene.Find("SoldierSpawnLeft");
+    f.soldierSpawnRight = scene.Find("SoldierSpawnRight");
+    f.endLeftTrigger = scene.Find("EndGameLeft");
+    f.endRightTrigger = scene.Find("EndGameRight");
+    f.audio = scene.Find("Audio");
+    return f;
+}
+
+// The battle each device fights: freeplay on the lobby's weather and size with this device's
+// own unit choice, no computer opponent, this device's player (the bot when asked).
+void BuildNetworkedBattle(engine::Scene& scene, mp::GameNetworkManager& network,
+                          const DeviceOptions& o) {
+    Scenario base;
+    base.seed = o.seed;
+    Scenario battle = MenuBattle(scene, base, false);
+    battle.seed = o.seed;
+    // A networked battle lasts until one side breaks through.
+    battle.until = 1e9;
+    battle.opponent = false;
+    battle.screen = true;
+    battle.botPlayer = o.bot;
+    battle.botSkill = o.skill;
+    BeginBattle(battle.seed);
+    // A networked battle is not fought again: the end screens' and the pause menu's buttons leave
+    // it (the host closes its server, the client disconnects), back to the selection screen.
+    ScenarioHooks hooks;
+    engine::Scene* at = &scene;
+    hooks.leave = [at] {
+        if (engine::Time::Speed() < 1) engine::Time::SetSpeed(1);
+        if (mp::GameNetworkManager* g = mp::FindGameNetworkManager(*at))
+            g->DisconnectClientHostHandler();
+    };
+    hooks.restart = hooks.leave;
+    BuildScenarioScene(scene, battle, hooks);
+    game::BuildMultiplayerBattle(scene, network, FieldOf(scene));
+}
+
+}  // namespace
+
+void RegisterMultiplayerGame(engine::Runtime& runtime, const DeviceOptions& options,
+                             bool connectAtOnce) {
+    game::MultiplayerSceneHooks hooks;
+    hooks.network.config.port = options.port;
+    hooks.network.transport = options.transport;
+    hooks.network.lanDiscovery = options.lanDiscovery;
+    hooks.network.registerTemplates = game::RegisterNetworkTemplates;
+    hooks.buildBattle = [options](engine::Scene& s, mp::GameNetworkManager& g) {
+        BuildNetworkedBattle(s, g, options);
+    };
+    if (connectAtOnce) {
+        hooks.firstVisit = [options](mp::GameNetworkManager& g) {
+            if (options.role == DeviceRoleChoice::Host) {
+                g.HostGameClick();
+            } else {
+                g.SetHostname(options.address);
+                g.JoinGameClick();
+            }
+        };
+    }
+    game::RegisterMultiplayerScenes(runtime, hooks);
+}
+
+bool ParseAddress(const std::string& text, std::string& address, uint16_t& port,
+                  std::string& error) {
+    const std::size_t colon = text.rfind(':');
+    // More than one colon is an IPv6 address without a port.
+    if (colon == std::string::npos || text.find(':') != colon) {
+        address = text.empty() ? std::string("localhost") : text;
+        return true;
+    }
+    address = text.substr(0, colon);
+    const std::string digits = text.substr(colon + 1);
+    unsigned value = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() ||
+        value < 1 || value > 65535) {
+        error = "the port of \"" + text + "\" must be a whole number from 1 to 65535";
+        return false;
+    }
+    port = static_cast<uint16_t>(value);
+    if (address.empty()) address = "localhost";
+    return true;
+}
+
+NetworkedDevice::NetworkedDevice(DeviceOptions o)
+    : options(std::move(o)),
+      prefs(engine::KeyValueStore::InMemory()),
+      runtime(std::make_unique<engine::Runtime>()) {
+    engine::World& world = runtime->GetWorld();
+    engine::World::Scope scope(world);
+    world.UseStore(&prefs);
+    world.random.Seed(options.seed);
+    RegisterMultiplayerGame(*runtime, options, false);
+    runtime->LoadScene(mp::kSelectionScene);
+}
+
+NetworkedDevice::~NetworkedDevice() {
+    if (!runtime) return;
+    engine::World::Scope scope(runtime->GetWorld());
+    if (mp::GameNetworkManager* g = Network()) g->StopEverything();
+    runtime.reset();
+}
+
+mp::GameNetworkManager* NetworkedDevice::Network() {
+    engine::Scene* scene = runtime->ActiveScene();
+    return scene ? mp::FindGameNetworkManager(*scene) : nullptr;
+}
+
+void NetworkedDevice::Drive() {
+    mp::GameNetworkManager* g = Network();
+    engine::Scene* scene = runtime->ActiveScene();
+    if (!g || !scene) return;
+    if (!started) {
+        started = true;
+        if (options.role == DeviceRoleChoice::Host) {
+            g->HostGameClick();
+        } else {
+            g->SetHostname(options.address);
+            g->JoinGameClick();
+        }
+    }
+    // A client started before its host tries again, as a player would press Join again.
+    if (options.role == DeviceRoleChoice::Client && scene->Name() == mp::kSelectionScene &&
+        g->Flow().CannotFindServerShown() && joinAttempts < kJoinAttempts) {
+        ++joinAttempts;
+        g->Flow().DismissNotices();
+        g->JoinGameClick();
+    }
+    // The host starts once the client has finished its handshake and is in the lobby.
+    if (options.role == DeviceRoleChoice::Host && !startPressed &&
+        scene->Name() == mp::kLobbyScene && g->HasNet() &&
+        g->Net().ConnectionCount() >= mp::kMinPlayerCount) {
+        startPressed = true;
+        g->StartClick();
+    }
+}
+
+void NetworkedDevice::Step() {
+    engine::World::Scope scope(runtime->GetWorld());
+    engine::Input::BeginFrame(engine::Time::RealTime());
+    Drive();
+    runtime->Step();
+    ++frames;
+    if (engine::Scene* scene = runtime->ActiveScene(); scene && scene->Name() == mp::kBattleScene) {
+        sawBattle = true;
+        const long long now =
+            static_cast<long long>(scene->FindAllWithTag(game::tags::kGermanSoldier).size() +
+                                   scene->FindAllWithTag(game::tags::kBritishSoldier).size());
+        unitsSeen = std::max(unitsSeen, now);
+        unitSeconds += static_cast<double>(now) * engine::kFrameSeconds;
+        if (mp::GameNetworkManager* g = Network(); g && g->HasNet() && !g->Net().IsServer())
+            lagMs.push_back(g->Net().InterpolationLag() * 1000.0);
+        if (auto* e = scene->FindComponent<mp::EndGameMultiplayer>()) {
+            if (e->Result() != mp::DeviceResult::None)
+                lastResult = std::string(mp::ResultName(e->Result()));
+        }
+    }
+}
+
+DevicePhase NetworkedDevice::Phase() {
+    engine::World::Scope scope(runtime->GetWorld());
+    if (lastResult != "none") return DevicePhase::Ended;
+    const std::string name = runtime->ActiveSceneName();
+    if (name == mp::kBattleScene) return DevicePhase::Battle;
+    if (name == mp::kLobbyScene) return DevicePhase::Lobby;
+    mp::GameNetworkManager* g = Network();
+    if (g && g->Flow().ConnectionLostShown()) return DevicePhase::Lost;
+    return DevicePhase::Selection;
+}
+
+std::string NetworkedDevice::Result() {
+    return lastResult;
+}
+
+nlohmann::json NetworkedDevice::Report() {
+    engine::World::Scope scope(runtime->GetWorld());
+    nlohmann::json r;
+    r["role"] = options.role == DeviceRoleChoice::Host ? "host" : "client";
+    r["result"] = lastResult;
+    r["frames"] = frames;
+    if (engine::Scene* scene = runtime->ActiveScene()) {
+        if (game::GameVariables* gv = game::GameVariables::Find(*scene)) {
+            r["soldiersCreated"] = gv->soldiersCreated;
+            r["soldiersDead"] = gv->soldiersDead;
+        }
+        if (auto* s = scene->FindComponent<mp::MultiplayerSpawner>()) {
+            r["requestsRefused"] = s->GetCounts().requestsRefused;
+            r["unitsCreatedByHost"] = s->GetCounts().unitsCreated;
+        }
+    }
+    nlohmann::json n;
+    if (mp::GameNetworkManager* g = Network(); g && g->HasNet()) {
+        const net::NetworkStats st = g->Net().Stats();
+        n["bytesSent"] = st.bytesSent;
+        n["bytesReceived"] = st.bytesReceived;
+        n["messagesDropped"] = st.messagesDropped;
+        n["peersRefused"] = st.peersRefused;
+    }
+    n["unitsSeen"] = unitsSeen;
+    if (options.role == DeviceRoleChoice::Host && unitSeconds > 0 && n.contains("bytesSent"))
+        n["bytesPerUnitSecondToClient"] = n["bytesSent"].get<double>() / unitSeconds;
+    if (!lagMs.empty()) {
+        std::vector<double> sorted = lagMs;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&sorted](double q) {
+            return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(
+                                                          q * static_cast<double>(sorted.size())))];
+        };
+        n["clientLagMs"] = {{"median", at(0.5)}, {"p95", at(0.95)}};
+    }
+    r["network"] = n;
+    r["reachedBattle"] = sawBattle;
+    return r;
+}
+
+int RunHeadlessDevice(const DeviceOptions& options, bool json, double maxSeconds) {
+    NetworkedDevice device(options);
+    const long long maxFrames = static_cast<long long>(std::ceil(maxSeconds * 60));
+    auto next = std::chrono::steady_clock::now();
+    while (device.Frames() < maxFrames) {
+        if (options.realTime) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        device.Step();
+        const DevicePhase p = device.Phase();
+        if (p == DevicePhase::Lost) break;
+        if (p == DevicePhase::Ended) {
+            // The end has to reach the other device before this one goes.
+            for (int i = 0; i < kLingerFrames; ++i) {
+                if (options.realTime) {
+                    next += std::chrono::microseconds(16667);
+                    std::this_thread::sleep_until(next);
+                }
+                device.Step();
+            }
+            break;
+        }
+    }
+    const nlohmann::json report = device.Report();
+    if (json) {
+        std::cout << report.dump(2) << "\n";
+    } else {
+        std::cout << report["role"].get<std::string>() << ": "
+                  << report["result"].get<std::string>() << "\n";
+    }
+    return device.Result() == "none" ? 1 : 0;
+}
+
+}  // namespace app
