@@ -10,7 +10,7 @@
 
 #include "app/battle_runner.h"
 #include "app/menu_battles.h"
-#include "app/scenario.h"
+#include "app/runner_names.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -63,13 +63,14 @@ void BuildNetworkedBattle(engine::Scene& scene, mp::GameNetworkManager& network,
     battle.screen = true;
     battle.botPlayer = o.bot;
     battle.botSkill = o.skill;
-    BeginBattle(battle.seed);
+    BeginBattle(scene.World(), battle.seed);
     // A networked battle is not fought again: the end screens' and the pause menu's buttons leave
     // it (the host closes its server, the client disconnects), back to the selection screen.
     ScenarioHooks hooks;
     engine::Scene* at = &scene;
     hooks.leave = [at] {
-        if (engine::Time::Speed() < 1) engine::Time::SetSpeed(1);
+        engine::Clock& clock = at->World().clock;
+        if (clock.Speed() < 1) clock.SetSpeed(1);
         if (mp::GameNetworkManager* g = mp::FindGameNetworkManager(*at))
             g->DisconnectClientHostHandler();
     };

@@ -1,7 +1,7 @@
-#include "app/window_player.h"
-
 // The window needs the SDL layer; a headless build leaves this file empty.
 #ifdef NML_HAVE_SDL
+
+#include "app/window_player.h"
 
 #include <string>
 

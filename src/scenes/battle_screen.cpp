@@ -53,24 +53,6 @@ constexpr engine::Color kOrderMarkColour{1, 0.86f, 0.4f, 1};
 // How far a soldier's soles are below his position: the strike's band lies on the ground there.
 constexpr float kSoldierSoles = 0.62f;
 
-// The computer side sends about one soldier every 3.5 s (17 a minute) and a tank every ~40 s.
-// An ordinary press makes a squad and greys all four for 12 s: at most 20 riflemen a minute,
-// which a player pressing by hand lands near the computer's stream; the smaller squads of the
-// stronger classes cost the same wait. Specials recharge alone and slower, so they add a few
-// strong units without outpacing the computer; the abilities come about once a minute.
-const std::vector<BattleButtonValues> kButtons = {
-    {"CreateRiflemenOn", "GermanRiflemen", 4, 12, "Icon/{nation}/Riflemen"},
-    {"CreateMachinegunnerOn", "GermanMachinegunner", 2, 12, "Icon/{nation}/Machinegunner"},
-    {"CreateMarksmanOn", "GermanMarksman", 2, 12, "Icon/{nation}/Marksman"},
-    {"CreateOfficerOn", "GermanOfficer", 1, 12, "Icon/{nation}/Officer"},
-    {"CreateGrenadierOn", "GermanGrenadier", 3, 20, "Icon/{nation}/Grenadier"},
-    {"CreateAssaultOn", "GermanAssault", 4, 24, "Icon/{nation}/Assault"},
-    {"CreateMortarOn", "GermanMortar", 1, 25, "Icon/{nation}/Mortar"},
-    {"CreateTankOn", "GermanTank", 1, 45, "Icon/{nation}/Tank"},
-    {"AbilityArtilleryOn", "", 0, 50, "Icon/ArtilleryStrike"},
-    {"AbilityPlaneOn", "", 0, 50, "Icon/StrafingRun"},
-};
-
 bool IsNormal(const std::string& name) {
     return name == "CreateRiflemenOn" || name == "CreateMachinegunnerOn" ||
            name == "CreateMarksmanOn" || name == "CreateOfficerOn";
@@ -254,29 +236,12 @@ void FollowFieldEdges(engine::Scene& scene,
     scene.CreateObject("FieldEdges").AddComponent<FieldEdges>().source = std::move(edges);
 }
 
-const std::vector<BattleButtonValues>& BattleButtons() {
-    return kButtons;
-}
-
-const std::vector<std::string>& NormalButtonNames() {
-    static const std::vector<std::string> names = {"CreateRiflemenOn", "CreateMachinegunnerOn",
-                                                   "CreateMarksmanOn", "CreateOfficerOn"};
-    return names;
-}
-
-const std::vector<std::string>& SpecialButtonNames() {
-    static const std::vector<std::string> names = {"CreateGrenadierOn",  "CreateAssaultOn",
-                                                   "CreateMortarOn",     "CreateTankOn",
-                                                   "AbilityArtilleryOn", "AbilityPlaneOn"};
-    return names;
-}
-
 void ShowBattleButtons(engine::Scene& scene, const std::vector<std::string>& shown) {
     // Units from the left edge, abilities from the right.
     float left = kEdgeMargin + kButtonSize / 2;
     float right = -kEdgeMargin - kButtonSize / 2;
     std::vector<const BattleButtonValues*> abilities;
-    for (const BattleButtonValues& v : kButtons) {
+    for (const BattleButtonValues& v : BattleButtons()) {
         const std::string name = v.name;
         engine::GameObject* slot = nullptr;
         for (engine::GameObject* o : scene.Objects()) {
@@ -426,7 +391,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     engine::GameObject& hud = scene.CreateObject("BattleScreen");
     screen.hud = &hud.AddComponent<engine::Canvas>();
     screen.hud->sortOrder = kHudSortOrder;
-    for (const BattleButtonValues& v : kButtons) {
+    for (const BattleButtonValues& v : BattleButtons()) {
         ButtonHandler& h = AddBattleButton(scene, hud, v, options.look, audio);
         if (options.spawnBox) {
             if (auto* spawn = options.spawnBox->GetComponent<engine::BoxVolume>())
@@ -524,7 +489,7 @@ BattleScreen BuildBattleScreen(engine::Scene& scene, BattleField& field,
     screen.pauseMenu->Hide();
 
     std::vector<std::string> all;
-    for (const BattleButtonValues& v : kButtons) all.push_back(v.name);
+    for (const BattleButtonValues& v : BattleButtons()) all.push_back(v.name);
     ShowBattleButtons(scene, all);
     return screen;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scenes/battle_screen.h"
+#include "game/command/battle_button_values.h"
 
 namespace game::mp {
 
