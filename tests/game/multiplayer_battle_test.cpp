@@ -535,6 +535,24 @@ TEST(MultiplayerBattle, TheClientSeesTheHostsShots) {
     }
     EXPECT_GT(tracers, 0);
     EXPECT_GT(puffs, 0);
+    // The client only shows the battle: its copies of the soldiers neither fight nor ask the
+    // host for the effects of shots.
+    d.In(*d.client, [&](engine::Scene& s) {
+        int soldiers = 0;
+        for (std::string_view tag : {game::tags::kGermanSoldier, game::tags::kBritishSoldier}) {
+            for (engine::GameObject* o : s.FindAllWithTag(tag)) {
+                auto* soldier = o->GetComponent<game::Soldier>();
+                if (!soldier) continue;
+                ++soldiers;
+                EXPECT_FALSE(soldier->doEverything);
+                EXPECT_EQ(o->FindChild(game::names::kRange), nullptr);
+            }
+        }
+        EXPECT_GT(soldiers, 0);
+    });
+    d.In(*d.host, [&](engine::Scene& s) {
+        EXPECT_EQ(s.FindComponent<mp::MultiplayerSpawner>()->GetCounts().requestsRefused, 0);
+    });
 }
 
 TEST(MultiplayerBattle, TheClientsAbilitiesFallOnBothDevices) {
