@@ -230,6 +230,8 @@ void NetworkedDevice::Step() {
             if (e->Result() != mp::DeviceResult::None)
                 lastResult = std::string(mp::ResultName(e->Result()));
         }
+        // Every half second, and every frame once the end screen shows.
+        if (frames % 30 == 0 || lastResult != "none") battleFields = BattleFields(*scene);
     }
 }
 
@@ -248,49 +250,53 @@ std::string NetworkedDevice::Result() {
     return lastResult;
 }
 
+nlohmann::json NetworkedDevice::BattleFields(engine::Scene& scene) const {
+    nlohmann::json r = nlohmann::json::object();
+    // This player's own soldiers, as its end screen counts them.
+    if (auto* c = scene.FindComponent<mp::NetworkedCounters>()) {
+        r["soldiersCreated"] = c->Counts().made;
+        r["soldiersDead"] = c->Counts().lost;
+        r["kills"] = c->Counts().kills;
+    }
+    if (auto* s = scene.FindComponent<mp::MultiplayerSpawner>()) {
+        const auto tally = [](const mp::ActionTally& t) {
+            return nlohmann::json{{"trenchOrders", t.trenchOrders},
+                                  {"locks", t.locks},
+                                  {"artillery", t.artillery},
+                                  {"strafingRuns", t.strafingRuns}};
+        };
+        r["asked"] = tally(s->asked);
+        if (options.role == DeviceRoleChoice::Host) {
+            r["requestsRefused"] = s->GetCounts().requestsRefused;
+            r["unitsCreatedByHost"] = s->GetCounts().unitsCreated;
+            // What the host carried out for each player.
+            std::array<mp::ActionTally, 2> done = s->AbilitiesCarriedOut();
+            if (auto* clicks = scene.FindComponent<mp::PlayerClickMultiplayer>()) {
+                for (int p : {mp::kHostPlayer, mp::kClientPlayer})
+                    done[p].trenchOrders = clicks->OrdersCarriedOut()[p];
+            }
+            for (engine::GameObject* o : scene.Objects()) {
+                if (auto* t = o->GetComponent<mp::TrenchNetworking>()) {
+                    for (int p : {mp::kHostPlayer, mp::kClientPlayer})
+                        done[p].locks += t->LocksCarriedOut()[p];
+                }
+            }
+            // The host's own orders go to its marker directly: what it asked is what it did.
+            done[mp::kHostPlayer].trenchOrders = s->asked.trenchOrders;
+            r["carriedOut"] = {{"host", tally(done[mp::kHostPlayer])},
+                               {"client", tally(done[mp::kClientPlayer])}};
+        }
+    }
+    return r;
+}
+
 nlohmann::json NetworkedDevice::Report() {
     engine::World::Scope scope(runtime->GetWorld());
     nlohmann::json r;
     r["role"] = options.role == DeviceRoleChoice::Host ? "host" : "client";
     r["result"] = lastResult;
     r["frames"] = frames;
-    if (engine::Scene* scene = runtime->ActiveScene()) {
-        // This player's own soldiers, as its end screen counts them.
-        if (auto* c = scene->FindComponent<mp::NetworkedCounters>()) {
-            r["soldiersCreated"] = c->Counts().made;
-            r["soldiersDead"] = c->Counts().lost;
-            r["kills"] = c->Counts().kills;
-        }
-        if (auto* s = scene->FindComponent<mp::MultiplayerSpawner>()) {
-            const auto tally = [](const mp::ActionTally& t) {
-                return nlohmann::json{{"trenchOrders", t.trenchOrders},
-                                      {"locks", t.locks},
-                                      {"artillery", t.artillery},
-                                      {"strafingRuns", t.strafingRuns}};
-            };
-            r["asked"] = tally(s->asked);
-            if (options.role == DeviceRoleChoice::Host) {
-                r["requestsRefused"] = s->GetCounts().requestsRefused;
-                r["unitsCreatedByHost"] = s->GetCounts().unitsCreated;
-                // What the host carried out for each player.
-                std::array<mp::ActionTally, 2> done = s->AbilitiesCarriedOut();
-                if (auto* clicks = scene->FindComponent<mp::PlayerClickMultiplayer>()) {
-                    for (int p : {mp::kHostPlayer, mp::kClientPlayer})
-                        done[p].trenchOrders = clicks->OrdersCarriedOut()[p];
-                }
-                for (engine::GameObject* o : scene->Objects()) {
-                    if (auto* t = o->GetComponent<mp::TrenchNetworking>()) {
-                        for (int p : {mp::kHostPlayer, mp::kClientPlayer})
-                            done[p].locks += t->LocksCarriedOut()[p];
-                    }
-                }
-                // The host's own orders go to its marker directly: what it asked is what it did.
-                done[mp::kHostPlayer].trenchOrders = s->asked.trenchOrders;
-                r["carriedOut"] = {{"host", tally(done[mp::kHostPlayer])},
-                                   {"client", tally(done[mp::kClientPlayer])}};
-            }
-        }
-    }
+    for (const auto& [key, value] : battleFields.items()) r[key] = value;
     nlohmann::json n;
     if (mp::GameNetworkManager* g = Network(); g && g->HasNet()) {
         const net::NetworkStats st = g->Net().Stats();

@@ -66,6 +66,9 @@ class NetworkedDevice {
 
   private:
     void Drive();
+    // The battle's own part of the report, read while the battle is on the screen (a client
+    // whose host has gone is back on the selection screen when it reports).
+    nlohmann::json BattleFields(engine::Scene& scene) const;
 
     DeviceOptions options;
     engine::KeyValueStore prefs;
@@ -80,6 +83,7 @@ class NetworkedDevice {
     double unitSeconds = 0;
     std::vector<double> lagMs;
     std::string lastResult = "none";
+    nlohmann::json battleFields = nlohmann::json::object();
 };
 
 // Registers the selection screen, the lobby and the networked battle for a device: the window's
