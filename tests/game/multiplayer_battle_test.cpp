@@ -412,6 +412,11 @@ TEST(MultiplayerBattle, EachPlayersTapsOrderOnlyThatPlayersSoldiers) {
     // And the host its own.
     tap(*d.host, true);
     EXPECT_EQ(listed(*d.host, true, game::tags::kGermanSoldier), 0);
+    // A request for a point off the field moves nothing.
+    d.In(*d.client, [&](engine::Scene& s) {
+        s.FindComponent<mp::PlayerClickMultiplayer>()->SetPosition(engine::Vec3{0, 50, 0});
+    });
+    for (int i = 0; i < 10; ++i) d.Step();
     d.In(*d.host, [&](engine::Scene& s) {
         auto* clicks = s.FindComponent<mp::PlayerClickMultiplayer>();
         ASSERT_NE(clicks, nullptr);
