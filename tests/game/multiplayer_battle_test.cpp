@@ -28,6 +28,7 @@
 #include "game/command/battle_buttons.h"
 #include "game/command/player_click.h"
 #include "game/effects/marker.h"
+#include "game/effects/soldier_message.h"
 #include "game/multiplayer/effects_multiplayer.h"
 #include "game/multiplayer/end_game_multiplayer.h"
 #include "game/multiplayer/game_network_manager.h"
@@ -37,6 +38,7 @@
 #include "game/multiplayer/networked_counters.h"
 #include "game/multiplayer/peers.h"
 #include "game/multiplayer/player_click_multiplayer.h"
+#include "game/multiplayer/soldier_variables.h"
 #include "game/multiplayer/trench_networking.h"
 #include "game/setup/selected_buttons.h"
 #include "net/memory_transport.h"
@@ -656,6 +658,48 @@ TEST(MultiplayerBattle, TheClientsAbilitiesFallOnBothDevices) {
         EXPECT_EQ(sp->AbilitiesCarriedOut()[mp::kClientPlayer].strafingRuns, 1);
         EXPECT_EQ(sp->AbilitiesCarriedOut()[mp::kHostPlayer].artillery, 0);
     });
+}
+
+TEST(MultiplayerBattle, AFightingSoldierTappedShowsItsMessageOnItsOwnPlayersScreen) {
+    TwoDevices d(47, {}, false);
+    ASSERT_TRUE(d.RunUntilBoth(DevicePhase::Battle, 30));
+    for (int i = 0; i < 30; ++i) d.Step();
+    // The client's men hold their trench; the host's walk up to it and the fight begins.
+    d.In(*d.client, [&](engine::Scene& s) { AskForRiflemen(s, false); });
+    for (double t = 0; t < 12; t += kFrame) d.Step();
+    d.In(*d.host, [&](engine::Scene& s) { AskForRiflemen(s, true); });
+    for (double t = 0; t < 12; t += kFrame) d.Step();
+    d.In(*d.host, [&](engine::Scene& s) { TapTrench(s, *TrenchesOf(s).front()); });
+    const auto clientFighting = [&] {
+        int n = 0;
+        d.In(*d.client, [&](engine::Scene& s) {
+            for (engine::GameObject* o : s.FindAllWithTag(game::tags::kBritishSoldier)) {
+                auto* v = o->GetComponent<mp::SoldierVariables>();
+                if (v && v->isInTrench.Get() && v->isAttacking.Get()) ++n;
+            }
+        });
+        return n;
+    };
+    for (double t = 0; t < 40 && clientFighting() == 0; t += kFrame) d.Step();
+    ASSERT_GT(clientFighting(), 0);
+    const auto messages = [&](NetworkedDevice& dev) {
+        int n = 0;
+        d.In(dev, [&](engine::Scene& s) {
+            for (engine::GameObject* o : s.Objects())
+                if (o->GetComponent<game::SoldierMessage>()) ++n;
+        });
+        return n;
+    };
+    // The client taps its fighting trench: its screen says so, the host's does not.
+    d.In(*d.client, [&](engine::Scene& s) { TapTrench(s, *TrenchesOf(s).back()); });
+    int onClient = 0, onHost = 0;
+    for (int i = 0; i < 10; ++i) {
+        d.Step();
+        onClient = std::max(onClient, messages(*d.client));
+        onHost = std::max(onHost, messages(*d.host));
+    }
+    EXPECT_GT(onClient, 0);
+    EXPECT_EQ(onHost, 0);
 }
 
 }  // namespace
