@@ -54,7 +54,7 @@ json UnitReport(engine::Scene& scene) {
                              {"tag", tank->tag},
                              {"x", Round(p.x)},
                              {"y", Round(p.y)},
-                             {"alive", !tank->isDead},
+                             {"alive", !tank->HasDied()},
                              {"health", tank->health}});
             continue;
         }
@@ -62,11 +62,11 @@ json UnitReport(engine::Scene& scene) {
         if (!soldier) continue;
         const engine::Vec3 p = o->Position();
         units.push_back({{"name", o->Name()},
-                         {"class", game::SoldierClassName(soldier->soldierClass)},
+                         {"class", game::SoldierClassName(soldier->SoldierClassProp())},
                          {"tag", o->Tag()},
                          {"x", Round(p.x)},
                          {"y", Round(p.y)},
-                         {"alive", !soldier->isDead},
+                         {"alive", !soldier->HasDied()},
                          {"state", soldier->Anim() ? soldier->Anim()->CurrentStateName() : ""}});
     }
     return units;

@@ -141,8 +141,8 @@ class NetworkedEndWatch : public engine::Component {
         for (std::string_view tag : {tags::kGermanSoldier, tags::kBritishSoldier}) {
             for (engine::GameObject* o : GetScene().FindAllWithTag(tag)) {
                 int affiliation = -1;
-                if (auto* s = o->GetComponent<Soldier>()) affiliation = s->playerAffiliation;
-                if (auto* t = o->GetComponent<Tank>()) affiliation = t->playerAffiliation;
+                if (auto* s = o->GetComponent<Soldier>()) affiliation = s->PlayerAffiliation();
+                if (auto* t = o->GetComponent<Tank>()) affiliation = t->PlayerAffiliation();
                 const float x = o->Position().x;
                 if (affiliation == mp::kHostPlayer && x > rightEdge) return mp::kHostPlayer;
                 if (affiliation == mp::kClientPlayer && x < leftEdge) return mp::kClientPlayer;
@@ -228,8 +228,8 @@ void BuildMultiplayerBattle(engine::Scene& scene, mp::GameNetworkManager& networ
         for (std::string_view tag : {tags::kGermanSoldier, tags::kBritishSoldier}) {
             for (engine::GameObject* o : at->FindAllWithTag(tag)) {
                 auto* s = o->GetComponent<Soldier>();
-                if (s && s->playerAffiliation == p && s->soldierClass == SoldierClassEnum::Mortar &&
-                    !s->isDead)
+                if (s && s->PlayerAffiliation() == p &&
+                    s->SoldierClassProp() == SoldierClassEnum::Mortar && !s->HasDied())
                     ++mortars;
             }
         }

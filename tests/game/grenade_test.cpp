@@ -21,7 +21,7 @@ class GrenadeTest : public BattleFixture {
     // A soldier that stands still and does not fight.
     Soldier& Stand(UnitOwner owner, float x) {
         Soldier& s = Spawn(SoldierClassEnum::Riflemen, owner, x);
-        s.canMove = false;
+        s.SetCanMove(false);
         Scene().Destroy(*s.Owner().FindChild(names::kRange));
         return s;
     }
@@ -40,9 +40,9 @@ TEST(TweenJump, ArcsFromStartToEndAndPeaksAtItsMiddle) {
 TEST_F(GrenadeTest, LandsWithinReachOfItsTargetAfterOneAndAHalfSeconds) {
     for (int throwIndex = 0; throwIndex < 5; ++throwIndex) {
         Soldier& thrower = Spawn(SoldierClassEnum::Grenadier, UnitOwner::Player, 5);
-        thrower.canMove = false;
+        thrower.SetCanMove(false);
         Run(0.05);
-        thrower.enemyGrenadeThrowPosition = {10, -13, 0};
+        thrower.AimGrenadeAt({10, -13, 0});
         thrower.ThrowGrenade();
         Run(1.45);
         EXPECT_NE(Scene().Find("Grenade"), nullptr) << "still flying at 1.45 s";
@@ -65,7 +65,7 @@ TEST_F(GrenadeTest, BlastKillsBothSidesAndHurtsTanksForItsFirstMomentOnly) {
     Soldier& enemy = Stand(UnitOwner::Computer, 10.2f);
     Soldier& late = Stand(UnitOwner::Computer, 0);
     Soldier& guarded = Stand(UnitOwner::Computer, 9.8f);
-    guarded.invincible = true;
+    guarded.SetInvincible(true);
     Tank& tank =
         CreateTank(Scene(), UnitOwner::Computer, ComputerLook(), {10.5f, kTrenchHeight, 0});
     tank.movementSpeed = 0;
@@ -73,14 +73,14 @@ TEST_F(GrenadeTest, BlastKillsBothSidesAndHurtsTanksForItsFirstMomentOnly) {
     const float health = tank.health;
     CreateGrenadeExplosion(Scene(), {10, kTrenchHeight, 0});
     Run(0.2);
-    EXPECT_TRUE(friendly.isDead) << "the thrower's side is hit too";
-    EXPECT_TRUE(enemy.isDead);
-    EXPECT_FALSE(guarded.isDead);
+    EXPECT_TRUE(friendly.HasDied()) << "the thrower's side is hit too";
+    EXPECT_TRUE(enemy.HasDied());
+    EXPECT_FALSE(guarded.HasDied());
     EXPECT_FLOAT_EQ(tank.health, health - 15);
     // 0.2 s after the burst a soldier walking into it is not harmed.
     late.Owner().SetPosition({10, kTrenchHeight, 0});
     Run(0.5);
-    EXPECT_FALSE(late.isDead);
+    EXPECT_FALSE(late.HasDied());
     EXPECT_FLOAT_EQ(tank.health, health - 15) << "one blast, one hit";
 }
 

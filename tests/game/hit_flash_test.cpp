@@ -61,7 +61,7 @@ TEST_F(HitFlashTest, EveryHitOnATankFlashesItAndTheFlashWaitsUnderThePause) {
     EXPECT_EQ(sprite.color.g, own.g);
     EXPECT_EQ(sprite.color.b, own.b);
     // An invincible tank takes no hit.
-    tank.invincible = true;
+    tank.SetInvincible(true);
     tank.RemoveHealth(1);
     EXPECT_FALSE(Tinted(sprite));
 }

@@ -39,7 +39,7 @@ TEST_F(StrengthRecordTest, TheDeadAndTheRemovedAreNotCounted) {
     Run(0.1);
     ASSERT_TRUE(Soldier::Kill(dead));
     EXPECT_EQ(Count(), std::make_pair(1, 2));
-    tank.isDead = true;
+    tank.RemoveHealth(1000);
     EXPECT_EQ(Count(), std::make_pair(0, 2));
     Scene().Destroy(removed.Owner());
     Run(1.0 / 60);  // removed at the end of the frame, freed with it

@@ -52,9 +52,9 @@ TEST_F(NetworkedBattleTest, OnlyTheClientsUnitsStandIdle) {
         Tank& tank = CreateTank(Scene(), UnitOwner::Player, PlayerLook(), {-4, kTrenchHeight, 0});
         Run(0.1);
         const bool runsLogic = role != DeviceRole::Client;
-        EXPECT_EQ(soldier.doEverything, runsLogic);
+        EXPECT_EQ(soldier.DoesEverything(), runsLogic);
         EXPECT_EQ(soldier.Owner().FindChild("Range") != nullptr, runsLogic);
-        EXPECT_EQ(tank.doEverything, runsLogic);
+        EXPECT_EQ(tank.DoesEverything(), runsLogic);
         Scene().Destroy(soldier.Owner());
         Scene().Destroy(tank.Owner());
         Run(0.1);
@@ -83,7 +83,7 @@ TEST_F(UnitIdentityTest, ABlastKnowsATankByItsHullNotByItsName) {
     ASSERT_NE(soldier.OwnBox(), nullptr);
     hit.clear();
     ASSERT_TRUE(BlastHit(*soldier.OwnBox(), 2, hit));
-    EXPECT_TRUE(soldier.isDead);
+    EXPECT_TRUE(soldier.HasDied());
     EXPECT_FLOAT_EQ(tank.health, health - 2) << "no tank was hit";
 }
 

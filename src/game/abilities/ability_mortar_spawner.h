@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "game/battle/battle_event_list.h"
 
 namespace game {
 
@@ -26,11 +27,16 @@ class AbilityMortarSpawner : public engine::Component {
     std::vector<float> timerTillExplosion;
     std::vector<engine::Vec3> positions;
     bool isMultiplayer = false;
+    // Whose strike it is: whoever makes a strike for the computer says so before its first frame.
+    BattleSide side = BattleSide::Player;
 
     void Start() override;
 
   private:
     engine::Sequence DropShell(float t, engine::Vec3 impact);
+    // Tells the battle of the salvo planned (the statistics count it, the record writes it).
+    void Announce();
+    AbilityCall call;
 };
 
 }  // namespace game

@@ -61,6 +61,7 @@ engine::Sequence AbilityPlaneMarker::Attack() {
         rotation = std::atan2(d.y, d.x) * kRadToDeg;
     }
     plane.SetLocalRotation(rotation);
+    run->side = side;
     run->PlanRun(p0, p1, rotation);
 }
 

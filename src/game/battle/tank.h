@@ -14,7 +14,6 @@
 #include "engine/sprite.h"
 #include "game/battle/battle_event_list.h"
 #include "game/battle/battle_types.h"
-#include "game/battle/unit_roster.h"
 
 namespace game {
 
@@ -74,6 +73,23 @@ class Tank : public engine::Component {
     float timeSinceLastAttack = 0;
     bool runOnceSetMovementBoolAnim = false;
 
+    // Set by whoever makes the tank, before its first frame (see Soldier).
+    void GiveToComputer() { AIControlled = true; }
+    void GiveToPlayer() { AIControlled = false; }
+    void SetInvincible(bool on) { invincible = on; }
+    void JoinGroup(int id) { groupID = id; }
+
+    bool IsAIControlled() const { return AIControlled; }
+    bool IsPlayerControlled() const { return playerControlled; }
+    int PlayerAffiliation() const { return playerAffiliation; }
+    bool IsOnline() const { return isOnline; }
+    bool DoesEverything() const { return doEverything; }
+    int GroupID() const { return groupID; }
+    bool IsInvincible() const { return invincible; }
+    bool IsMoving() const { return isMoving; }
+    bool IsAttacking() const { return isAttacking; }
+    // Knocked out.
+    bool HasDied() const { return isDead; }
     TankMovementDirectionEnum TankMovementDirectionProp() const { return MovementDirection; }
     bool MovesLeft() const { return MovementDirection == TankMovementDirectionEnum::MoveToLeft; }
     GameVariables* Gv() const { return gv.Get(); }
@@ -100,7 +116,6 @@ class Tank : public engine::Component {
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
 
   private:
-    UnitRoster<Tank>::Place rosterPlace;
     void ApplyLookingDirection();
     // Raises an event about this tank in the battle's list.
     void Tell(BattleEventKind kind);

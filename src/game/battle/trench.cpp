@@ -46,14 +46,14 @@ void Trench::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (IsTankHull(o)) return;
     Soldier* soldier = o.GetComponent<Soldier>();
     const bool isSoldier = IsSoldierTag(o.Tag());
-    if (isSoldier && soldier && (!isTrenchLocked || soldier->AIControlled)) {
+    if (isSoldier && soldier && (!isTrenchLocked || soldier->IsAIControlled())) {
         soldiersInTrench.push_back(soldier->HandleAs<Soldier>());
         soldier->randomWait();
         counter += 1;
     }
     if (soldiersInTrench.empty() || showLock) return;
     Soldier* first = soldiersInTrench.front().Get();
-    if (first && !first->AIControlled) {
+    if (first && !first->IsAIControlled()) {
         ShowLock();
         showLock = true;
     }
@@ -68,7 +68,7 @@ void Trench::Update() {
     const engine::GameObject* self = &Owner();
     std::erase_if(soldiersInTrench, [self](const engine::Handle<Soldier>& s) {
         Soldier* soldier = s.Get();
-        return !soldier || soldier->isDead || soldier->lastTrench.Get() != self;
+        return !soldier || soldier->HasDied() || soldier->LastTrench().Get() != self;
     });
     soldierCount = static_cast<int>(soldiersInTrench.size());
     // Above the limit (soldiers passing through) the counter keeps its last value.
@@ -84,7 +84,7 @@ void Trench::Update() {
     } else {
         currentSide = SoldierSide::British;
     }
-    isAIControlled = first && first->AIControlled;
+    isAIControlled = first && first->IsAIControlled();
     isTrenchFull = soldierCount >= trenchLimit;
 }
 

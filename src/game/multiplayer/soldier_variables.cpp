@@ -36,7 +36,7 @@ void SoldierVariables::OnSetIsAttacking(net::PeerId sender) {
 
 void SoldierVariables::OnSetIsInTrench(net::PeerId sender) {
     if (!FromHostDevice(sender)) return LogRefused("SetIsInTrench", sender, "host's soldiers");
-    if (Soldier* s = SoldierOf(*this)) isInTrench = s->isInTrench;
+    if (Soldier* s = SoldierOf(*this)) isInTrench = s->IsInTrench();
 }
 
 void SoldierVariables::OnSetGrenadePosition(net::PeerId sender, engine::Vec3 pos) {
