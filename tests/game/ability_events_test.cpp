@@ -93,8 +93,7 @@ TEST_F(AbilityEventsTest, AStrafingRunIsOneEventWithItsLineAndShots) {
 // every strike and run of the battle, whoever called it.
 TEST_F(AbilityEventsTest, TheComputersAbilitiesAreTheComputers) {
     ComputerArtilleryStrike(Scene(), CreateArtilleryStrike, {-6, -13.9f, 0});
-    ComputerStrafingRun(Scene(), CreateStrafingRunMarker, {0, 0, 0}, {-6, -13, 0},
-                        {-2, -13.5f, 0});
+    ComputerStrafingRun(Scene(), CreateStrafingRunMarker, {0, 0, 0}, {-6, -13, 0}, {-2, -13.5f, 0});
     Run(1);
     ASSERT_EQ(heard.size(), 2u);
     for (const Heard& h : heard) EXPECT_EQ(h.side, BattleSide::Computer);
