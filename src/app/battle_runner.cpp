@@ -51,11 +51,11 @@ json UnitReport(engine::Scene& scene) {
             const engine::Vec3 p = o->Position();
             units.push_back({{"name", o->Name()},
                              {"class", "Tank"},
-                             {"tag", tank->tag},
+                             {"tag", tank->SideTag()},
                              {"x", Round(p.x)},
                              {"y", Round(p.y)},
                              {"alive", !tank->HasDied()},
-                             {"health", tank->health}});
+                             {"health", tank->Health()}});
             continue;
         }
         auto* soldier = o->GetComponent<game::Soldier>();

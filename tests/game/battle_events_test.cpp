@@ -102,7 +102,7 @@ TEST_F(BattleEventsTest, ATankIsMadeStartedAndDiesOnceAsATank) {
     Tank& tank = CreateTank(Scene(), UnitOwner::Computer, ComputerLook(), {30, kTrenchHeight, 0});
     Run(0.1);
     EXPECT_EQ(Count(tank.Owner(), BattleEventKind::UnitStarted), 1);
-    tank.RemoveHealth(tank.health + 1);
+    tank.RemoveHealth(tank.Health() + 1);
     tank.RemoveHealth(5);
     ASSERT_EQ(Count(tank.Owner(), BattleEventKind::Died), 1);
     for (const BattleEvent& e : About(tank.Owner())) {

@@ -230,7 +230,7 @@ TEST_P(SideRuleTest, UnitsShowTheChosenNation) {
     for (engine::GameObject* o : Scene().Objects()) {
         if (auto* t = o->GetComponent<Tank>()) {
             sawTank = true;
-            EXPECT_EQ(t->side, GetParam().expected);
+            EXPECT_EQ(t->FreePlaySideProp(), GetParam().expected);
             EXPECT_FALSE(t->IsAIControlled());
         }
     }

@@ -453,8 +453,8 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
         // A tank that stands still: only its health counts here.
         Tank& tank = tankObject.AddComponent<Tank>();
         tank.SetEnabled(false);
-        tank.health = 100;
-        const float health = tank.health;
+        tank.SetHealth(100);
+        const float health = tank.Health();
         engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
         hull.SetTag("British Soldier");
         MarkKind(hull, ObjectKind::TankHull);
@@ -471,7 +471,8 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
             EXPECT_EQ(shot["targetId"], tankObject.Id());
         }
         EXPECT_TRUE(EventsOf(s, "miss").empty()) << name;
-        EXPECT_FLOAT_EQ(tank.health, health - k.damage * static_cast<float>(shots.size())) << name;
+        EXPECT_FLOAT_EQ(tank.Health(), health - k.damage * static_cast<float>(shots.size()))
+            << name;
         EXPECT_TRUE(s.IsAttacking()) << name;
         Scene().Destroy(s.Owner());
         Scene().Destroy(tankObject);
@@ -492,7 +493,7 @@ TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
             tankObject.SetPosition({1.5f, kTrenchHeight, 0});
             tank = &tankObject.AddComponent<Tank>();
             tank->SetEnabled(false);
-            tank->health = 100;
+            tank->SetHealth(100);
             engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
             hull.SetTag("British Soldier");
             MarkKind(hull, ObjectKind::TankHull);
@@ -520,7 +521,7 @@ TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
         EXPECT_EQ(EventsOf(s, "shot").size(), shots) << "the dead fire no shot";
         EXPECT_EQ(EventsOf(s, "miss").size(), misses);
         if (tank) {
-            EXPECT_FLOAT_EQ(tank->health, 100 - static_cast<float>(shots));
+            EXPECT_FLOAT_EQ(tank->Health(), 100 - static_cast<float>(shots));
         }
         Scene().Destroy(s.Owner());
         Scene().Destroy(*targetObject);

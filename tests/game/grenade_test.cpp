@@ -70,18 +70,18 @@ TEST_F(GrenadeTest, BlastKillsBothSidesAndHurtsTanksForItsFirstMomentOnly) {
         CreateTank(Scene(), UnitOwner::Computer, ComputerLook(), {10.5f, kTrenchHeight, 0});
     tank.movementSpeed = 0;
     Run(0.1);
-    const float health = tank.health;
+    const float health = tank.Health();
     CreateGrenadeExplosion(Scene(), {10, kTrenchHeight, 0});
     Run(0.2);
     EXPECT_TRUE(friendly.HasDied()) << "the thrower's side is hit too";
     EXPECT_TRUE(enemy.HasDied());
     EXPECT_FALSE(guarded.HasDied());
-    EXPECT_FLOAT_EQ(tank.health, health - 15);
+    EXPECT_FLOAT_EQ(tank.Health(), health - 15);
     // 0.2 s after the burst a soldier walking into it is not harmed.
     late.Owner().SetPosition({10, kTrenchHeight, 0});
     Run(0.5);
     EXPECT_FALSE(late.HasDied());
-    EXPECT_FLOAT_EQ(tank.health, health - 15) << "one blast, one hit";
+    EXPECT_FLOAT_EQ(tank.Health(), health - 15) << "one blast, one hit";
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(TankHealthBarTest, TheBarShowsOnceDamagedInTheSidesColourAndGoesWithTheTa
     Frame();
     auto& bar = *theirs.Owner().GetComponent<TankHealthBar>();
     EXPECT_FALSE(bar.Shown()) << "a whole tank shows no bar";
-    const float full = theirs.health;
+    const float full = theirs.Health();
     theirs.RemoveHealth(full / 5);
     ours.RemoveHealth(full / 2);
     Frame();

@@ -36,7 +36,7 @@ TEST_F(PauseTest, FightsThatHaveJustEndedWaitThroughALongPauseWithoutPilingUp) {
     Soldier& enemy = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, -1);
     rifleman.SetInvincible(true);
     tank.SetInvincible(true);
-    tank.health = 1000;
+    tank.SetHealth(1000);
     enemy.SetCanMove(false);
     enemy.SetInvincible(true);
     rifleman.SetCanMove(false);

@@ -24,7 +24,7 @@ class TankTest : public BattleFixture {
         Tank& t =
             CreateTank(Scene(), owner, owner == UnitOwner::Player ? PlayerLook() : ComputerLook(),
                        {x, kTrenchHeight, 0});
-        t.health = health;
+        t.SetHealth(health);
         return t;
     }
     // The battle afresh, with its generator seeded.
@@ -161,7 +161,7 @@ TEST_F(TankTest, TwoFreshTanksMeetingFightItOutAndTheSurvivorDrivesOn) {
         ASSERT_TRUE(ours.HasDied() || theirs.HasDied());
         EXPECT_EQ(shells.size(), 3u) << "the loser never fired its second shell";
         EXPECT_EQ(shells.back().first, survivor.Owner().Name());
-        EXPECT_FLOAT_EQ(survivor.health, kTankTemplate.health - kTankTemplate.shellDamageToTanks);
+        EXPECT_FLOAT_EQ(survivor.Health(), kTankTemplate.health - kTankTemplate.shellDamageToTanks);
         Run(40);
         EXPECT_EQ(Gv().winner,
                   survivor.IsAIControlled() ? BattleWinner::Computer : BattleWinner::Player)
@@ -177,7 +177,7 @@ TEST_F(TankTest, TankAlreadyDamagedLosesTheDuel) {
     for (int frame = 0; frame < 60 * 30 && !damaged.HasDied(); ++frame) Run(1.0 / 60);
     EXPECT_TRUE(damaged.HasDied());
     EXPECT_FALSE(fresh.HasDied());
-    EXPECT_FLOAT_EQ(fresh.health, kTankTemplate.health - kTankTemplate.shellDamageToTanks);
+    EXPECT_FLOAT_EQ(fresh.Health(), kTankTemplate.health - kTankTemplate.shellDamageToTanks);
 }
 
 // A soldier fighting a tank that a burst knocks out sees it gone at once and walks on.

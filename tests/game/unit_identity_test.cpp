@@ -70,10 +70,10 @@ TEST_F(UnitIdentityTest, ABlastKnowsATankByItsHullNotByItsName) {
     engine::GameObject* hull = tank.tank.Get();
     ASSERT_NE(hull, nullptr);
     hull->SetName("Hull");
-    const float health = tank.health;
+    const float health = tank.Health();
     std::vector<std::string> hit;
     ASSERT_TRUE(BlastHit(*hull->GetComponent<engine::BoxVolume>(), 2, hit));
-    EXPECT_FLOAT_EQ(tank.health, health - 2);
+    EXPECT_FLOAT_EQ(tank.Health(), health - 2);
     EXPECT_EQ(hit, std::vector<std::string>{tank.Owner().Name()});
 
     // A soldier's body named like a hull is still a soldier, and dies as one.
@@ -84,7 +84,7 @@ TEST_F(UnitIdentityTest, ABlastKnowsATankByItsHullNotByItsName) {
     hit.clear();
     ASSERT_TRUE(BlastHit(*soldier.OwnBox(), 2, hit));
     EXPECT_TRUE(soldier.HasDied());
-    EXPECT_FLOAT_EQ(tank.health, health - 2) << "no tank was hit";
+    EXPECT_FLOAT_EQ(tank.Health(), health - 2) << "no tank was hit";
 }
 
 // The side that holds a trench is the fighting side of the first soldier in it, which his tag

@@ -70,7 +70,7 @@ void AISpawner::LookUpSelection() {
 void AISpawner::GiveComputerSide(engine::GameObject& unit) const {
     const std::optional<FreePlaySide> side = ComputerSide(GetScene(), buttonSelection);
     if (!side) return;
-    if (auto* t = unit.GetComponent<Tank>()) t->side = *side;
+    if (auto* t = unit.GetComponent<Tank>()) t->SetLook(*side);
     if (auto* s = unit.GetComponent<Soldier>()) s->SetLook(*side);
 }
 

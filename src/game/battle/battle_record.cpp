@@ -73,7 +73,7 @@ void BattleRecord::ReportBattleEvent(const BattleEvent& e) {
     fields["x"] = Coord(p.x);
     fields["y"] = Coord(p.y);
     if (started && e.IsTank()) {
-        if (const Tank* t = unit.GetComponent<Tank>()) fields["health"] = t->health;
+        if (const Tank* t = unit.GetComponent<Tank>()) fields["health"] = t->Health();
     }
     Report(started ? "spawn" : "death", std::move(fields));
 }

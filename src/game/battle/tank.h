@@ -28,7 +28,6 @@ class Tank : public engine::Component {
     Tank() { RunOnGameTime(); }
 
     // Template settings; the tank template sets the real numbers (a bare tank stands still).
-    float health = 10;
     float movementSpeed = 0;
     float attackWaitTime = 0;
     std::pair<float, float> randomAttackTimeRange{0, 0};
@@ -54,30 +53,23 @@ class Tank : public engine::Component {
     float fadeOutTime = 3;
     float delayToFadeOut = 5;
 
-    // Who the tank belongs to.
-    bool AIControlled = false;
-    bool playerControlled = false;
-    FreePlaySide side = FreePlaySide::None;
-    int playerAffiliation = 0;
-    bool isOnline = false;
-    bool doEverything = true;
-    int groupID = 0;
-
-    // Run-time state.
-    std::string tag;
-    bool isMoving = false;
-    bool isAttacking = false;
-    bool isDead = false;
-    std::vector<engine::Handle<engine::BoxVolume>> enemys;
-    float nextAttackTime = 0;
-    float timeSinceLastAttack = 0;
-    bool runOnceSetMovementBoolAnim = false;
-
-    // Set by whoever makes the tank, before its first frame (see Soldier).
+    // Set by whoever makes the tank, before its first frame; each of its fields has one writer,
+    // the tank itself or one of these.
+    void SetHealth(float value) { health = value; }
+    // The computer's unit (its templates are not the player's already).
     void GiveToComputer() { AIControlled = true; }
     void GiveToPlayer() { AIControlled = false; }
+    // The template's own: the player's tank is ordered by the player.
+    void SetPlayerControlled(bool on) { playerControlled = on; }
+    // The animation set it wears: FreePlaySide::None keeps the template's.
+    void SetLook(FreePlaySide look) { side = look; }
     void SetInvincible(bool on) { invincible = on; }
     void JoinGroup(int id) { groupID = id; }
+
+    float Health() const { return health; }
+    FreePlaySide FreePlaySideProp() const { return side; }
+    // The tag of the side it fights for, taken from its hull when it starts.
+    const std::string& SideTag() const { return tag; }
 
     bool IsAIControlled() const { return AIControlled; }
     bool IsPlayerControlled() const { return playerControlled; }
@@ -127,6 +119,27 @@ class Tank : public engine::Component {
     engine::Sequence StartAttackAfter(float seconds);
     engine::Sequence DriveOnAfter(float seconds);
     engine::Sequence WreckFade();
+
+    float health = 10;
+
+    // Who the tank belongs to.
+    bool AIControlled = false;
+    bool playerControlled = false;
+    FreePlaySide side = FreePlaySide::None;
+    int playerAffiliation = 0;
+    bool isOnline = false;
+    bool doEverything = true;
+    int groupID = 0;
+
+    // Run-time state.
+    std::string tag;
+    bool isMoving = false;
+    bool isAttacking = false;
+    bool isDead = false;
+    std::vector<engine::Handle<engine::BoxVolume>> enemys;
+    float nextAttackTime = 0;
+    float timeSinceLastAttack = 0;
+    bool runOnceSetMovementBoolAnim = false;
 
     engine::Handle<engine::Animator> anim;
     engine::Handle<GameVariables> gv;

@@ -130,7 +130,7 @@ void ButtonHandler::CreateGermanToRight() {
             }
             if (tank) {
                 tank->GiveToPlayer();
-                tank->side = side;
+                tank->SetLook(side);
             } else {
                 soldier->GiveToPlayer();
                 soldier->SetLook(side);

@@ -8,13 +8,13 @@
 namespace game {
 
 void TankHealthBar::Start() {
-    if (const Tank* t = tank.Get()) full = t->health;
+    if (const Tank* t = tank.Get()) full = t->Health();
 }
 
 float TankHealthBar::Share() const {
     const Tank* t = tank.Get();
     if (!t || full <= 0) return 1;
-    return std::clamp(t->health / full, 0.0f, 1.0f);
+    return std::clamp(t->Health() / full, 0.0f, 1.0f);
 }
 
 bool TankHealthBar::Shown() const {

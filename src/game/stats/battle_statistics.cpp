@@ -10,7 +10,7 @@ namespace game {
 
 void BattleStatistics::Awake() {
     subscription.Listen(
-        BattleEvents::Current(), [this](const BattleEvent& e) { Hear(e); }, Hearing::Statistics);
+        BattleEvents::Of(World()), [this](const BattleEvent& e) { Hear(e); }, Hearing::Statistics);
 }
 
 void BattleStatistics::OnRemoved() {

@@ -66,7 +66,7 @@ void StrengthRecord::Hear(const BattleEvent& e) {
             // Its side is final now (a networked unit may have changed sides).
             if (IsDead(unit)) break;
             if (e.IsTank()) {
-                if (const auto* t = unit.GetComponent<Tank>()) Enlist(unit, armyOf(t->tag));
+                if (const auto* t = unit.GetComponent<Tank>()) Enlist(unit, armyOf(t->SideTag()));
             } else if (alive.contains(unit.Id())) {
                 Enlist(unit, armyOf(unit.Tag()));
             }
