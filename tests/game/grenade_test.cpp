@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/tween.h"
 #include "game/battle/grenade_explosion.h"
@@ -25,6 +26,10 @@ class GrenadeTest : public BattleFixture {
         Scene().Destroy(*s.Owner().FindChild(names::kRange));
         return s;
     }
+    bool RunFramesUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Run(1.0 / 60);
+        return done();
+    }
 };
 
 TEST(TweenJump, ArcsFromStartToEndAndPeaksAtItsMiddle) {
@@ -35,6 +40,20 @@ TEST(TweenJump, ArcsFromStartToEndAndPeaksAtItsMiddle) {
     EXPECT_EQ(engine::Tween::JumpAt(from, to, 2, 1, 1), to);
     // Two arcs touch down halfway.
     EXPECT_NEAR(engine::Tween::JumpAt(from, to, 2, 2, 0.5f).y, -1, 1e-5);
+}
+
+// The fight picks the enemy the next grenade goes to; the record a host sends carries that point,
+// so a mirroring device throws at the same place.
+TEST_F(GrenadeTest, TheFightAimsTheNextGrenadeAndTheSentStateCarriesIt) {
+    Soldier& thrower = Spawn(SoldierClassEnum::Grenadier, UnitOwner::Player, -5);
+    thrower.SetCanMove(false);
+    Soldier& enemy = Stand(UnitOwner::Computer, -2.5f);
+    enemy.SetInvincible(true);
+    ASSERT_TRUE(RunFramesUntil([&] { return thrower.State().grenadeTarget.x != 0; }, 300));
+    const SoldierState sent = thrower.State();
+    EXPECT_TRUE(sent.isAttacking);
+    EXPECT_FALSE(sent.isMoving) << "a fighting soldier stops";
+    EXPECT_EQ(sent.grenadeTarget, enemy.Owner().Position());
 }
 
 TEST_F(GrenadeTest, LandsWithinReachOfItsTargetAfterOneAndAHalfSeconds) {
