@@ -318,13 +318,13 @@ void Soldier::SetRangeWidth(float width) {
 float Soldier::WalkingRangeWidth() const {
     switch (soldierClass) {
         case SoldierClassEnum::Marksman:
-            return marksmanStats.Range();
+            return marksmanStats.Range(World().random);
         case SoldierClassEnum::Machinegunner:
-            return machinegunnerStats.Range();
+            return machinegunnerStats.Range(World().random);
         case SoldierClassEnum::Assault:
-            return assaultStats.Range();
+            return assaultStats.Range(World().random);
         default:
-            return riflemenStats.Range();
+            return riflemenStats.Range(World().random);
     }
 }
 
