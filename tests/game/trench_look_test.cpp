@@ -12,6 +12,7 @@
 #include "game/command/player_click.h"
 #include "scenes/trench_template.h"
 #include "tests/game/battle_fixture.h"
+#include "tests/game/soldier_test_access.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,7 @@ class TrenchLookTest : public BattleFixture {
             s->deleteDetectionCollider();
         }
         Run(0.2);
-        for (Soldier* s : men) ASSERT_TRUE(s->isDead);
+        for (Soldier* s : men) ASSERT_TRUE(s->HasDied());
     }
     std::vector<Soldier*> Men(const std::vector<SoldierClassEnum>& classes, UnitOwner owner,
                               float x) {
@@ -91,11 +92,11 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
     Run(4);
     std::vector<float> simulated, drawn;
     for (Soldier* s : men) {
-        ASSERT_TRUE(s->isInTrench);
+        ASSERT_TRUE(s->IsInTrench());
         simulated.push_back(s->Owner().Position().x);
         drawn.push_back(s->Owner().Position().x + TrenchSpread::DrawnOffset(*s));
         // What he carries goes with him.
-        engine::GameObject* shadow = s->shadow.Get();
+        engine::GameObject* shadow = SoldierTestAccess::shadow(*s);
         ASSERT_NE(shadow, nullptr);
         EXPECT_FLOAT_EQ(shadow->GetComponent<engine::SpriteRenderer>()->drawOffset.x,
                         TrenchSpread::DrawnOffset(*s));
@@ -113,7 +114,7 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
     EXPECT_LE(sorted.back(), TrenchSpread::kCutRight + 1e-3f);
     EXPECT_GT(drawn.front(), drawn.back()) << "the first in stands nearest the enemy";
 
-    men.front()->canLeaveTrench = true;
+    men.front()->SetCanLeaveTrenchTrue();
     men.front()->LeaveTrench();
     Run(1);
     EXPECT_FLOAT_EQ(TrenchSpread::DrawnOffset(*men.front()), 0) << "drawn where he walks again";

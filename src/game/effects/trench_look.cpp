@@ -23,7 +23,7 @@ constexpr engine::Color kBritishColour{0.86f, 0.68f, 0.30f, 1};
 Soldier* FirstHolder(const Trench& t) {
     for (const auto& h : t.soldiersInTrench) {
         Soldier* s = h.Get();
-        if (s && !s->isDead) return s;
+        if (s && !s->HasDied()) return s;
     }
     return nullptr;
 }
@@ -48,13 +48,13 @@ engine::Color HolderColour(const Soldier* holder) {
         return NationOf(a->Controller().look) == LookNation::British ? kBritishColour
                                                                      : kGermanColour;
     }
-    return holder->AIControlled ? kBritishColour : kGermanColour;
+    return holder->IsAIControlled() ? kBritishColour : kGermanColour;
 }
 
 bool TrenchHolderLook::EnemyHolds() const {
     const Trench* t = trench.Get();
     const Soldier* first = t ? FirstHolder(*t) : nullptr;
-    return first && first->AIControlled;
+    return first && first->IsAIControlled();
 }
 
 void TrenchHolderLook::LateUpdate() {
@@ -83,8 +83,8 @@ void TrenchSpread::LateUpdate() {
     std::vector<Soldier*> placed;
     for (const auto& h : t->soldiersInTrench) {
         Soldier* s = h.Get();
-        if (!s || s->isDead || !s->isInTrench || s->enterAndLeaveTrenchCounter) continue;
-        if (s->currentTrench.Get() != volume) continue;
+        if (!s || s->HasDied() || !s->IsInTrench() || s->IsPassingThrough()) continue;
+        if (s->CurrentTrench().Get() != volume) continue;
         placed.push_back(s);
     }
     const float step = World().clock.DeltaTime() * kShuffleSpeed;
@@ -119,7 +119,7 @@ void TrenchSpread::LateUpdate() {
         if (!s) return true;
         if (std::find(placed.begin(), placed.end(), s) != placed.end()) return false;
         // The fallen stay where they fell; a man in another trench is that trench's to place.
-        if (s->isDead || (s->isInTrench && s->currentTrench.Get() != volume)) return true;
+        if (s->HasDied() || (s->IsInTrench() && s->CurrentTrench().Get() != volume)) return true;
         const float now = MoveTowards(DrawnOffset(*s), 0, step);
         SetDrawnOffset(s->Owner(), now);
         return now == 0;
