@@ -103,7 +103,8 @@ void SoldierVariables::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& 
     const int local = DeviceRoleOf(*this) == DeviceRole::Client ? kClientPlayer : kHostPlayer;
     if (player == local && isInTrench.Get() && isAttacking.Get() && s->InCombatTemplate()) {
         const engine::Vec3 at = s->Owner().Position() + engine::Vec3{0, kInCombatRaise, 0};
-        engine::GameObject& message = GetScene().Instantiate(s->InCombatTemplate(), {at.x, at.y, 0});
+        engine::GameObject& message =
+            GetScene().Instantiate(s->InCombatTemplate(), {at.x, at.y, 0});
         message.SetParent(&s->Owner(), true);
     }
 }
