@@ -34,6 +34,10 @@ class Animator : public Component {
         return machine.CurrentStateName(layer);
     }
     float TimeInState(int layer = 0) const { return machine.TimeInState(layer); }
+    int CurrentState(int layer = 0) const { return machine.CurrentState(layer); }
+    bool Play(int layer, int state) { return machine.Play(layer, state); }
+    void SetTransitionsEnabled(bool enabled) { machine.SetTransitionsEnabled(enabled); }
+    bool TransitionsEnabled() const { return machine.TransitionsEnabled(); }
     float NormalizedTime(int layer = 0) const { return machine.NormalizedTime(layer); }
 
     // Animation speed multiplier (1 = authored timing).

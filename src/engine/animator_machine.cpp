@@ -414,7 +414,8 @@ void AnimatorMachine::Advance(float dt, const EventHandler& onEvent) {
             }
             run.nextEvent = state.NextEventAfter(to);
         }
-        if (run.checkedAt != changes || run.time + kTimeSlack >= run.nextExit) {
+        if (transitionsEnabled &&
+            (run.checkedAt != changes || run.time + kTimeSlack >= run.nextExit)) {
             TakeTransition(i);
         }
     }
@@ -541,6 +542,19 @@ const AnimatorState* AnimatorMachine::StateOf(int layer) const {
         return nullptr;
     }
     return &controller->layers[layer].states[Run(layer).state];
+}
+
+int AnimatorMachine::CurrentState(int layer) const {
+    return layer >= 0 && layer < LayerCount() ? Run(layer).state : -1;
+}
+
+bool AnimatorMachine::Play(int layer, int state) {
+    if (layer < 0 || layer >= LayerCount() || state < 0 ||
+        state >= static_cast<int>(plan->layers[layer].states.size())) {
+        return false;
+    }
+    Enter(layer, state);
+    return true;
 }
 
 const std::string& AnimatorMachine::CurrentStateName(int layer) const {

@@ -86,6 +86,15 @@ class AnimatorMachine {
     void Advance(float dt, const EventHandler& onEvent);
 
     int LayerCount() const { return layerCount; }
+    // The index of a layer's current state in its controller's list (-1: none).
+    int CurrentState(int layer = 0) const;
+    // Enters a state of a layer at once, as a transition would (its onEnter values written, its
+    // time-0 events due on the next Advance). False for a layer or state that does not exist.
+    bool Play(int layer, int state);
+    // Off: the layers stay in their states (looping or held at the end) until Play moves them,
+    // for a copy that mirrors another device's animation. Kept across SetController.
+    void SetTransitionsEnabled(bool enabled) { transitionsEnabled = enabled; }
+    bool TransitionsEnabled() const { return transitionsEnabled; }
     // An unknown layer (or one without states) reads "" and 0.
     const std::string& CurrentStateName(int layer = 0) const;
     float TimeInState(int layer = 0) const;
@@ -184,6 +193,7 @@ class AnimatorMachine {
     std::unique_ptr<LayerRun[]> otherLayers;   // the layers after the first
     std::unique_ptr<uint8_t[]> spilledValues;  // all the values, when they do not fit inline
     unsigned generation = 0;                   // grows with every SetController
+    bool transitionsEnabled = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "net/network_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 
@@ -111,8 +112,17 @@ struct Sample {
 
 struct SentState {
     Quantized last;
-    uint8_t recent = 0;  // fields changed within the last kRepeatTicks ticks
+    // The fields changed on each of the last kRepeatTicks ticks (newest first): each change goes
+    // out on that many snapshots, so a field that changed once (a new animation state) does not
+    // ride along on every snapshot while the object goes on moving.
+    std::array<uint8_t, kRepeatTicks> changedOn{};
+    uint8_t sinceRest = 0;  // fields changed since the object last came to rest
     int repeatLeft = 0;
+    uint8_t Recent() const {
+        uint8_t f = 0;
+        for (uint8_t c : changedOn) f |= c;
+        return f;
+    }
 };
 
 struct PeerState {
@@ -359,17 +369,19 @@ struct NetworkManager::Impl {
             const Quantized now = Read(*id);
             const uint8_t changed = Differences(now, s.last);
             s.last = now;
+            std::copy_backward(s.changedOn.begin(), s.changedOn.end() - 1, s.changedOn.end());
+            s.changedOn.front() = changed;
             if (changed) {
-                s.recent |= changed;
+                s.sinceRest |= changed;
                 s.repeatLeft = kRepeatTicks;
-                moving.push_back({netId, s.recent, now});
+                moving.push_back({netId, s.Recent(), now});
             } else if (s.repeatLeft > 0) {
-                moving.push_back({netId, s.recent, now});
+                moving.push_back({netId, s.Recent(), now});
                 if (--s.repeatLeft == 0) {
-                    // Come to rest: where it stands goes once more, reliably, so a client never
-                    // keeps a stale place whatever the snapshots lost.
-                    resting.push_back({netId, s.recent, now});
-                    s.recent = 0;
+                    // Come to rest: all it changed since it last rested goes once more, reliably,
+                    // so a client never keeps a stale place whatever the snapshots lost.
+                    resting.push_back({netId, s.sinceRest, now});
+                    s.sinceRest = 0;
                 }
             }
         }

@@ -25,6 +25,7 @@
 #include "game/command/button_handler.h"
 #include "game/command/player_click.h"
 #include "game/command/swipe_move.h"
+#include "game/multiplayer/animation_sync.h"
 #include "game/multiplayer/effects_multiplayer.h"
 #include "game/multiplayer/end_game_multiplayer.h"
 #include "game/multiplayer/lobby_components.h"
@@ -262,11 +263,16 @@ class CameraOnOwnSide : public engine::Component {
 
 engine::Template NetworkedUnit(SoldierClassesEnum c) {
     return [c](engine::Scene& s, engine::Vec3 at) -> engine::GameObject& {
-        if (c == SoldierClassesEnum::Tank)
-            return CreateTank(s, UnitOwner::Player, FreePlaySide::None, at).Owner();
+        if (c == SoldierClassesEnum::Tank) {
+            engine::GameObject& tank =
+                CreateTank(s, UnitOwner::Player, FreePlaySide::None, at).Owner();
+            mp::SyncAnimation(tank);
+            return tank;
+        }
         Soldier& soldier =
             CreateSoldier(s, SoldierClassOf(c), UnitOwner::Player, FreePlaySide::None, at);
         soldier.Owner().AddComponent<mp::SoldierVariables>();
+        mp::SyncAnimation(soldier.Owner());
         // Only the host's encounters fight (a client's copy has no range): their shots are
         // drawn on both devices by the spawner.
         engine::GameObject* range = soldier.Owner().FindChild(names::kRange);
