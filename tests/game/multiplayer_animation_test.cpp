@@ -5,9 +5,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/multiplayer_game.h"
@@ -20,6 +22,7 @@
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
 #include "game/battle/trench.h"
+#include "game/command/battle_button_values.h"
 #include "game/multiplayer/animation_sync.h"
 #include "game/multiplayer/multiplayer_spawner.h"
 #include "net/memory_transport.h"
@@ -39,11 +42,14 @@ constexpr int kFramesToShow = 15;
 constexpr int kTickFrames = 3;
 
 struct Devices {
-    explicit Devices(uint64_t seed) : network(seed, {}) {
+    explicit Devices(uint64_t seed,
+                     std::optional<DeviceOptions::ButtonChoice> choice = std::nullopt)
+        : network(seed, {}) {
         DeviceOptions h;
         h.role = DeviceRoleChoice::Host;
         h.seed = seed;
         h.bot = false;
+        h.lobbyChoice = choice;
         h.transport = [this] { return network.CreateTransport(); };
         DeviceOptions c = h;
         c.role = DeviceRoleChoice::Client;
@@ -65,11 +71,18 @@ struct Devices {
     std::unique_ptr<NetworkedDevice> host, client;
 };
 
-void AskForRiflemen(engine::Scene& s, bool host) {
+// This device's player presses a unit's button (by its object name): the soldiers come in its
+// own spawn box, as many as the button gives.
+void AskForUnits(engine::Scene& s, bool host, std::string_view button, int soldierClass) {
+    int count = 0;
+    for (const game::BattleButtonValues& b : game::BattleButtons())
+        if (b.name == button) count = b.count;
+    ASSERT_GT(count, 0) << button;
     engine::GameObject* box = s.Find(host ? "SoldierSpawnLeft" : "SoldierSpawnRight");
     ASSERT_NE(box, nullptr);
     const float x = box->Position().x, y = box->Position().y;
-    s.FindComponent<mp::MultiplayerSpawner>()->SpawnSoldier(0, 4, y, y, x - 0.5f, x + 0.5f);
+    s.FindComponent<mp::MultiplayerSpawner>()->SpawnSoldier(soldierClass, count, y, y, x - 0.5f,
+                                                            x + 0.5f);
 }
 
 // The host's trench nearest its own edge.
@@ -118,7 +131,7 @@ TEST(MultiplayerAnimation, TheClientsCopyShowsTheHostsPostureDeathAndFire) {
     for (int i = 0; i < 30; ++i) d.Step();
     // The client's men take their trench; the host's take theirs, are ordered out, walk up to
     // the client's and the fight begins.
-    d.In(*d.client, [&](engine::Scene& s) { AskForRiflemen(s, false); });
+    d.In(*d.client, [&](engine::Scene& s) { AskForUnits(s, false, "CreateRiflemenOn", 0); });
 
     struct Entry {
         int frame;
@@ -134,7 +147,8 @@ TEST(MultiplayerAnimation, TheClientsCopyShowsTheHostsPostureDeathAndFire) {
     const int frames = hostOut + int(60 / kFrame);
     int lastFrame = frames;
     for (int f = 0; f < frames; ++f) {
-        if (f == hostAsks) d.In(*d.host, [&](engine::Scene& s) { AskForRiflemen(s, true); });
+        if (f == hostAsks)
+            d.In(*d.host, [&](engine::Scene& s) { AskForUnits(s, true, "CreateRiflemenOn", 0); });
         if (f == hostOut) d.In(*d.host, [&](engine::Scene& s) { TapTrench(s, *FrontTrench(s)); });
         d.Step();
         d.In(*d.host, [&](engine::Scene& s) {
@@ -183,6 +197,55 @@ TEST(MultiplayerAnimation, TheClientsCopyShowsTheHostsPostureDeathAndFire) {
                            << e.frame << " on the host";
     }
     EXPECT_GT(checked, 20);
+}
+
+// A grenadier's throw on the client's copy flies where the host's goes: the copy is told the
+// host's aim before it plays the throw.
+TEST(MultiplayerAnimation, TheClientsGrenadierThrowsAtTheHostsTarget) {
+    Devices d(59, DeviceOptions::ButtonChoice{{"CreateRiflemenOn"}, {"CreateGrenadierOn"}});
+    for (double t = 0; t < 30 && !(d.host->Phase() == DevicePhase::Battle &&
+                                   d.client->Phase() == DevicePhase::Battle);
+         t += kFrame)
+        d.Step();
+    ASSERT_EQ(d.client->Phase(), DevicePhase::Battle);
+    for (int i = 0; i < 30; ++i) d.Step();
+    d.In(*d.client, [&](engine::Scene& s) { AskForUnits(s, false, "CreateRiflemenOn", 0); });
+    for (double t = 0; t < 12; t += kFrame) d.Step();
+    d.In(*d.host, [&](engine::Scene& s) { AskForUnits(s, true, "CreateGrenadierOn", 4); });
+    for (double t = 0; t < 12; t += kFrame) d.Step();
+    d.In(*d.host, [&](engine::Scene& s) { TapTrench(s, *FrontTrench(s)); });
+    // Each throw the client's copy plays, with where it aims; the host's aim at its throws.
+    std::map<net::NetId, engine::Vec3> hostAim;
+    std::map<net::NetId, std::string> copyWas;
+    int throws = 0;
+    for (double t = 0; t < 60 && throws < 3; t += kFrame) {
+        d.Step();
+        d.In(*d.host, [&](engine::Scene& s) {
+            for (engine::GameObject* o : s.FindAllWithTag(game::tags::kGermanSoldier)) {
+                auto* soldier = o->GetComponent<game::Soldier>();
+                auto* a = o->GetComponent<engine::Animator>();
+                auto* id = o->GetComponent<net::NetworkIdentity>();
+                if (soldier && a && id && a->CurrentStateName() == "GrenadeThrow")
+                    hostAim[id->Id()] = soldier->GrenadeTarget();
+            }
+        });
+        d.In(*d.client, [&](engine::Scene& s) {
+            for (engine::GameObject* o : s.FindAllWithTag(game::tags::kGermanSoldier)) {
+                auto* soldier = o->GetComponent<game::Soldier>();
+                auto* a = o->GetComponent<engine::Animator>();
+                auto* id = o->GetComponent<net::NetworkIdentity>();
+                if (!soldier || !a || !id) continue;
+                const std::string was = std::exchange(copyWas[id->Id()], a->CurrentStateName());
+                if (was == "GrenadeThrow" || a->CurrentStateName() != "GrenadeThrow") continue;
+                ASSERT_TRUE(hostAim.count(id->Id()));
+                EXPECT_EQ(soldier->SoldierClassProp(), game::SoldierClassEnum::Grenadier);
+                EXPECT_FLOAT_EQ(soldier->GrenadeTarget().x, hostAim[id->Id()].x);
+                EXPECT_FLOAT_EQ(soldier->GrenadeTarget().y, hostAim[id->Id()].y);
+                ++throws;
+            }
+        });
+    }
+    EXPECT_GT(throws, 0);
 }
 
 // The word is built from the wire on the client: a state its controller lacks changes nothing.

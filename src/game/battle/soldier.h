@@ -136,6 +136,7 @@ class Soldier : public engine::Component {
     void BeginFight();
     // The enemy the next grenade goes to.
     void AimGrenadeAt(engine::Vec3 position);
+    engine::Vec3 GrenadeTarget() const { return enemyGrenadeThrowPosition; }
 
     // Operations.
     void StopMovement();

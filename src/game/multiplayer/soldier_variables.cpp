@@ -41,7 +41,20 @@ void SoldierVariables::Update() {
     // the command queue, where a soldier removed later in the frame would leave it dangling.
     OnSetIsAttacking(net::kLocalPeer);
     OnSetIsInTrench(net::kLocalPeer);
-    if (Soldier* s = SoldierOf(*this)) isDead = s->HasDied();
+    if (Soldier* s = SoldierOf(*this)) {
+        isDead = s->HasDied();
+        // Only grenadiers throw: the others' aim would cost the link and show nothing.
+        if (s->SoldierClassProp() == SoldierClassEnum::Grenadier) {
+            const engine::Vec3 target = s->GrenadeTarget();
+            grenadeX = target.x;
+            grenadeY = target.y;
+        }
+    }
+}
+
+void SoldierVariables::AimCopy() {
+    if (IsServer()) return;
+    if (Soldier* s = SoldierOf(*this)) s->AimGrenadeAt({grenadeX.Get(), grenadeY.Get(), 0});
 }
 
 void SoldierVariables::OnDeathReported() {

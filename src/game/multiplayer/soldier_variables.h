@@ -19,8 +19,9 @@ class SoldierVariables : public net::NetworkBehaviour {
 
     net::SyncVar<bool> isAttacking{*this, "isAttacking", false};
     net::SyncVar<bool> isInTrench{*this, "isInTrench", false};
-    net::SyncVar<float> grenadeX{*this, "grenadeX", 0.f};
-    net::SyncVar<float> grenadeY{*this, "grenadeY", 0.f};
+    // Where the host's soldier aims his grenades: the copy's throws fly there too.
+    net::SyncVar<float> grenadeX{*this, "grenadeX", 0.f, [this](float, float) { AimCopy(); }};
+    net::SyncVar<float> grenadeY{*this, "grenadeY", 0.f, [this](float, float) { AimCopy(); }};
     net::SyncVar<uint32_t> nowAttackingTrenchMultiplayer{*this, "nowAttackingTrenchMultiplayer",
                                                          0u};
     net::SyncVar<engine::Vec3> shotPosition{*this, "shotPosition"};
@@ -58,6 +59,7 @@ class SoldierVariables : public net::NetworkBehaviour {
     void OnSetMortarTrench(net::PeerId sender, uint32_t trench);
     void OnSetMortarShotPosition(net::PeerId sender, engine::Vec3 pos, float lo, float hi);
     void OnDeathReported();
+    void AimCopy();
     // The trench order of the one-device game, for a soldier of the marker's player.
     void Order();
 };
