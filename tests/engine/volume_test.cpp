@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/box_volume.h"
@@ -157,6 +160,85 @@ TEST_F(VolumeTest, TheBoxAndRootOfOneWalkAreThoseOfWorldBoxAndRoot) {
     EXPECT_FALSE(box.WorldBoxIfActive(walked, root));
 }
 
+// The pass walks last frame's volumes in last frame's order and sorts from there: crowds walking
+// through each other, a crowd sent across the field at once, volumes turned off and on, made and
+// removed must still pair exactly as their boxes say, frame after frame.
+TEST_F(VolumeTest, PairsFollowTheBoxesAsCrowdsPassThroughEachOther) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> near(-0.3f, 0.3f);
+    std::vector<GameObject*> objects;
+    std::vector<float> speed;
+    auto make = [&](float x, float v) {
+        GameObject& o = Box("v" + std::to_string(objects.size()), {x, near(random), 0});
+        objects.push_back(&o);
+        speed.push_back(v);
+    };
+    // Two crowds standing on a few shared spots, walking at each other.
+    for (int i = 0; i < 300; ++i) make(-20.0f + static_cast<float>(i % 5), 0.2f);
+    for (int i = 0; i < 300; ++i) make(20.0f - static_cast<float>(i % 5), -0.2f);
+    auto expected = [&] {
+        std::vector<PairKey> pairs;
+        std::vector<std::pair<int, engine::Box>> on;
+        for (GameObject* o : objects) {
+            if (!o) continue;
+            auto* v = o->GetComponent<BoxVolume>();
+            if (v && !v->IsRemoved() && v->VolumeId() && o->ActiveInHierarchy())
+                on.push_back({v->VolumeId(), v->WorldBox()});
+        }
+        for (std::size_t i = 0; i < on.size(); ++i) {
+            for (std::size_t j = i + 1; j < on.size(); ++j) {
+                if (on[i].second.Overlaps(on[j].second))
+                    pairs.push_back(MakePairKey(on[i].first, on[j].first));
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    auto pairCheck = [&](int frame) {
+        std::vector<PairKey> want = expected();
+        ASSERT_EQ(scene.Volumes().PairCount(), want.size()) << "frame " << frame;
+        for (const PairKey key : want) {
+            auto* a = static_cast<BoxVolume*>(scene.Volumes().VolumeOf(PairFirst(key)));
+            auto* b = static_cast<BoxVolume*>(scene.Volumes().VolumeOf(PairSecond(key)));
+            ASSERT_TRUE(a && b);
+            ASSERT_TRUE(scene.Volumes().AreOverlapping(*a, *b)) << "frame " << frame;
+        }
+    };
+    for (int frame = 0; frame < 240; ++frame) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (!objects[i]) continue;
+            const Vec3 p = objects[i]->Position();
+            objects[i]->SetPosition({p.x + speed[i] + near(random) * 0.1f, p.y, 0});
+        }
+        if (frame == 60) {
+            // A third of them at once to the other end of the field: the order is lost.
+            for (std::size_t i = 0; i < objects.size(); i += 3) {
+                if (objects[i]) objects[i]->SetPosition({-objects[i]->Position().x * 1.5f, 0, 0});
+            }
+        }
+        if (frame % 20 == 5) {
+            for (std::size_t i = static_cast<std::size_t>(frame) % 7; i < objects.size(); i += 7) {
+                if (objects[i]) objects[i]->SetActive(!objects[i]->ActiveSelf());
+            }
+        }
+        if (frame % 30 == 10) {
+            // New ones arrive where the crowds are; a few leave.
+            for (std::size_t k = 0; k < 15; ++k) {
+                const GameObject* beside = objects[k * 17 % 600];
+                make(beside ? beside->Position().x : 0.0f, 0.1f);
+            }
+            for (std::size_t i = static_cast<std::size_t>(frame); i < objects.size(); i += 97) {
+                if (objects[i] && objects[i]->ActiveSelf()) {
+                    scene.Destroy(*objects[i]);
+                    objects[i] = nullptr;
+                }
+            }
+        }
+        Frame();
+        ASSERT_NO_FATAL_FAILURE(pairCheck(frame));
+    }
+}
+
 TEST(SweepAndPruneTest, FindsExactlyTheBruteForcePairs) {
     Random::Seed(99);
     for (int round = 0; round < 20; ++round) {
@@ -201,6 +283,53 @@ TEST(SweepAndPruneTest, FindsTheBruteForcePairsAcrossLayersAndCrowds) {
         SweepAndPrunePairs(entries, sweep);
         ASSERT_EQ(sweep, brute) << "round " << round;
         ASSERT_FALSE(brute.empty());
+    }
+}
+
+// The sort from last frame's order gives the order of a sort from scratch of the same boxes in id
+// order: by left edge, ties (a crowd on one spot, both zeros) by id, whatever the head's disorder.
+TEST(SweepAndPruneTest, SortingFromLastFramesOrderGivesTheOrderOfAFreshSort) {
+    std::mt19937 random(3);
+    struct Case {
+        int head, tail;
+        float shuffle;  // how far each box of the head moved since its order was taken
+    };
+    const Case cases[] = {{0, 0, 0},      {0, 700, 0},    {600, 0, 0.05f}, {600, 40, 0.05f},
+                          {50, 30, 0.3f}, {900, 5, 0.5f}, {700, 700, 0},   {800, 20, 40.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "head " << c.head << " tail " << c.tail);
+        std::vector<SweepEntry> boxes;
+        std::uniform_real_distribution<float> along(-30, 30), move(-c.shuffle, c.shuffle);
+        for (int i = 0; i < c.head + c.tail; ++i) {
+            float x = i % 3 == 0 ? static_cast<float>(i % 4) : along(random);
+            if (i % 11 == 0) x = i % 22 == 0 ? -0.0f : 0.0f;
+            boxes.push_back({i + 1, 0, {x, 0, x + 1, 1}});
+        }
+        // The head: some ids in sorted order, then moved a little; the tail: the rest by id.
+        std::vector<SweepEntry> head(boxes.begin(), boxes.end());
+        std::shuffle(head.begin(), head.end(), random);
+        head.resize(static_cast<std::size_t>(c.head));
+        SortByLeftEdge(head);
+        for (SweepEntry& e : head) {
+            if (e.id % 11 == 0) continue;
+            const float d = move(random);
+            e.box.minX += d;
+            e.box.maxX += d;
+            boxes[static_cast<std::size_t>(e.id - 1)] = e;
+        }
+        std::vector<bool> inHead(boxes.size() + 1, false);
+        for (const SweepEntry& e : head) inHead[static_cast<std::size_t>(e.id)] = true;
+        std::vector<SweepEntry> given = head;
+        for (const SweepEntry& e : boxes) {
+            if (!inHead[static_cast<std::size_t>(e.id)]) given.push_back(e);
+        }
+        std::vector<SweepEntry> fresh = boxes;
+        SortByLeftEdge(fresh);
+        SortByLeftEdgeFrom(given, head.size());
+        ASSERT_EQ(given.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            ASSERT_EQ(given[i].id, fresh[i].id) << "place " << i;
+        }
     }
 }
 

@@ -122,9 +122,9 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
 // A man standing at his place is not set again every frame; what he takes up after that (a
 // message, a flash) is still drawn with him, and a man shuffling on is still moved.
 TEST_F(TrenchLookTest, WhatAManTakesUpOnceSettledIsDrawnWithHim) {
-    std::vector<Soldier*> men =
-        Men({SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Officer},
-            UnitOwner::Player, -1.5f);
+    std::vector<Soldier*> men = Men(
+        {SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Officer},
+        UnitOwner::Player, -1.5f);
     Run(4);
     Soldier& man = *men.back();
     ASSERT_TRUE(man.isInTrench);
