@@ -67,10 +67,9 @@ uint64_t ReachPrint(int id) {
     return Mix(static_cast<uint64_t>(static_cast<uint32_t>(id)));
 }
 
-void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<SweepEntry> given,
-                       bool sorted) {
+void ReachIndex::Build(const std::vector<SweepEntry>& entries, std::vector<SweepEntry> given) {
     reaches = std::move(given);
-    if (!sorted) SortByLeftEdge(reaches);
+    SortByLeftEdge(reaches);
     reachLeft.resize(reaches.size());
     widestReach = 0;
     for (std::size_t i = 0; i < reaches.size(); ++i) {

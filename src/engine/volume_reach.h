@@ -22,11 +22,9 @@ inline bool ReachPlaceLess(const ReachPlace& a, const ReachPlace& b) {
 
 class ReachIndex {
   public:
-    // entries: the snapshot's pairing volumes sorted by left edge; reaches: its reach volumes,
-    // sorted here unless sorted says they are (by left edge, then id). Only volumes some reach
-    // volume accepts are indexed.
-    void Build(const std::vector<SweepEntry>& entries, std::vector<SweepEntry> reaches,
-               bool sorted = false);
+    // entries: the snapshot's pairing volumes sorted by left edge; reaches: its reach volumes. Only
+    // volumes some reach volume accepts are indexed.
+    void Build(const std::vector<SweepEntry>& entries, std::vector<SweepEntry> reaches);
 
     // The reach volumes by left edge.
     const std::vector<SweepEntry>& Reaches() const { return reaches; }

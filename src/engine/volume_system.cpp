@@ -127,67 +127,10 @@ void SortByLeftEdge(std::vector<SweepEntry>& entries) {
     entries.swap(moved);
 }
 
-namespace {
-
-// The left edge's bits flipped so their unsigned order is the order of the floats, as the sort
-// above compares them (a negative zero before a positive one).
-inline uint32_t EdgeKey(float edge) {
-    uint32_t bits;
-    std::memcpy(&bits, &edge, sizeof bits);
-    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-}
-
-inline bool LeftEdgeThenId(const SweepEntry& a, const SweepEntry& b) {
-    const uint32_t ka = EdgeKey(a.box.minX), kb = EdgeKey(b.box.minX);
-    return ka != kb ? ka < kb : a.id < b.id;
-}
-
-// An insertion pass moves each entry past at most this many others per entry on average before
-// the order is taken as lost and sorted afresh.
-constexpr std::size_t kMovesPerEntry = 8;
-
-}  // namespace
-
-void SortByLeftEdgeFrom(std::vector<SweepEntry>& entries, std::size_t head) {
-    // The head came in last pass's order: boxes move a fraction of their width a frame, so an
-    // insertion pass moves only the few that passed a neighbour.
-    const std::size_t budget = kMovesPerEntry * head + 64;
-    std::size_t moves = 0;
-    for (std::size_t i = 1; i < head && moves <= budget; ++i) {
-        if (!LeftEdgeThenId(entries[i], entries[i - 1])) continue;
-        const SweepEntry moving = entries[i];
-        std::size_t j = i;
-        do {
-            entries[j] = entries[j - 1];
-            --j;
-            ++moves;
-        } while (j > 0 && LeftEdgeThenId(moving, entries[j - 1]));
-        entries[j] = moving;
-    }
-    if (moves > budget) {
-        std::sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(head),
-                  LeftEdgeThenId);
-    }
-    if (head == entries.size()) return;
-    // The rest (new, or back on the field) came in id order: sorted on their own, then merged.
-    thread_local std::vector<SweepEntry> tail;
-    tail.assign(entries.begin() + static_cast<std::ptrdiff_t>(head), entries.end());
-    SortByLeftEdge(tail);
-    thread_local std::vector<SweepEntry> merged;
-    merged.resize(entries.size());
-    std::merge(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(head), tail.begin(),
-               tail.end(), merged.begin(), LeftEdgeThenId);
-    entries.swap(merged);
-}
-
 void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& out) {
-    SortByLeftEdge(entries);
-    PairsOfSorted(entries, out);
-}
-
-void PairsOfSorted(const std::vector<SweepEntry>& entries, std::vector<PairKey>& out) {
     out.clear();
     const std::size_t n = entries.size();
+    SortByLeftEdge(entries);
     // Kinds in order of first appearance along x; a battle has a handful.
     thread_local std::vector<Kind> kinds;
     for (Kind& k : kinds) k.members.clear();
@@ -274,7 +217,6 @@ VolumeSystem::~VolumeSystem() = default;
 int VolumeSystem::Register(BoxVolume& volume) {
     const int id = nextId++;
     live.push_back(&volume);
-    snapped.push_back(0);
     Slot& slot = slots.emplace_back();
     slot.volume = volume.weak_from_this();
     slot.registered = &volume;
@@ -549,49 +491,29 @@ void VolumeSystem::FreeLeftSlots(std::size_t count) {
     if (freed >= 256 && freed * 2 >= slots.size()) {
         slots.erase(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(freed));
         live.erase(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(freed));
-        snapped.erase(snapped.begin(), snapped.begin() + static_cast<std::ptrdiff_t>(freed));
         firstId += static_cast<int>(freed);
     }
 }
 
-inline void VolumeSystem::FetchVolumes(const BoxVolume* volume, const BoxVolume* object,
-                                       const BoxVolume* parent) const {
+inline void VolumeSystem::FetchAhead(std::size_t i) const {
     // A big battle's volumes and their objects lie all over the heap, and each needs the one
     // before it: the volume's line names its object, the object's its parent. So the volume is
     // asked for furthest ahead, its object once it has come, the parent once that has.
-    if (volume) FetchLines(volume, sizeof(BoxVolume));
-    if (object) FetchLines(&object->Owner(), sizeof(GameObject));
-    if (parent) {
-        if (const GameObject* p = parent->Owner().Parent()) FetchLines(p, sizeof(GameObject));
-    }
-}
-
-constexpr std::size_t kVolumeAhead = 24, kObjectAhead = 12, kParentAhead = 6;
-
-inline void VolumeSystem::FetchAhead(std::size_t i) const {
+    constexpr std::size_t kVolumeAhead = 24, kObjectAhead = 12, kParentAhead = 6;
     const std::size_t count = live.size();
-    FetchVolumes(i + kVolumeAhead < count ? live[i + kVolumeAhead] : nullptr,
-                 i + kObjectAhead < count ? live[i + kObjectAhead] : nullptr,
-                 i + kParentAhead < count ? live[i + kParentAhead] : nullptr);
-}
-
-inline void VolumeSystem::FetchAheadInOrder(std::size_t j) const {
-    const std::size_t count = order.size();
-    FetchVolumes(j + kVolumeAhead < count ? LiveOf(order[j + kVolumeAhead]) : nullptr,
-                 j + kObjectAhead < count ? LiveOf(order[j + kObjectAhead]) : nullptr,
-                 j + kParentAhead < count ? LiveOf(order[j + kParentAhead]) : nullptr);
-}
-
-void VolumeSystem::Snap(std::size_t i) {
-    snapped[i] = pass;
-    BoxVolume* v = live[i];
-    if (!v || v->IsRemoved()) return;
-    if (v->Owner().IsBeingRemoved()) return;
-    Box box;
-    uint64_t root = 0;
-    if (!v->WorldBoxIfActive(box, root)) return;
-    (v->reach ? reachScratch : scratch)
-        .push_back({firstId + static_cast<int>(i), root, box, v->layer, v->mask});
+    if (i + kVolumeAhead < count) {
+        if (const BoxVolume* v = live[i + kVolumeAhead]) FetchLines(v, sizeof(BoxVolume));
+    }
+    if (i + kObjectAhead < count) {
+        if (const BoxVolume* v = live[i + kObjectAhead])
+            FetchLines(&v->Owner(), sizeof(GameObject));
+    }
+    if (i + kParentAhead < count) {
+        if (const BoxVolume* v = live[i + kParentAhead]) {
+            if (const GameObject* parent = v->Owner().Parent())
+                FetchLines(parent, sizeof(GameObject));
+        }
+    }
 }
 
 void VolumeSystem::Step() {
@@ -600,29 +522,21 @@ void VolumeSystem::Step() {
     const int now = pass & 1;
     scratch.clear();
     reachScratch.clear();
-    // Last pass's volumes in its order first, then the rest (new, or back on the field) by id.
-    for (std::size_t j = 0; j < order.size(); ++j) {
-        FetchAheadInOrder(j);
-        const int id = order[j];
-        if (!LiveOf(id)) continue;
-        Snap(static_cast<std::size_t>(id - firstId));
-    }
-    const std::size_t head = scratch.size(), reachHead = reachScratch.size();
     const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Few: not fetched ahead (but on the first pass, when all are).
-        if (snapped[i] == pass) continue;
-        if (order.empty()) FetchAhead(i);
-        Snap(i);
+        FetchAhead(i);
+        BoxVolume* v = live[i];
+        if (!v || v->IsRemoved()) continue;
+        if (v->Owner().IsBeingRemoved()) continue;
+        Box box;
+        uint64_t root = 0;
+        if (!v->WorldBoxIfActive(box, root)) continue;
+        (v->reach ? reachScratch : scratch)
+            .push_back({firstId + static_cast<int>(i), root, box, v->layer, v->mask});
     }
-    SortByLeftEdgeFrom(scratch, head);
-    SortByLeftEdgeFrom(reachScratch, reachHead);
-    PairsOfSorted(scratch, found);
+    SweepAndPrunePairs(scratch, found);
     ReachIndex& in = *index[now];
-    in.Build(scratch, reachScratch, true);
-    order.clear();
-    for (const SweepEntry& e : scratch) order.push_back(e.id);
-    for (const SweepEntry& e : in.Reaches()) order.push_back(e.id);
+    in.Build(scratch, reachScratch);
     for (std::size_t i = 0; i < scratch.size(); ++i) {
         if (i + kSlotAhead < scratch.size()) FetchSlot(scratch[i + kSlotAhead].id);
         Slot& slot = slots[static_cast<std::size_t>(scratch[i].id - firstId)];

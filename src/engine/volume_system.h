@@ -47,14 +47,9 @@ inline int PairSecond(PairKey key) {
 
 // Sorts a snapshot by left edge (then by place in it).
 void SortByLeftEdge(std::vector<SweepEntry>& entries);
-// Sorts by left edge, then id, a snapshot whose first head entries are nearly in that order and
-// whose rest run in id order.
-void SortByLeftEdgeFrom(std::vector<SweepEntry>& entries, std::size_t head);
 
 // Pair finders over one snapshot of boxes; the pairs come out sorted.
 void SweepAndPrunePairs(std::vector<SweepEntry>& entries, std::vector<PairKey>& out);
-// The same over entries already sorted by left edge.
-void PairsOfSorted(const std::vector<SweepEntry>& entries, std::vector<PairKey>& out);
 void BruteForcePairs(std::span<const SweepEntry> entries, std::vector<PairKey>& out);
 
 // Reach volumes (BoxVolume::reach) pair with nothing: each pass counts the volumes they accept
@@ -167,27 +162,12 @@ class VolumeSystem {
     void FreeLeftSlots(std::size_t count);  // the first count of left
     // Asks for what the snapshot reads of the volumes some places after live[i].
     [[gnu::always_inline]] inline void FetchAhead(std::size_t i) const;
-    // The same for the walk in last pass's order: the volumes some places after order[j].
-    [[gnu::always_inline]] inline void FetchAheadInOrder(std::size_t j) const;
-    [[gnu::always_inline]] inline void FetchVolumes(const BoxVolume* volume,
-                                                    const BoxVolume* object,
-                                                    const BoxVolume* parent) const;
-    // Puts the volume of live[i] in the snapshot if it is on the field.
-    void Snap(std::size_t i);
-    const BoxVolume* LiveOf(int id) const {
-        const auto at = static_cast<std::size_t>(id - firstId);
-        return id >= firstId && at < live.size() ? live[at] : nullptr;
-    }
 
     int nextId = 1;
     int firstId = 1;          // the id of slots[0]
     std::vector<Slot> slots;  // by id - firstId
     std::vector<BoxVolume*>
-        live;                  // slots' registered volumes, apart for the pass's sweep over them
-    std::vector<int> snapped;  // by id - firstId: the pass that last walked the volume
-    // The ids of the last snapshot, its pairing volumes then its reach volumes, each by left edge:
-    // the next pass walks them in this order first, so its snapshot comes nearly sorted.
-    std::vector<int> order;
+        live;  // slots' registered volumes, apart for the pass's sweep over them
     std::size_t liveSlots = 0;
     std::vector<int> left;  // ids that left since the last pass, their open pairs not yet ended
     std::vector<PairKey> current;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -160,9 +159,8 @@ TEST_F(VolumeTest, TheBoxAndRootOfOneWalkAreThoseOfWorldBoxAndRoot) {
     EXPECT_FALSE(box.WorldBoxIfActive(walked, root));
 }
 
-// The pass walks last frame's volumes in last frame's order and sorts from there: crowds walking
-// through each other, a crowd sent across the field at once, volumes turned off and on, made and
-// removed must still pair exactly as their boxes say, frame after frame.
+// Crowds walking through each other, a crowd sent across the field at once, volumes turned off
+// and on, made and removed: the pass pairs exactly as the boxes say, frame after frame.
 TEST_F(VolumeTest, PairsFollowTheBoxesAsCrowdsPassThroughEachOther) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> near(-0.3f, 0.3f);
@@ -283,53 +281,6 @@ TEST(SweepAndPruneTest, FindsTheBruteForcePairsAcrossLayersAndCrowds) {
         SweepAndPrunePairs(entries, sweep);
         ASSERT_EQ(sweep, brute) << "round " << round;
         ASSERT_FALSE(brute.empty());
-    }
-}
-
-// The sort from last frame's order gives the order of a sort from scratch of the same boxes in id
-// order: by left edge, ties (a crowd on one spot, both zeros) by id, whatever the head's disorder.
-TEST(SweepAndPruneTest, SortingFromLastFramesOrderGivesTheOrderOfAFreshSort) {
-    std::mt19937 random(3);
-    struct Case {
-        int head, tail;
-        float shuffle;  // how far each box of the head moved since its order was taken
-    };
-    const Case cases[] = {{0, 0, 0},      {0, 700, 0},    {600, 0, 0.05f}, {600, 40, 0.05f},
-                          {50, 30, 0.3f}, {900, 5, 0.5f}, {700, 700, 0},   {800, 20, 40.0f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "head " << c.head << " tail " << c.tail);
-        std::vector<SweepEntry> boxes;
-        std::uniform_real_distribution<float> along(-30, 30), move(-c.shuffle, c.shuffle);
-        for (int i = 0; i < c.head + c.tail; ++i) {
-            float x = i % 3 == 0 ? static_cast<float>(i % 4) : along(random);
-            if (i % 11 == 0) x = i % 22 == 0 ? -0.0f : 0.0f;
-            boxes.push_back({i + 1, 0, {x, 0, x + 1, 1}});
-        }
-        // The head: some ids in sorted order, then moved a little; the tail: the rest by id.
-        std::vector<SweepEntry> head(boxes.begin(), boxes.end());
-        std::shuffle(head.begin(), head.end(), random);
-        head.resize(static_cast<std::size_t>(c.head));
-        SortByLeftEdge(head);
-        for (SweepEntry& e : head) {
-            if (e.id % 11 == 0) continue;
-            const float d = move(random);
-            e.box.minX += d;
-            e.box.maxX += d;
-            boxes[static_cast<std::size_t>(e.id - 1)] = e;
-        }
-        std::vector<bool> inHead(boxes.size() + 1, false);
-        for (const SweepEntry& e : head) inHead[static_cast<std::size_t>(e.id)] = true;
-        std::vector<SweepEntry> given = head;
-        for (const SweepEntry& e : boxes) {
-            if (!inHead[static_cast<std::size_t>(e.id)]) given.push_back(e);
-        }
-        std::vector<SweepEntry> fresh = boxes;
-        SortByLeftEdge(fresh);
-        SortByLeftEdgeFrom(given, head.size());
-        ASSERT_EQ(given.size(), fresh.size());
-        for (std::size_t i = 0; i < fresh.size(); ++i) {
-            ASSERT_EQ(given[i].id, fresh[i].id) << "place " << i;
-        }
     }
 }
 
