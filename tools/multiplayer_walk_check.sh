@@ -95,17 +95,19 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
 
   # The joining player first: nobody hosts yet.
   use client
+  snap main_menu
   press MultiplayerButton 940 310
   scene "MultiplayerSelection"; snap selection
   press JoinPageButton 640 380
   type_text "127.0.0.1"
-  snap join-typed-address
+  snap join_page
   press JoinButton 640 320
-  joined=$(date +%s.%N)
   # The client starts after a short wait (under a second) and gives up 5 s later: until then the
   # notice is not up and its OK takes no click.
   sleep 4.6
   press OK 640 440 refused
+  sleep 2
+  snap cannot_find_server
   notice_up
   # The game counts its seconds in frames (a slow machine draws fewer a second): the trace tells
   # how long the game waited by its own clock.
@@ -116,29 +118,23 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
   awk -v w="$waited" "BEGIN { exit !(w >= 5.3 && w < 12) }" ||
     fail "the cannot-find-server notice came $waited game seconds after Join, not 5 s after the client started"
   echo "cannot-find-server notice after $waited game seconds"
-  # Once more for its picture, a little longer than it took the first time (the notice stays).
-  wall=$(awk -v a="$joined" -v b="$(date +%s.%N)" "BEGIN { print b - a + 1.5 }")
-  press JoinButton 640 320
-  sleep "$wall"
-  snap cannot-find-server
-  press OK 640 440
 
   # The other hosts: alone in the lobby.
   use host
   press MultiplayerButton 940 310
   scene "MultiplayerSelection"
   press HostButton 640 300
-  scene "MultiplayerLobby"; snap host-lobby-waiting
+  scene "MultiplayerLobby"; snap lobby_host_alone
   # Alone: the start button takes no click.
   press StartButton 640 510 refused
 
   # The typed address joins (a lost key would leave an address nobody hosts at).
   use client
   press JoinButton 640 320
-  scene "MultiplayerLobby"; snap client-lobby
+  scene "MultiplayerLobby"; snap lobby_client
   # The client leaves the lobby: both devices are back on the selection screen with the notice.
   press BackButton 640 590
-  scene "MultiplayerSelection"; snap connection-lost
+  scene "MultiplayerSelection"; snap connection_lost
   press OK 640 440
   use host
   scene "MultiplayerSelection"
@@ -150,7 +146,7 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
   press JoinPageButton 640 380
   # Hosts announce themselves once a second.
   sleep 2.5
-  snap join-lan-list
+  snap join_games_heard
   for i in $(seq 1 $((patience * 2))); do
     xdotool mousemove --window "$window" 640 440 click 1; sleep 0.5
     grep "\"type\":\"press\"" "$trace" | tail -n 1 | grep -q "\"button\":\"LanHost0\"" && break
@@ -160,7 +156,7 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
   scene "MultiplayerLobby"
   use host
   grep -c "peer .* joined" "$work/out-host.txt" | grep -q "^2$" || fail "the game heard on the network was not this host'"'"'s"
-  snap host-lobby
+  snap lobby_host
   press StartButton 640 510
   scene "MultiplayerLevelTemplate"
   use client
@@ -170,7 +166,7 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
   use host
   sleep 2
   grep -q "\"type\":\"spawn\"" "$trace" && fail "units came on the field that nobody made"
-  snap host-battle-start
+  snap battle_host_start
 
   # Each player makes units with its buttons; the host'"'"'s own arrive in its trace.
   press CreateRiflemenOn 56 670
@@ -183,25 +179,40 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
   [ "$(grep -c "\"type\":\"spawn\"" "$trace" || true)" -ge 8 ] ||
     fail "the host made $(grep -c "\"type\":\"spawn\"" "$trace" || true) units for both players'"'"' presses, not 4 + 4"
   sleep 3
-  snap host-battle
+  snap battle_host
   use client
-  snap client-battle
+  snap battle_client
 
   # The host'"'"'s player keeps making units whenever its buttons have recharged (the ordinary ones
-  # recharge together) and orders its trench on; the client'"'"'s player makes none more.
-  started=$(date +%s)
+  # recharge together) and orders the trenches its men hold on, scrolling the field back and forth
+  # with the arrow keys to reach them; the client'"'"'s player makes none more.
+  use host
+  trenches=$(grep "\"type\":\"startup\"" "$trace" | tail -n 1 | sed -n "s/.*\"trenches\":\[\([^]]*\)\].*/\1/p" | tr , " ")
+  [ -n "$trenches" ] || trenches="-6 6"
+  started=$(date +%s) round=0
   while ! grep -q "Networked battle over" "$work/out-host.txt"; do
-    [ $(( $(date +%s) - started )) -lt "$longest_battle" ] || { use host; snap host-stuck; use client; snap client-stuck; fail "the battle did not end within $longest_battle s"; }
-    xdotool mousemove --window "$host_window" 56 670 click 1; sleep 0.5
-    xdotool mousemove --window "$host_window" 780 480 click 1; sleep 0.5
+    if [ $(( $(date +%s) - started )) -ge "$longest_battle" ]; then
+      snap unfinished_host; use client; snap unfinished_client
+      fail "the battle did not end within $longest_battle s"
+    fi
+    xdotool mousemove --window "$window" 56 670 click 1; sleep 0.3
+    cam=$(grep "\"camera\"" "$trace" | tail -n 1 | sed "s/.*\"camera\":\([-0-9.e]*\).*/\1/")
+    for x in $trenches; do
+      # 90 pixels a unit; a trench only where it is in view.
+      sx=$(awk -v x="$x" -v c="${cam:-0}" "BEGIN { s = 640 + (x - c) * 90; if (s >= 100 && s <= 1180) printf \"%d\", s }")
+      [ -n "$sx" ] && { xdotool mousemove --window "$window" "$sx" 410 click 1; sleep 0.3; }
+    done
+    round=$((round + 1))
+    if [ $((round % 2)) = 0 ]; then key=Left; else key=Right; fi
+    xdotool keydown --window "$window" "$key"; sleep 0.8; xdotool keyup --window "$window" "$key"
   done
   sleep 1
   grep -q "Networked battle over: victory" "$work/out-host.txt" || fail "the host did not win: $(grep "Networked battle over" "$work/out-host.txt")"
   for i in $(seq 1 $((patience * 10))); do grep -q "Networked battle over" "$work/out-client.txt" && break; sleep 0.1; done
   grep -q "Networked battle over: defeat" "$work/out-client.txt" || fail "the client did not show the defeat screen"
   echo "battle over after $(( $(date +%s) - started )) s"
-  use host; snap host-victory
-  use client; snap client-defeat
+  use host; snap victory_host
+  use client; snap defeat_client
   # Leaving the end screen closes the game for both.
   press Menu 760 530
   scene "MultiplayerSelection"
