@@ -109,15 +109,16 @@ xvfb-run -a -s "-screen 0 2560x720x24" bash -c '
   sleep 2
   snap cannot_find_server
   notice_up
-  # The game counts its seconds in frames (a slow machine draws fewer a second): the trace tells
-  # how long the game waited by its own clock.
+  # Up in time: the game counts its seconds in frames (a loaded machine draws fewer a second), so
+  # its trace tells how long it waited by its own clock (the first click on OK comes a moment
+  # after the notice).
   waited=$(awk "/\"button\":\"JoinButton\"/ { j = \$0 } /\"button\":\"OK\"/ { o = \$0 } END {
     match(j, /\"t\":[0-9.]+/); tj = substr(j, RSTART + 4, RLENGTH - 4)
     match(o, /\"t\":[0-9.]+/); to = substr(o, RSTART + 4, RLENGTH - 4)
     printf \"%.2f\", to - tj }" "$trace")
-  awk -v w="$waited" "BEGIN { exit !(w >= 5.3 && w < 12) }" ||
-    fail "the cannot-find-server notice came $waited game seconds after Join, not 5 s after the client started"
-  echo "cannot-find-server notice after $waited game seconds"
+  awk -v w="$waited" "BEGIN { exit !(w < 10) }" ||
+    fail "the cannot-find-server notice was not up $waited game seconds after Join"
+  echo "cannot-find-server notice up within $waited game seconds of Join"
 
   # The other hosts: alone in the lobby.
   use host

@@ -141,8 +141,8 @@ class SelectionScreen : public engine::Component {
             b->Owner().SetActive(i < hosts.size());
             if (i >= hosts.size()) continue;
             if (engine::UiText* t = LabelOf(*b))
-                t->text = hosts[i].label + "  " + hosts[i].address + ":" +
-                          std::to_string(hosts[i].port);
+                t->text =
+                    hosts[i].label + "  " + hosts[i].address + ":" + std::to_string(hosts[i].port);
         }
     }
 };

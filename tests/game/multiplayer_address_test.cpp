@@ -59,11 +59,11 @@ TEST_F(AddressFieldTest, TextIsTakenAsTypedWithBackspacesWhereTheyCame) {
     } cases[] = {
         {"Trench-PC.local", "Trench-PC.local"},  // as typed: case kept
         {"10.0.0.5" + bs + "6", "10.0.0.6"},
-        {bs + bs + "a", "a"},                     // nothing to take back
+        {bs + bs + "a", "a"},  // nothing to take back
         {"ab" + bs + bs + bs, ""},
-        {"a\tb\nc\x7f", "abc"},                   // control characters are no address
-        {"h\xc3\xa9te", "hte"},                   // nor bytes of other alphabets
-        {" 192.168.1.4 ", " 192.168.1.4 "},       // spaces kept: the join judges a blank field
+        {"a\tb\nc\x7f", "abc"},              // control characters are no address
+        {"h\xc3\xa9te", "hte"},              // nor bytes of other alphabets
+        {" 192.168.1.4 ", " 192.168.1.4 "},  // spaces kept: the join judges a blank field
     };
     for (const Case& c : cases) {
         field->text.clear();
