@@ -20,6 +20,8 @@
 #include "game/battle/game_variables.h"
 #include "game/multiplayer/end_game_multiplayer.h"
 #include "game/multiplayer/multiplayer_spawner.h"
+#include "game/multiplayer/peers.h"
+#include "game/multiplayer/soldier_class.h"
 #include "scenes/battle_field.h"
 #include "scenes/multiplayer_battle.h"
 #include "scenes/multiplayer_scenes.h"
@@ -185,8 +187,15 @@ void NetworkedDevice::Step() {
     Drive();
     runtime->Step();
     ++frames;
+    // The link's figures as they last stood (a stopped link keeps none).
+    if (mp::GameNetworkManager* g = Network();
+        g && g->HasNet() && g->Net().Mode() != net::NetworkMode::Offline) {
+        kept.network = true;
+        kept.stats = g->Net().Stats();
+    }
     if (engine::Scene* scene = runtime->ActiveScene(); scene && scene->Name() == mp::kBattleScene) {
         sawBattle = true;
+        ++battleFrames;
         const long long now =
             static_cast<long long>(scene->FindAllWithTag(game::tags::kGermanSoldier).size() +
                                    scene->FindAllWithTag(game::tags::kBritishSoldier).size());
@@ -194,6 +203,17 @@ void NetworkedDevice::Step() {
         unitSeconds += static_cast<double>(now) * engine::kFrameSeconds;
         if (mp::GameNetworkManager* g = Network(); g && g->HasNet() && !g->Net().IsServer())
             lagMs.push_back(g->Net().InterpolationLag() * 1000.0);
+        if (game::GameVariables* gv = game::GameVariables::Find(*scene)) {
+            kept.counters = true;
+            kept.soldiersCreated = gv->soldiersCreated;
+            kept.soldiersDead = gv->soldiersDead;
+        }
+        if (auto* s = scene->FindComponent<mp::MultiplayerSpawner>()) {
+            kept.spawner = true;
+            kept.counts = s->GetCounts();
+            for (int player : {mp::kHostPlayer, mp::kClientPlayer})
+                kept.buttons[static_cast<std::size_t>(player)] = s->Gate(player).Buttons();
+        }
         if (auto* e = scene->FindComponent<mp::EndGameMultiplayer>()) {
             if (e->Result() != mp::DeviceResult::None)
                 lastResult = std::string(mp::ResultName(e->Result()));
@@ -222,19 +242,38 @@ nlohmann::json NetworkedDevice::Report() {
     r["role"] = options.role == DeviceRoleChoice::Host ? "host" : "client";
     r["result"] = lastResult;
     r["frames"] = frames;
-    if (engine::Scene* scene = runtime->ActiveScene()) {
-        if (game::GameVariables* gv = game::GameVariables::Find(*scene)) {
-            r["soldiersCreated"] = gv->soldiersCreated;
-            r["soldiersDead"] = gv->soldiersDead;
-        }
-        if (auto* s = scene->FindComponent<mp::MultiplayerSpawner>()) {
-            r["requestsRefused"] = s->GetCounts().requestsRefused;
-            r["unitsCreatedByHost"] = s->GetCounts().unitsCreated;
+    // As the battle last stood: a device that lost its partner reports from the selection screen.
+    if (kept.counters) {
+        r["soldiersCreated"] = kept.soldiersCreated;
+        r["soldiersDead"] = kept.soldiersDead;
+    }
+    if (kept.spawner && options.role == DeviceRoleChoice::Host) {
+        r["requestsRefused"] = kept.counts.requestsRefused;
+        r["unitsCreatedByHost"] = kept.counts.unitsCreated;
+        // What each player's requests made and the buttons the host judged them by, so a
+        // report shows that every unit is one its player's rules allowed.
+        for (int player : {mp::kHostPlayer, mp::kClientPlayer}) {
+            const char* who = player == mp::kHostPlayer ? "host" : "client";
+            nlohmann::json made = nlohmann::json::object(), buttons = nlohmann::json::array();
+            const mp::PlayerButtons& b = kept.buttons[static_cast<std::size_t>(player)];
+            for (int c = 0; c < mp::kSoldierClassCount; ++c) {
+                const auto cls = mp::SoldierClassFromWire(c);
+                const std::string name(mp::ButtonNameOf(*cls));
+                if (const int n = kept.counts.unitsFor[player][c]) made[name] = n;
+                const auto& button = b.buttons[c];
+                if (!button.allowed) continue;
+                buttons.push_back({{"button", name},
+                                   {"count", button.count},
+                                   {"loadingTime", button.loadingTime},
+                                   {"ordinary", mp::IsOrdinaryClass(*cls)}});
+            }
+            r["unitsMadeFor"][who] = made;
+            r["buttons"][who] = buttons;
         }
     }
     nlohmann::json n;
-    if (mp::GameNetworkManager* g = Network(); g && g->HasNet()) {
-        const net::NetworkStats st = g->Net().Stats();
+    if (kept.network) {
+        const net::NetworkStats& st = kept.stats;
         n["bytesSent"] = st.bytesSent;
         n["bytesReceived"] = st.bytesReceived;
         n["messagesDropped"] = st.messagesDropped;
@@ -254,6 +293,16 @@ nlohmann::json NetworkedDevice::Report() {
     }
     r["network"] = n;
     r["reachedBattle"] = sawBattle;
+    // Where the device stands as it reports, and the notices its screen shows.
+    r["scene"] = runtime->ActiveSceneName();
+    if (mp::GameNetworkManager* g = Network()) {
+        r["notices"] = {{"cannotFindServer", g->Flow().CannotFindServerShown()},
+                        {"hostError", g->Flow().HostErrorShown()},
+                        {"connectionLost", g->Flow().ConnectionLostShown()}};
+    }
+    // Each of a client's joins again followed a cannot-find-server notice.
+    if (options.role == DeviceRoleChoice::Client) r["joinAttempts"] = joinAttempts;
+    r["battleSeconds"] = static_cast<double>(battleFrames) / 60.0;
     return r;
 }
 

@@ -3,6 +3,7 @@
 // from the selection screen through the lobby to the networked battle and its end screen.
 // `nomansland host` / `join ADDRESS[:PORT]` run one; tests and a scenario's "multiplayer" field
 // run two side by side in one process (each its own world) over ENet or an in-memory network.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "game/multiplayer/game_network_manager.h"
+#include "game/multiplayer/multiplayer_spawner.h"
 
 namespace app {
 
@@ -67,11 +69,20 @@ class NetworkedDevice {
     bool startPressed = false;
     int joinAttempts = 0;
     bool sawBattle = false;
+    long long battleFrames = 0;
     long long unitsSeen = 0;
     // Units on the field times seconds, and the client's picture's lag each battle frame.
     double unitSeconds = 0;
     std::vector<double> lagMs;
     std::string lastResult = "none";
+    // The battle's counters and the link's figures as they last stood, for the report.
+    struct Kept {
+        bool counters = false, spawner = false, network = false;
+        int soldiersCreated = 0, soldiersDead = 0;
+        game::mp::MultiplayerSpawner::Counts counts;
+        std::array<game::mp::PlayerButtons, 2> buttons{};
+        net::NetworkStats stats;
+    } kept;
 };
 
 // Registers the selection screen, the lobby and the networked battle for a device: the window's

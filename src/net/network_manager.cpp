@@ -1434,6 +1434,19 @@ NetworkStats NetworkManager::Stats() const {
     return s;
 }
 
+uint32_t NetworkManager::HostTick() const {
+    return IsServer() ? impl->tick : 0;
+}
+
+double NetworkManager::PictureTick() const {
+    if (mode != NetworkMode::Client || !impl->haveTick) return 0;
+    return impl->clientTick - config.interpolationTicks;
+}
+
+int NetworkManager::TickRate() const {
+    return mode == NetworkMode::Client ? impl->hostTickRate : config.tickRate;
+}
+
 double NetworkManager::InterpolationLag() const {
     if (mode != NetworkMode::Client || !impl->haveTick) return 0;
     const double renderTick = impl->clientTick - config.interpolationTicks;
