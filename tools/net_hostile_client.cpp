@@ -143,6 +143,7 @@ class HostileTransport final : public net::Transport {
         inner->Send(peer, channel, bytes);
     }
     void Disconnect(net::PeerId peer) override { inner->Disconnect(peer); }
+    void Flush() override { inner->Flush(); }
     void Step(double dt, std::vector<net::TransportEvent>& out) override {
         const std::size_t before = out.size();
         inner->Step(dt, out);
