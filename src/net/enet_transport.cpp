@@ -2,7 +2,6 @@
 // without waiting, so the frame that steps it is never held up by the network.
 #include <enet/enet.h>
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -10,12 +9,6 @@
 
 namespace net {
 namespace {
-
-// How long ENet waits for a reliable message's acknowledgement before it gives the peer up. Far
-// past the game's own timeout: at a few per cent of loss a message (a ping among them) is now and
-// then lost five times running while the link carries everything else; a link that is really gone
-// is found by its silence (Step), after the game's timeout.
-constexpr uint32_t kReliableTimeoutMs = 30000;
 
 void InitialiseOnce() {
     static std::once_flag once;
@@ -183,8 +176,7 @@ class EnetTransport final : public Transport {
             peer->data = reinterpret_cast<void*>(uintptr_t(id));
             peers[id] = peer;
         }
-        enet_peer_timeout(peer, 0, std::max(timeoutMs, kReliableTimeoutMs),
-                          std::max(timeoutMs, kReliableTimeoutMs));
+        enet_peer_timeout(peer, 0, timeoutMs, timeoutMs);
         return id;
     }
     // Milliseconds from then to now on ENet's clock, which wraps.

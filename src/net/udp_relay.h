@@ -35,8 +35,6 @@ class UdpRelay {
     // False with the reason when the host's name does not resolve or the port is taken.
     bool Start(const RelayOptions& options, std::string& error);
     uint16_t ListeningPort() const { return listening; }
-    // The link's conditions from now on (a link that worsens or mends while it carries a game).
-    void SetLink(const LinkConditions& link) { options.link = link; }
     // Takes in what arrived (waiting up to waitSeconds for it, less when a datagram falls due
     // sooner) and sends what is due.
     void Step(double waitSeconds = 0);

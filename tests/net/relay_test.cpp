@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "net/udp_relay.h"
 #include "tests/net/net_fixture.h"
 
 namespace {
@@ -113,54 +112,6 @@ TEST_F(ThroughRelay, ALossySlowLinkCarriesCommandsInOrderAndItsEndIsALostConnect
     EXPECT_TRUE(RunUntil([&] { return clientStopped == 1 && hostLost == 1; }, 1600))
         << "client stopped " << clientStopped << ", host lost " << hostLost;
     EXPECT_EQ(client->runtime.ActiveSceneName(), "Offline");
-}
-
-TEST_F(ThroughRelay, AVeryLossyLinkThatStillCarriesTrafficIsNotGivenUp) {
-    // At 25 % loss each way a reliable message (a ping among them) is now and then lost five
-    // times running and waits more than the five-second timeout for its acknowledgement; the
-    // link still carries something every moment, so it is slow, not gone, and stays up. The
-    // relay is this process's own, so the link can worsen once the game has joined.
-    host = std::make_unique<Device>(Config(), [] { return net::MakeEnetTransport(); });
-    client = std::make_unique<Device>(Config(), [] { return net::MakeEnetTransport(); });
-    ASSERT_TRUE(host->manager.StartHost());
-    net::UdpRelay relay;
-    net::RelayOptions r;
-    r.hostPort = host->manager.ListeningPort();
-    r.seed = 4;
-    r.link.delay = 0.05;
-    std::string error;
-    ASSERT_TRUE(relay.Start(r, error)) << error;
-    // Frames at the clock's pace, the relay passing datagrams on between them.
-    auto next = std::chrono::steady_clock::now();
-    const auto frame = [&] {
-        host->Frame();
-        client->Frame();
-        next += std::chrono::microseconds(16667);
-        while (std::chrono::steady_clock::now() < next) relay.Step(0.002);
-    };
-    ASSERT_TRUE(client->manager.StartClient("127.0.0.1", relay.ListeningPort()));
-    for (int i = 0; i < 600 && !(client->LocalPlayer() && client->ProbeOf(1)); ++i) frame();
-    ASSERT_TRUE(client->LocalPlayer() && client->ProbeOf(1));
-    int clientStopped = 0, hostLost = 0;
-    client->manager.onStopClient.Subscribe([&] { ++clientStopped; });
-    host->manager.onServerDisconnect.Subscribe([&](net::PeerId) { ++hostLost; });
-    auto* hostBoard = host->ProbeOf(1);
-    relay.SetLink({0.25, 0.05, 0, 0, 0});
-    const auto start = std::chrono::steady_clock::now();
-    int32_t sent = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(12) && !clientStopped &&
-           !hostLost) {
-        if (client->ProbeOf(1)) client->ProbeOf(1)->add(++sent);
-        for (int i = 0; i < 6; ++i) frame();
-    }
-    EXPECT_EQ(clientStopped, 0);
-    EXPECT_EQ(hostLost, 0);
-    EXPECT_TRUE(client->manager.IsClientConnected());
-    // What was sent arrives, in order, once the link mends.
-    relay.SetLink({0, 0.05, 0, 0, 0});
-    for (int i = 0; i < 1200 && hostBoard->order.size() < std::size_t(sent); ++i) frame();
-    ASSERT_EQ(hostBoard->order.size(), std::size_t(sent)) << "sent " << sent;
-    for (int32_t i = 0; i < sent; ++i) EXPECT_EQ(hostBoard->order[std::size_t(i)], i + 1);
 }
 
 }  // namespace
