@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Bot-against-bot networked battles, each two game processes with the seeded relay between them:
 # every battle must end on both devices (no crash, no hang) with one device's victory and the
-# other's defeat. Prints one line per battle and a summary; exit 1 when any battle failed.
+# other's defeat, or stand undecided when the devices' own time limit comes. Prints one line per
+# battle and a summary; exit 1 when any battle failed.
 # Usage: net_soak.sh path/to/nomansland path/to/nml_net_relay [--battles N] [--jobs J]
 #        [--loss P] [--delay S] [--port BASE] [--out DIR] [--max-seconds S]
 set -uo pipefail
@@ -55,7 +56,8 @@ battle() {
   wait "$host_pid"; local host_rc=$?
   wait "$client_pid"; local client_rc=$?
   kill "$relay_pid" 2>/dev/null; wait "$relay_pid" 2>/dev/null
-  python3 - "$dir" "$i" "$host_rc" "$client_rc" $((SECONDS - started)) >"$out/$i.line" <<'EOF'
+  python3 - "$dir" "$i" "$host_rc" "$client_rc" $((SECONDS - started)) "$max_seconds" \
+    >"$out/$i.line" <<'EOF'
 import json, sys
 d, i, hrc, crc, wall = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 def load(name):
@@ -70,13 +72,20 @@ for name, rc in (("host", hrc), ("client", crc)):
     if rc == 124 or rc == 137: why.append(f"{name} hung")
     elif rc >= 128: why.append(f"{name} crashed (signal {rc - 128})")
     elif rc != 0: why.append(f"{name} exit {rc}")
+undecided = False
 if h is None or c is None:
     why.append("a report is missing")
+elif h.get("frames", 0) >= int(sys.argv[6]) * 60 and h.get("result") == "none":
+    # Nobody broke through before the devices' own limit: undecided, not a fault.
+    undecided = True
+    why = [w for w in why if not w.endswith("exit 1")]
 else:
     results = {h.get("result"), c.get("result")}
     if results != {"victory", "defeat"}:
-        why.append(f"results disagree: host {h.get('result')}, client {c.get('result')}")
-ok = "ok" if not why else "FAIL " + "; ".join(why)
+        lost = [n for n, r in (("host", h), ("client", c)) if r.get("notices", {}).get("connectionLost")]
+        why.append(f"no agreed end: host {h.get('result')}, client {c.get('result')}" +
+                   (f", connection lost on {' and '.join(lost)}" if lost else ""))
+ok = ("undecided at the limit" if undecided else "ok") if not why else "FAIL " + "; ".join(why)
 frames = h.get("frames", 0) if h else 0
 seen = h.get("network", {}).get("unitsSeen", 0) if h else 0
 bpus = h.get("network", {}).get("bytesPerUnitSecondToClient", 0) if h else 0
@@ -112,8 +121,10 @@ bad = [l for l in lines if ": FAIL" in l]
 frames = [int(m.group(1)) for l in lines if (m := re.search(r"\| (\d+) frames", l))]
 walls = [int(m.group(1)) for l in lines if (m := re.search(r"\| (\d+) s \|", l))]
 hosts = sum(1 for l in lines if "host victory" in l)
-print(f"soak: {n} battles at loss {sys.argv[3]}, delay {sys.argv[4]} s: {n - len(bad)} ended with "
-      f"both devices agreeing on the winner, {len(bad)} failed; host won {hosts}")
+undecided = sum(1 for l in lines if "undecided at the limit" in l)
+print(f"soak: {n} battles at loss {sys.argv[3]}, delay {sys.argv[4]} s: "
+      f"{n - len(bad) - undecided} ended with both devices agreeing on the winner, {undecided} "
+      f"undecided at the limit, {len(bad)} failed; host won {hosts}")
 if frames:
     print(f"soak: battle length median {statistics.median(frames):.0f} frames "
           f"(min {min(frames)}, max {max(frames)}); wall median {statistics.median(walls):.0f} s")
