@@ -119,16 +119,10 @@ uint16_t FreeUdpPort() {
     return ntohs(a.sin_port);
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size())))];
+// The q-quantile of samples sorted in order.
+double Quantile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * double(sorted.size())))];
 }
 
 // Frames at the clock's pace, as a device over a real link runs them.
@@ -290,7 +284,8 @@ void BM_TwoProcessBattleTraffic(benchmark::State& state) {
         const double tickZero = *std::min_element(hostOffsets.begin(), hostOffsets.end());
         std::vector<double> lags;
         for (double c : clientOffsets) lags.push_back((c - tickZero) * 1000);
-        lagMedian = Median(lags);
+        std::sort(lags.begin(), lags.end());
+        lagMedian = Quantile(lags, 0.5);
         lagP95 = Quantile(lags, 0.95);
         bytesPerUnitSecond = double(after - before) / unitSeconds;
         unitsMean = unitSeconds / measured;
