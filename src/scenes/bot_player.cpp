@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
@@ -56,6 +57,10 @@ void BotPlayer::Start() {
         if (auto* s = o->GetComponent<game::SelectedButtons>())
             advancesRight = s->selectedDirection.find("Right") == std::string::npos;
     }
+    // In a two-player battle the host's men come from the left, the client's from the right, in
+    // their own uniforms.
+    role = DeviceRoleOf(*this);
+    if (role == DeviceRole::Client) advancesRight = false;
     // A strong player looks at the battle more often.
     const double period = Lerp(1.6f, 0.6f, skill);
     InvokeRepeating("Think", 1.0, period, [this] { Think(); });
@@ -88,8 +93,15 @@ std::vector<BotPlayer::SeenTrench> BotPlayer::LookAtTrenches() const {
         s.x = t->Owner().Position().x;
         s.count = t->soldierCount;
         // Who holds it shows in the uniforms of the men in it.
-        s.ours = t->soldierCount > 0 && !t->isAIControlled;
-        s.theirs = t->soldierCount > 0 && t->isAIControlled;
+        if (role == DeviceRole::Offline) {
+            s.ours = t->soldierCount > 0 && !t->isAIControlled;
+            s.theirs = t->soldierCount > 0 && t->isAIControlled;
+        } else {
+            const SoldierSide mine =
+                role == DeviceRole::Client ? SoldierSide::British : SoldierSide::German;
+            s.ours = t->soldierCount > 0 && t->currentSide == mine;
+            s.theirs = t->soldierCount > 0 && t->currentSide != SoldierSide::None && !s.ours;
+        }
         s.locked = t->isTrenchLocked;
         seen.push_back(s);
     }
@@ -212,7 +224,9 @@ void BotPlayer::UseAbilities(const std::vector<SeenTrench>& trenches) {
     const float miss = Lerp(1.5f, 0.1f, skill);
     const float x = target.x + engine::Random::Range(-miss, miss);
     ScenarioAction a;
-    if (artillery) {
+    // The two abilities share their recharge: in a two-player battle the player tries both.
+    const bool strafe = !artillery || (plane && role != DeviceRole::Offline && Chance(0.5));
+    if (!strafe) {
         a.kind = ScenarioAction::Kind::Artillery;
         a.x = x;
         a.y = kGround;
