@@ -140,6 +140,11 @@ int UnitsOn(engine::Scene& s) {
 }
 
 constexpr double kMeasureSeconds = 10;
+// Seconds into the battle when each of the two measures starts: the soldiers, made at 2 s at both
+// ends, walk in (every one moving), then have come into range and fight (most in the trenches,
+// shots reaching the client as tracers and misses as smoke).
+constexpr double kWalkingFrom = 3;
+constexpr double kMeasureFrom = 20;
 
 // The client process: joins through the relay, and once in battle samples, every frame, its own
 // clock less the time (on the host's tick count) of the host's state its picture shows. Writes
@@ -163,10 +168,10 @@ constexpr double kMeasureSeconds = 10;
             if (battleSince < 0) battleSince = WallSeconds();
             game::mp::GameNetworkManager* g = device.Network();
             if (!g || !g->HasNet() || g->Net().PictureTick() <= 0) continue;
-            // The host's units come two seconds into its battle; measure with them.
-            if (WallSeconds() - battleSince < 3) continue;
+            // The host's units come two seconds into its battle; measure them fighting.
+            if (WallSeconds() - battleSince < kWalkingFrom) continue;
             offsets.push_back(WallSeconds() - g->Net().PictureTick() / g->Net().TickRate());
-            if (WallSeconds() - battleSince > 3 + kMeasureSeconds + 1) break;
+            if (WallSeconds() - battleSince > kMeasureFrom + kMeasureSeconds + 1) break;
         }
     }
     const std::size_t bytes = offsets.size() * sizeof(double);
@@ -184,7 +189,7 @@ constexpr double kMeasureSeconds = 10;
 void BM_TwoProcessBattleTraffic(benchmark::State& state) {
     const int units = int(state.range(0));
     const double delay = double(state.range(1)) / 1000;
-    double bytesPerUnitSecond = 0, lagMedian = 0, lagP95 = 0, unitsMean = 0;
+    double bytesPerUnitSecond = 0, walking = 0, lagMedian = 0, lagP95 = 0, unitsMean = 0;
     for (auto _ : state) {
         const uint16_t hostPort = FreeUdpPort(), relayPort = FreeUdpPort();
         // The relay and the client each in a process of their own, made before this process
@@ -219,8 +224,9 @@ void BM_TwoProcessBattleTraffic(benchmark::State& state) {
         h.bot = false;
         h.realTime = true;
         std::vector<double> hostOffsets;
-        uint64_t before = 0, after = 0;
-        double unitSeconds = 0, measured = 0;
+        // Walking in [0] and fighting [1].
+        uint64_t before[2] = {}, after[2] = {};
+        double unitSeconds[2] = {}, measured[2] = {};
         {
             app::NetworkedDevice host(h);
             Pace pace;
@@ -257,13 +263,15 @@ void BM_TwoProcessBattleTraffic(benchmark::State& state) {
                         if (o) net.Spawn(*o);
                     }
                 }
-                if (in > 3 && in <= 3 + kMeasureSeconds) {
-                    if (measured == 0) before = net.Stats().bytesSent;
-                    after = net.Stats().bytesSent;
-                    unitSeconds += UnitsOn(scene) / 60.0;
-                    measured += 1 / 60.0;
+                for (int w = 0; w < 2; ++w) {
+                    const double from = w ? kMeasureFrom : kWalkingFrom;
+                    if (in <= from || in > from + kMeasureSeconds) continue;
+                    if (measured[w] == 0) before[w] = net.Stats().bytesSent;
+                    after[w] = net.Stats().bytesSent;
+                    unitSeconds[w] += UnitsOn(scene) / 60.0;
+                    measured[w] += 1 / 60.0;
                 }
-                if (in > 3 + kMeasureSeconds + 3) break;
+                if (in > kMeasureFrom + kMeasureSeconds + 3) break;
             }
         }
         std::vector<double> clientOffsets;
@@ -275,7 +283,8 @@ void BM_TwoProcessBattleTraffic(benchmark::State& state) {
         int status = 0;
         waitpid(clientPid, &status, 0);
         waitpid(relayPid, &status, 0);
-        if (clientOffsets.empty() || hostOffsets.empty() || unitSeconds <= 0) {
+        if (clientOffsets.empty() || hostOffsets.empty() || unitSeconds[0] <= 0 ||
+            unitSeconds[1] <= 0) {
             state.SkipWithError("the client never showed the battle");
             return;
         }
@@ -287,13 +296,15 @@ void BM_TwoProcessBattleTraffic(benchmark::State& state) {
         std::sort(lags.begin(), lags.end());
         lagMedian = Quantile(lags, 0.5);
         lagP95 = Quantile(lags, 0.95);
-        bytesPerUnitSecond = double(after - before) / unitSeconds;
-        unitsMean = unitSeconds / measured;
+        walking = double(after[0] - before[0]) / unitSeconds[0];
+        bytesPerUnitSecond = double(after[1] - before[1]) / unitSeconds[1];
+        unitsMean = unitSeconds[1] / measured[1];
     }
-    state.counters["bytes_per_unit_second"] = bytesPerUnitSecond;
+    state.counters["bytes_per_unit_second_walking"] = walking;
+    state.counters["bytes_per_unit_second_fighting"] = bytesPerUnitSecond;
     state.counters["client_lag_ms_median"] = lagMedian;
     state.counters["client_lag_ms_p95"] = lagP95;
-    state.counters["units_on_field"] = unitsMean;
+    state.counters["units_fighting"] = unitsMean;
 }
 BENCHMARK(BM_TwoProcessBattleTraffic)
     ->Args({200, 60})
