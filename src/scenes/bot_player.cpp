@@ -32,6 +32,9 @@ constexpr double kBoldnessPeriod = 60;
 // capable player presses home before a battle drags past a quarter of an hour.
 constexpr double kLongBattle = 300;
 constexpr double kAllIn = 420;
+// Enemies in the trench ahead for each man of the front beyond which a capable player sends
+// nobody, however long the front has stood: his men would be shot down as they arrive.
+constexpr int kHopelessOdds = 2;
 // Buttons a player presses at one look once the battle is long: all four normal ones.
 constexpr int kBusyPresses = 4;
 // Game seconds after which a long battle starts teaching, and how long it takes any player to
@@ -261,6 +264,9 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
     const SeenTrench* next =
         front + 1 < static_cast<int>(trenches.size()) ? &trenches[front + 1] : nullptr;
     bool advance = false;
+    // A pair sent against a trench of ten only feeds it, and with men always out in the open
+    // the enemy stays in it for good.
+    const bool hopeless = next && next->theirs && f.count * kHopelessOdds < next->count;
     if (f.id != frontTrench) {
         frontTrench = f.id;
         frontSince = engine::Time::GameTime();
@@ -275,7 +281,7 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
         advance = f.count >= 2;  // nothing but the enemy's edge ahead
     } else if (next->theirs) {
         const int margin = static_cast<int>(std::lround(1 + 2 * skill)) - patience;
-        advance = f.count >= next->count + margin || f.count >= kTrenchLimit;
+        advance = (f.count >= next->count + margin && !hopeless) || f.count >= kTrenchLimit;
     } else {
         // A careful player gathers men before moving up, but a practised one knows a crowd
         // draws fire: unless the enemy beyond is crowded itself, a few men take the trench.
@@ -289,9 +295,9 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
         advance = f.count >= gather;
     }
     // An impatient player sends men too early now and then; late in a long battle every player
-    // throws in all he has.
+    // throws in all he has, where it is not hopeless.
     if (!advance && Chance((1 - skill) * 0.08)) advance = true;
-    if (now > kAllIn && f.count >= 2) advance = true;
+    if (now > kAllIn && f.count >= 2 && !hopeless) advance = true;
     const auto tap = [this](const SeenTrench& t) {
         ScenarioAction a;
         a.kind = ScenarioAction::Kind::Tap;
