@@ -86,8 +86,10 @@ void GameNetworkManager::Wire() {
             m->StopServer();
         }
     });
-    m->onClientRefused.Subscribe(
-        [](const std::string& why) { engine::Log::Error("The host refused this game: " + why); });
+    m->onClientRefused.Subscribe([f](const std::string& why) {
+        engine::Log::Error("The host refused this game: " + why);
+        f->OnRefused(why);
+    });
 }
 
 void GameNetworkManager::StopEverything() {
