@@ -567,7 +567,16 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
     const float margin = 4.0f;
     const float left = camera.position.x - camera.HalfWidth() - margin;
     const float right = camera.position.x + camera.HalfWidth() + margin;
-    for (engine::GameObject* o : scene.Objects()) {
+    const std::vector<engine::GameObject*> objects = scene.Objects();
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The walk waits on memory, not work: ask for the objects ahead, and for the components
+        // of the one after next, while this one is looked at.
+        if (i + 8 < count) __builtin_prefetch(objects[i + 8]);
+        if (i + 2 < count) {
+            for (const auto& c : objects[i + 2]->Components()) __builtin_prefetch(c.get());
+        }
+        engine::GameObject* o = objects[i];
         if (o->IsBeingRemoved()) continue;
         const bool active = o->ActiveInHierarchy();
         const engine::Vec3 p = active ? o->Position() : engine::Vec3{};
