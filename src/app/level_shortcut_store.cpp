@@ -12,7 +12,9 @@ LevelShortcutStore::LevelShortcutStore(engine::KeyValueStore& player)
 
 void LevelShortcutStore::CopyBack() {
     const nlohmann::json values = copy.ToJson();
-    for (const auto& [key, tagged] : values.items()) {
+    for (const auto& item : values.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& tagged = item.value();
         const auto progress = [&key](const engine::IntKey& k) { return k.name == key; };
         if (std::ranges::any_of(game::kCampaignProgressKeys, progress)) continue;
         if (tagged.contains("int")) player.SetInt(key, tagged["int"].get<int>());
