@@ -554,6 +554,33 @@ void Renderer::DrawParticle(const Particle& p, const engine::Camera& camera) {
     SDL_SetTextureAlphaMod(t, 255);
 }
 
+Renderer::DrawnKind Renderer::KindOfComponent(const engine::Component& c) {
+    // Exact types, as a cast walk over every component would be far dearer; each type's answer is
+    // kept by its type_info's address, so most components cost a lookup instead of a name
+    // comparison per kind.
+    const std::type_info& type = typeid(c);
+    auto it = componentKinds.find(&type);
+    if (it != componentKinds.end()) return it->second;
+    DrawnKind kind = DrawnKind::Other;
+    if (type == typeid(engine::SpriteRenderer)) {
+        kind = DrawnKind::Sprite;
+    } else if (type == typeid(engine::LineRenderer)) {
+        kind = DrawnKind::Line;
+    } else if (type == typeid(engine::TextRenderer)) {
+        kind = DrawnKind::Text;
+    } else if (type == typeid(engine::ParticleEmitter)) {
+        kind = DrawnKind::Particles;
+    } else if (type == typeid(engine::Canvas)) {
+        kind = DrawnKind::Canvas;
+    } else if (type == typeid(engine::RainEmitter)) {
+        kind = DrawnKind::Rain;
+    } else if (type == typeid(engine::ColorGrading)) {
+        kind = DrawnKind::Grading;
+    }
+    componentKinds.emplace(&type, kind);
+    return kind;
+}
+
 void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
     if (particleScene != &scene) {
         particles.Clear();
@@ -584,9 +611,9 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
         bool canvasSeen = false;
         for (const auto& c : o->Components()) {
             if (c->IsRemoved()) continue;
-            // Exact type checks: far cheaper than a cast walk over every component.
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(engine::SpriteRenderer)) {
+            const DrawnKind kind = KindOfComponent(*c);
+            if (kind == DrawnKind::Other) continue;
+            if (kind == DrawnKind::Sprite) {
                 if (!active || !onScreen || !c->Enabled()) continue;
                 auto* s = static_cast<engine::SpriteRenderer*>(c.get());
                 if (s->color.a <= 0.004f) continue;
@@ -594,26 +621,26 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
                 if (game::KindOf(s->look) == game::LookKind::Trench) {
                     items.push_back({kTrenchFrontOrder, kFrontDepth, sequence++, o, s, 3});
                 }
-            } else if (type == typeid(engine::LineRenderer)) {
+            } else if (kind == DrawnKind::Line) {
                 if (!active || !c->Enabled()) continue;
                 auto* l = static_cast<engine::LineRenderer*>(c.get());
                 items.push_back({l->order, p.z, sequence++, o, l, 1});
-            } else if (type == typeid(engine::TextRenderer)) {
+            } else if (kind == DrawnKind::Text) {
                 if (!active || !onScreen || !c->Enabled()) continue;
                 auto* t = static_cast<engine::TextRenderer*>(c.get());
                 items.push_back({t->order, p.z, sequence++, o, t, 2});
-            } else if (type == typeid(engine::ParticleEmitter)) {
+            } else if (kind == DrawnKind::Particles) {
                 if (!active || !c->Enabled()) continue;
                 particles.Notice(*static_cast<engine::ParticleEmitter*>(c.get()), p.XY());
-            } else if (type == typeid(engine::Canvas)) {
+            } else if (kind == DrawnKind::Canvas) {
                 // The rest of the frame's lookups, on this one walk: the first rain and grading
                 // of the scene and every object's first screen layer, active or not, as the
                 // scene's own lookups find them.
                 if (!canvasSeen) sceneCanvases.push_back(static_cast<engine::Canvas*>(c.get()));
                 canvasSeen = true;
-            } else if (type == typeid(engine::RainEmitter)) {
+            } else if (kind == DrawnKind::Rain) {
                 if (!sceneRain) sceneRain = static_cast<engine::RainEmitter*>(c.get());
-            } else if (type == typeid(engine::ColorGrading)) {
+            } else {
                 if (!sceneGrading) sceneGrading = static_cast<engine::ColorGrading*>(c.get());
             }
         }

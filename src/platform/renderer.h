@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -127,6 +128,10 @@ class Renderer {
     };
     const StateLook& LookOfState(const std::string& stateName) const;
     void DrawRain(const engine::RainEmitter* rain, const engine::Camera& camera);
+    enum class DrawnKind : uint8_t { Other, Sprite, Line, Text, Particles, Canvas, Rain, Grading };
+    DrawnKind KindOfComponent(const engine::Component& component);
+    // By type, looked up only: the drawing order never depends on it.
+    std::unordered_map<const std::type_info*, DrawnKind> componentKinds;
     void DrawUi(std::vector<engine::Canvas*> layers, int screenWidth, int screenHeight);
     void DrawParticle(const Particle& p, const engine::Camera& camera);
     SDL_Texture* TextTexture(const std::string& text, int pixelHeight, int& w, int& h);
