@@ -60,6 +60,12 @@ uint32_t PackTint(engine::Color c) {
 // Copies over this many are made on the fly with the renderer's slow tint instead.
 constexpr size_t kMaxTintedTextures = TextureAtlas::kMaxTinted;
 
+// SDL's own renderer, which blends pixel by pixel on the CPU.
+bool IsSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // Pictures in the window's own pixel layout blit without a conversion per pixel.
 uint32_t TextureFormatFor(SDL_Renderer* sdl) {
     if (SDL_Window* window = SDL_RenderGetWindow(sdl)) {
@@ -206,6 +212,7 @@ Renderer::Renderer(SDL_Renderer* renderer, const ArtLibrary& art)
     : sdl(renderer),
       art(art),
       textureFormat(TextureFormatFor(renderer)),
+      software(IsSoftware(renderer)),
       atlas(renderer, textureFormat),
       batch(renderer),
       trenchFront(art.Find("TrenchFront")),
@@ -484,7 +491,18 @@ void Renderer::DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s,
     if (batching && angle == 0 && w == image->width * scale && h == image->height * scale) {
         // From the atlas: the picture's visible box where the whole picture would go.
         SDL_Color color{255, 255, 255, 255};
-        const TextureAtlas::Entry* entry = atlas.Find(*image, scale, mirrorCopy, packed);
+        // SDL's software renderer blends a tinted copy far more slowly than a plain one, so it
+        // gets the tint baked into a copy of its own; a renderer that tints as it draws gets the
+        // same rounded tint as the vertices' colour, sparing a copy (and an upload in the middle
+        // of the battle) for every step of every fading picture.
+        const TextureAtlas::Entry* entry = nullptr;
+        if (packed != 0xffffffffu && !software) {
+            entry = atlas.Find(*image, scale, mirrorCopy);
+            color = {static_cast<Uint8>(packed >> 24), static_cast<Uint8>(packed >> 16),
+                     static_cast<Uint8>(packed >> 8), static_cast<Uint8>(packed)};
+        } else {
+            entry = atlas.Find(*image, scale, mirrorCopy, packed);
+        }
         if (!entry) {
             entry = atlas.Find(*image, scale, mirrorCopy);
             color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};

@@ -167,6 +167,7 @@ class Renderer {
     const engine::RainEmitter* sceneRain = nullptr;
     const engine::ColorGrading* sceneGrading = nullptr;
     std::vector<engine::Canvas*> sceneCanvases;
+    bool software = false;  // SDL's software renderer: tints are baked into copies
     TextureAtlas atlas;
     SpriteBatch batch;
     bool batching = true;
