@@ -124,7 +124,14 @@ void TextureAtlas::Clear() {
 }
 
 void TextureAtlas::StartFrame() {
-    if (static_cast<int>(pages.size()) > kMaxPages) Clear();
+    ++frame;
+    if (static_cast<int>(pages.size()) <= pageLimit) return;
+    if (frame - lastClear < kFramesToRegrow) {
+        pageLimit *= 2;
+        return;
+    }
+    Clear();
+    lastClear = frame;
 }
 
 const TextureAtlas::Entry* TextureAtlas::Find(const Image& image, int scale, bool mirror,
@@ -162,7 +169,7 @@ TextureAtlas::Entry TextureAtlas::Make(const Image& image, int scale, bool mirro
     }
     while (static_cast<int>(pages.size()) <= place.page) {
         SDL_Texture* t =
-            SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+            SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, pageSize, pageSize);
         if (!t) return entry;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);

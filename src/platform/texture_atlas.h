@@ -56,9 +56,17 @@ class TextureAtlas {
     // Pages are let go of, and the pictures packed again as they are drawn, once a frame starts
     // with more than this many (16 MiB each): a long campaign at a large scale keeps few.
     static constexpr int kMaxPages = 8;
+    // Grown past the limit again this many frames after letting go: the frames need that many
+    // pages, so the limit doubles instead of every frame packing everything anew.
+    static constexpr long kFramesToRegrow = 120;
 
-    TextureAtlas(SDL_Renderer* renderer, uint32_t textureFormat)
-        : sdl(renderer), format(textureFormat), packer(kPageSize, kPageSize) {}
+    TextureAtlas(SDL_Renderer* renderer, uint32_t textureFormat, int pageSize = kPageSize,
+                 int maxPages = kMaxPages)
+        : sdl(renderer),
+          format(textureFormat),
+          pageSize(pageSize),
+          pageLimit(maxPages),
+          packer(pageSize, pageSize) {}
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -87,9 +95,10 @@ class TextureAtlas {
     // kMaxTinted.
     const Entry* Find(const Image& image, int scale, bool mirror, uint32_t tint = 0xffffffffu);
     // Entries are made lazily, so a picture seen for the first time costs one upload. Between
-    // frames, drops everything when the pages have grown past kMaxPages.
+    // frames, drops everything when the pages have grown past the limit (kMaxPages at first).
     void StartFrame();
     int Pages() const { return static_cast<int>(pages.size()); }
+    int PageLimit() const { return pageLimit; }
     size_t Entries() const { return entries.size(); }
     // Tinted copies made so far (fading pictures round their tint to a few steps).
     size_t TintedEntries() const { return tinted; }
@@ -112,6 +121,10 @@ class TextureAtlas {
 
     SDL_Renderer* sdl;
     uint32_t format;
+    int pageSize;
+    int pageLimit;
+    long frame = 0;
+    long lastClear = -kFramesToRegrow;
     std::vector<Piece> pieceList;
     ShelfPacker packer;
     std::vector<SDL_Texture*> pages;

@@ -228,4 +228,43 @@ TEST(TextureAtlasTest, PackedPiecesReadBackAsTheEnlargedMirroredTintedPicture) {
     SDL_FreeSurface(target);
 }
 
+// Pages are let go of between frames once past the limit, and the limit grows when the frames
+// soon need that many again, instead of packing everything anew every frame.
+TEST(TextureAtlasTest, LetsGoOfPagesPastTheLimitAndGrowsItWhenTheFramesNeedThem) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr);
+    {
+        // Pages of 16x16 hold one 10x10 picture each.
+        platform::TextureAtlas atlas(sdl, SDL_PIXELFORMAT_RGBA8888, 16, 2);
+        std::vector<Image> pictures(4, Image(10, 10));
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            for (uint32_t& p : pictures[i].pixels) p = 0x102030ffu + static_cast<uint32_t>(i << 8);
+        }
+        const auto drawAll = [&] {
+            atlas.StartFrame();
+            for (const Image& p : pictures) ASSERT_NE(atlas.Find(p, 1, false)->page, nullptr);
+        };
+        // Long after the start, the first time past the limit lets everything go.
+        for (long f = 0; f < platform::TextureAtlas::kFramesToRegrow; ++f) atlas.StartFrame();
+        drawAll();
+        EXPECT_EQ(atlas.Pages(), 4);
+        atlas.StartFrame();
+        EXPECT_EQ(atlas.Pages(), 0) << "past the limit of 2: let go";
+        EXPECT_EQ(atlas.Entries(), 0u);
+        for (const Image& p : pictures) ASSERT_NE(atlas.Find(p, 1, false)->page, nullptr);
+        // Past it again at once: the frames need four pages, so they are kept.
+        atlas.StartFrame();
+        EXPECT_EQ(atlas.Pages(), 4);
+        EXPECT_EQ(atlas.PageLimit(), 4);
+        const size_t entries = atlas.Entries();
+        for (int f = 0; f < 10; ++f) drawAll();
+        EXPECT_EQ(atlas.Pages(), 4);
+        EXPECT_EQ(atlas.Entries(), entries) << "nothing packed again";
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
 }  // namespace
