@@ -116,6 +116,26 @@ computer's attacks before they were six); the last stand counted from the first 
 battle (on the medium freeplay field the computer holds only its last trench for much of any
 battle, and the weakest player then won every hard battle of the bot tests); a milder last stand
 (from a minute, up to 12 s over two minutes: 5 past 900 s, against none now).
+Measured again (the same seeds) after two more changes. Once its front had stood for long, or
+the battle had passed its seventh minute, the built-in player sent its front's men in ones and
+twos against a trench of ten: they were shot down as they arrived, and with the player's men
+always out in the open the computer never left that trench (level 1 on hard from the left, lost
+at 920 s; level 7 on easy from the right, won at 1106 s; the freeplay battle of 932 s). It now
+sends nobody against a trench holding more than twice its front's men. That alone ended those
+three (at 586, 711 and 671 s) but moved the long battles elsewhere: the strong bot's past 900 s
+went from 1 and 1 to 1 (undecided at the cut, level 10 on hard) and 2, the weak bot's from 113
+and 106 to 125 and 155, for a front held in the middle of the field could stand as long as one
+at the computer's edge. So past the twelfth minute the computer now tires wherever its front
+stands: its ordinary recharges lengthen by up to 12 s over a minute, as in the last stand (see
+[the opponent](opponent.md)). With both (tables above): no battle of the strong bot ran past
+900 s in either direction (the longest 875 s from the left, 872 s from the right; it won 1551
+and 1550 of 1560, against 1551 and 1549); 256 of its 3120 battles changed, and of its 132
+medians on levels 1 to 22 one moved (by 10 s), of the 24 on levels 23 to 26 ten (by at most
+33 s). The weak bot's battles past 900 s went from 113 and 106 to 83 and 111, its undecided from
+46 and 44 to 9 and 21. It wins more of the late levels, whose long battles now end (23 to 26: 69,
+68 and 51% from the left, against 59, 61 and 41%; 64, 59 and 50% from the right, against 56, 59
+and 38%; 20 to 22 up by 1 to 8 points); its band averages still fall (or hold) from band to
+band, and hard stays below easy and medium from level 6 on.
 """
 # Game seconds a battle may run; one still running then is undecided (neither won nor lost).
 UNTIL = 1200

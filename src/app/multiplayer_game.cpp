@@ -1,6 +1,7 @@
 #include "app/multiplayer_game.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,11 @@
 #include "game/battle/game_variables.h"
 #include "game/multiplayer/end_game_multiplayer.h"
 #include "game/multiplayer/multiplayer_spawner.h"
+#include "game/multiplayer/networked_counters.h"
+#include "game/multiplayer/peers.h"
+#include "game/multiplayer/player_click_multiplayer.h"
+#include "game/multiplayer/trench_networking.h"
+#include "game/setup/selected_buttons.h"
 #include "scenes/battle_field.h"
 #include "scenes/multiplayer_battle.h"
 #include "scenes/multiplayer_scenes.h"
@@ -34,6 +40,9 @@ namespace mp = game::mp;
 constexpr int kJoinAttempts = 10;
 // A device that has shown its end screen keeps the link this long (frames) for the other's.
 constexpr int kLingerFrames = 120;
+// The flag whose nation a player's buttons wear.
+constexpr const char* kHostFlag = "GermanFlagOff";
+constexpr const char* kClientFlag = "BritishFlagOff";
 
 // The field of a battle built into the scene, found by its objects' names.
 game::BattleField FieldOf(engine::Scene& scene) {
@@ -57,6 +66,14 @@ void BuildNetworkedBattle(engine::Scene& scene, mp::GameNetworkManager& network,
     base.seed = o.seed;
     Scenario battle = MenuBattle(scene, base, false);
     battle.seed = o.seed;
+    // Each player's buttons wear its own nation, the host's German and the client's British: the
+    // screen takes its look from the selection record's flag as it is built. The record is the
+    // player's own freeplay choice, which it keeps.
+    game::SelectedButtons* record = game::FindSelectedButtons(scene);
+    const std::string ownFlag = record ? record->selectedFlag : std::string();
+    const char* nation = network.Net().IsServer() ? kHostFlag : kClientFlag;
+    if (record) record->selectedFlag = nation;
+    if (battle.freeplay) battle.freeplay->selectedFlag = nation;
     // A networked battle lasts until one side breaks through.
     battle.until = 1e9;
     battle.opponent = false;
@@ -76,6 +93,7 @@ void BuildNetworkedBattle(engine::Scene& scene, mp::GameNetworkManager& network,
     };
     hooks.restart = hooks.leave;
     BuildScenarioScene(scene, battle, hooks);
+    if (record) record->selectedFlag = ownFlag;
     game::BuildMultiplayerBattle(scene, network, FieldOf(scene));
 }
 
@@ -170,6 +188,20 @@ void NetworkedDevice::Drive() {
         g->Flow().DismissNotices();
         g->JoinGameClick();
     }
+    // The built-in player fights with every ordinary unit and both abilities, unless the device
+    // was given a choice.
+    if ((scene->Name() == mp::kSelectionScene || scene->Name() == mp::kLobbyScene) &&
+        (options.lobbyChoice || options.bot)) {
+        const DeviceOptions::ButtonChoice choice = options.lobbyChoice.value_or(
+            DeviceOptions::ButtonChoice{{"CreateRiflemenOn", "CreateMachinegunnerOn",
+                                         "CreateMarksmanOn", "CreateOfficerOn"},
+                                        {"AbilityArtilleryOn", "AbilityPlaneOn"}});
+        if (game::SelectedButtons* r = game::FindSelectedButtons(*scene);
+            r && r->activeNormalButtons.empty()) {
+            for (const std::string& n : choice.normal) r->AddNormalButton(n);
+            for (const std::string& s : choice.special) r->AddSpecialButton(s);
+        }
+    }
     // The host starts once the client has finished its handshake and is in the lobby.
     if (options.role == DeviceRoleChoice::Host && !startPressed &&
         scene->Name() == mp::kLobbyScene && g->HasNet() &&
@@ -198,6 +230,8 @@ void NetworkedDevice::Step() {
             if (e->Result() != mp::DeviceResult::None)
                 lastResult = std::string(mp::ResultName(e->Result()));
         }
+        // Every half second, and every frame once the end screen shows.
+        if (frames % 30 == 0 || lastResult != "none") battleFields = BattleFields(*scene);
     }
 }
 
@@ -216,22 +250,53 @@ std::string NetworkedDevice::Result() {
     return lastResult;
 }
 
+nlohmann::json NetworkedDevice::BattleFields(engine::Scene& scene) const {
+    nlohmann::json r = nlohmann::json::object();
+    // This player's own soldiers, as its end screen counts them.
+    if (auto* c = scene.FindComponent<mp::NetworkedCounters>()) {
+        r["soldiersCreated"] = c->Counts().made;
+        r["soldiersDead"] = c->Counts().lost;
+        r["kills"] = c->Counts().kills;
+    }
+    if (auto* s = scene.FindComponent<mp::MultiplayerSpawner>()) {
+        const auto tally = [](const mp::ActionTally& t) {
+            return nlohmann::json{{"trenchOrders", t.trenchOrders},
+                                  {"locks", t.locks},
+                                  {"artillery", t.artillery},
+                                  {"strafingRuns", t.strafingRuns}};
+        };
+        r["asked"] = tally(s->asked);
+        if (options.role == DeviceRoleChoice::Host) {
+            r["requestsRefused"] = s->GetCounts().requestsRefused;
+            r["unitsCreatedByHost"] = s->GetCounts().unitsCreated;
+            // What the host carried out for each player.
+            std::array<mp::ActionTally, 2> done = s->AbilitiesCarriedOut();
+            if (auto* clicks = scene.FindComponent<mp::PlayerClickMultiplayer>()) {
+                for (int p : {mp::kHostPlayer, mp::kClientPlayer})
+                    done[p].trenchOrders = clicks->OrdersCarriedOut()[p];
+            }
+            for (engine::GameObject* o : scene.Objects()) {
+                if (auto* t = o->GetComponent<mp::TrenchNetworking>()) {
+                    for (int p : {mp::kHostPlayer, mp::kClientPlayer})
+                        done[p].locks += t->LocksCarriedOut()[p];
+                }
+            }
+            // The host's own orders go to its marker directly: what it asked is what it did.
+            done[mp::kHostPlayer].trenchOrders = s->asked.trenchOrders;
+            r["carriedOut"] = {{"host", tally(done[mp::kHostPlayer])},
+                               {"client", tally(done[mp::kClientPlayer])}};
+        }
+    }
+    return r;
+}
+
 nlohmann::json NetworkedDevice::Report() {
     engine::World::Scope scope(runtime->GetWorld());
     nlohmann::json r;
     r["role"] = options.role == DeviceRoleChoice::Host ? "host" : "client";
     r["result"] = lastResult;
     r["frames"] = frames;
-    if (engine::Scene* scene = runtime->ActiveScene()) {
-        if (game::GameVariables* gv = game::GameVariables::Find(*scene)) {
-            r["soldiersCreated"] = gv->soldiersCreated;
-            r["soldiersDead"] = gv->soldiersDead;
-        }
-        if (auto* s = scene->FindComponent<mp::MultiplayerSpawner>()) {
-            r["requestsRefused"] = s->GetCounts().requestsRefused;
-            r["unitsCreatedByHost"] = s->GetCounts().unitsCreated;
-        }
-    }
+    for (const auto& [key, value] : battleFields.items()) r[key] = value;
     nlohmann::json n;
     if (mp::GameNetworkManager* g = Network(); g && g->HasNet()) {
         const net::NetworkStats st = g->Net().Stats();

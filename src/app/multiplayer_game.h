@@ -25,6 +25,14 @@ struct DeviceOptions {
     // The built-in player plays this device's side.
     bool bot = true;
     double skill = 0.5;
+    // The units and abilities this device takes to the lobby when it has no choice of its own (a
+    // headless device has no freeplay pages). Unset, the built-in player takes every ordinary
+    // unit and both abilities, and a device without it the lobby's default.
+    struct ButtonChoice {
+        std::vector<std::string> normal;
+        std::vector<std::string> special;
+    };
+    std::optional<ButtonChoice> lobbyChoice;
     uint64_t seed = 1;
     // How the device's network is made (ENet when not given).
     net::NetworkManager::TransportFactory transport;
@@ -58,6 +66,9 @@ class NetworkedDevice {
 
   private:
     void Drive();
+    // The battle's own part of the report, read while the battle is on the screen (a client
+    // whose host has gone is back on the selection screen when it reports).
+    nlohmann::json BattleFields(engine::Scene& scene) const;
 
     DeviceOptions options;
     engine::KeyValueStore prefs;
@@ -72,6 +83,7 @@ class NetworkedDevice {
     double unitSeconds = 0;
     std::vector<double> lagMs;
     std::string lastResult = "none";
+    nlohmann::json battleFields = nlohmann::json::object();
 };
 
 // Registers the selection screen, the lobby and the networked battle for a device: the window's

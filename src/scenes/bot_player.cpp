@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
 #include "game/battle/game_variables.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
@@ -31,6 +32,9 @@ constexpr double kBoldnessPeriod = 60;
 // capable player presses home before a battle drags past a quarter of an hour.
 constexpr double kLongBattle = 300;
 constexpr double kAllIn = 420;
+// Enemies in the trench ahead for each man of the front beyond which a capable player sends
+// nobody, however long the front has stood: his men would be shot down as they arrive.
+constexpr int kHopelessOdds = 2;
 // Buttons a player presses at one look once the battle is long: all four normal ones.
 constexpr int kBusyPresses = 4;
 // Game seconds after which a long battle starts teaching, and how long it takes any player to
@@ -56,6 +60,10 @@ void BotPlayer::Start() {
         if (auto* s = o->GetComponent<game::SelectedButtons>())
             advancesRight = s->selectedDirection.find("Right") == std::string::npos;
     }
+    // In a two-player battle the host's men come from the left, the client's from the right, in
+    // their own uniforms.
+    role = DeviceRoleOf(*this);
+    if (role == DeviceRole::Client) advancesRight = false;
     // A strong player looks at the battle more often.
     const double period = Lerp(1.6f, 0.6f, skill);
     InvokeRepeating("Think", 1.0, period, [this] { Think(); });
@@ -88,8 +96,15 @@ std::vector<BotPlayer::SeenTrench> BotPlayer::LookAtTrenches() const {
         s.x = t->Owner().Position().x;
         s.count = t->soldierCount;
         // Who holds it shows in the uniforms of the men in it.
-        s.ours = t->soldierCount > 0 && !t->isAIControlled;
-        s.theirs = t->soldierCount > 0 && t->isAIControlled;
+        if (role == DeviceRole::Offline) {
+            s.ours = t->soldierCount > 0 && !t->isAIControlled;
+            s.theirs = t->soldierCount > 0 && t->isAIControlled;
+        } else {
+            const SoldierSide mine =
+                role == DeviceRole::Client ? SoldierSide::British : SoldierSide::German;
+            s.ours = t->soldierCount > 0 && t->currentSide == mine;
+            s.theirs = t->soldierCount > 0 && t->currentSide != SoldierSide::None && !s.ours;
+        }
         s.locked = t->isTrenchLocked;
         seen.push_back(s);
     }
@@ -212,7 +227,9 @@ void BotPlayer::UseAbilities(const std::vector<SeenTrench>& trenches) {
     const float miss = Lerp(1.5f, 0.1f, skill);
     const float x = target.x + engine::Random::Range(-miss, miss);
     ScenarioAction a;
-    if (artillery) {
+    // The two abilities share their recharge: in a two-player battle the player tries both.
+    const bool strafe = !artillery || (plane && role != DeviceRole::Offline && Chance(0.5));
+    if (!strafe) {
         a.kind = ScenarioAction::Kind::Artillery;
         a.x = x;
         a.y = kGround;
@@ -247,6 +264,9 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
     const SeenTrench* next =
         front + 1 < static_cast<int>(trenches.size()) ? &trenches[front + 1] : nullptr;
     bool advance = false;
+    // A pair sent against a trench of ten only feeds it, and with men always out in the open
+    // the enemy stays in it for good.
+    const bool hopeless = next && next->theirs && f.count * kHopelessOdds < next->count;
     if (f.id != frontTrench) {
         frontTrench = f.id;
         frontSince = engine::Time::GameTime();
@@ -261,7 +281,7 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
         advance = f.count >= 2;  // nothing but the enemy's edge ahead
     } else if (next->theirs) {
         const int margin = static_cast<int>(std::lround(1 + 2 * skill)) - patience;
-        advance = f.count >= next->count + margin || f.count >= kTrenchLimit;
+        advance = (f.count >= next->count + margin && !hopeless) || f.count >= kTrenchLimit;
     } else {
         // A careful player gathers men before moving up, but a practised one knows a crowd
         // draws fire: unless the enemy beyond is crowded itself, a few men take the trench.
@@ -275,9 +295,9 @@ void BotPlayer::OrderTrenches(const std::vector<SeenTrench>& trenches) {
         advance = f.count >= gather;
     }
     // An impatient player sends men too early now and then; late in a long battle every player
-    // throws in all he has.
+    // throws in all he has, where it is not hopeless.
     if (!advance && Chance((1 - skill) * 0.08)) advance = true;
-    if (now > kAllIn && f.count >= 2) advance = true;
+    if (now > kAllIn && f.count >= 2 && !hopeless) advance = true;
     const auto tap = [this](const SeenTrench& t) {
         ScenarioAction a;
         a.kind = ScenarioAction::Kind::Tap;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/device_role.h"
 #include "scenes/scenario.h"
 
 namespace game {
@@ -44,6 +45,8 @@ class BotPlayer : public engine::Component {
     Act act;
     // The player advances towards larger x unless the choices say they attack to the left.
     bool advancesRight = true;
+    // Offline against the computer, or one side of a two-player battle.
+    engine::DeviceRole role = engine::DeviceRole::Offline;
     // The trench the player's front stands in and since when (game seconds).
     int frontTrench = -1;
     double frontSince = 0;

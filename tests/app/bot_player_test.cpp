@@ -118,6 +118,64 @@ TEST(BotPlayerTest, APractisedPlayerTakesAnEmptyTrenchWithFourMen) {
     }
 }
 
+// The longer a front stands the bolder the player, and late in a long battle he throws in all he
+// has, but a pair sent against a full trench only feeds it and keeps the computer in it for good
+// (a level 1 battle on hard ran to 920 s so): a capable player's pair waits while the trench ahead
+// holds more than twice as many, and goes against a thin one.
+TEST(BotPlayerTest, ThePlayersAllInSendsNoPairAgainstAFullTrench) {
+    struct Case {
+        int enemies;
+        bool sent;
+    };
+    for (const Case c : {Case{10, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.enemies);
+        const json s = {{"seed", 2},
+                        {"until", 720},
+                        {"level",
+                         {{"Id", 100},
+                          {"LevelWidth", 24},
+                          {"TrenchPositionsX", {-18, -6, 6, 18}},
+                          {"PlayerUnitsNormal", {0, 0, 0, 0}},
+                          {"AiUnitsNormal", {0, 0, 0, 0}},
+                          {"AiUnitsNormalTimerAdditions", {0, 0, 0, 0}},
+                          {"AiUnitsNormalProbabilityModifier", {0.1, 0.8, 0.3, 0.7}},
+                          {"AiUnitsNormalMaxProbability", {0.9, 0.8, 0.6, 0.5}},
+                          {"AiUnitsSpecial", {0, 0, 0, 0, 0, 0}},
+                          {"IsRaining", false}}},
+                        {"opponent", false},
+                        {"units",
+                         {{{"class", "Riflemen"}, {"side", "player"}, {"x", -23}, {"count", 2}},
+                          {{"class", "Riflemen"},
+                           {"side", "ai"},
+                           {"x", -6},
+                           {"count", c.enemies},
+                           {"invincible", true}}}},
+                        {"player", "bot"},
+                        {"bot", {{"skill", 1.0}}}};
+        std::vector<json> events;
+        RunScenario(runner_test::Parse(s.dump()), &events);
+        // The enemy cannot fall, so every death is one of the pair.
+        int entered = 0, left = 0, deaths = 0;
+        double firstLeave = -1;
+        for (const json& e : events) {
+            deaths += e["type"] == "death";
+            if (e.value("trench", -1) != 0) continue;
+            entered += e["type"] == "enterTrench";
+            if (e["type"] == "leaveTrench") {
+                if (left++ == 0) firstLeave = e["t"].get<double>();
+            }
+        }
+        EXPECT_EQ(entered, 2);
+        if (c.sent) {
+            EXPECT_GE(left, 1);
+        } else {
+            // Both still there at the end, neither sent out nor shot in the trench.
+            EXPECT_EQ(left, 0) << "first sent at " << firstLeave;
+            EXPECT_EQ(deaths, 0);
+        }
+    }
+}
+
 TEST(BotPlayerTest, ALongBackAndForthOnTheLargeFieldEndsBeforeTwentyMinutes) {
     // A weak player and the computer took the large field's middle trenches from each other past
     // twenty minutes in these battles until the player learned from a long battle.

@@ -21,8 +21,8 @@ TEST(AILastStandTest, TheExtraWaitGrowsWithTheTimePinnedAndFallsWithTheTimeFree)
         float extraWait;
     };
     const Case cases[] = {
-        {0, 0, 0},    {30, 0, 0},  {45, 0, 3},  {60, 0, 6},    {90, 0, 12},
-        {900, 0, 12}, {90, 30, 6}, {90, 60, 0}, {90, 1000, 0},
+        {0, 0, 0},    {30, 0, 0},  {45, 0, 3},  {60, 0, 6},   {90, 0, 12},
+        {900, 0, 12}, {90, 30, 6}, {90, 60, 0}, {90, 300, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pinned << " pinned, " << c.free << " free");
@@ -37,6 +37,27 @@ TEST(AILastStandTest, TheExtraWaitGrowsWithTheTimePinnedAndFallsWithTheTimeFree)
     stand.Advance(false, 500);
     stand.Advance(true, 45);
     EXPECT_NEAR(stand.ExtraWait(), 3, 1e-4);
+}
+
+TEST(AILastStandTest, PastTwelveMinutesTheComputerTiresWhereverItStands) {
+    struct Case {
+        double free;  // battle seconds without being pinned
+        float extraWait;
+    };
+    const Case cases[] = {{719, 0}, {720, 0}, {735, 3}, {750, 6}, {780, 12}, {2000, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free);
+        AILastStand stand;
+        stand.Advance(false, c.free);
+        EXPECT_EQ(stand.PinnedSeconds(), 0);
+        EXPECT_NEAR(stand.ExtraWait(), c.extraWait, 1e-4);
+    }
+    // Pinned and tired at once, the longer of the two waits holds: 45 s pinned alone gives 3 s,
+    // 20 s past the twelfth minute 4 s.
+    AILastStand stand;
+    stand.Advance(false, 695);
+    stand.Advance(true, 45);
+    EXPECT_NEAR(stand.ExtraWait(), 4, 1e-4);
 }
 
 TEST(AILastStandTest, OnlyTheTimePinnedInALongBattleCounts) {

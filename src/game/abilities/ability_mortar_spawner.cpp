@@ -52,8 +52,12 @@ void AbilityMortarSpawner::Start() {
 
 engine::Sequence AbilityMortarSpawner::DropShell(float t, engine::Vec3 impact) {
     co_await engine::Wait(t);
-    // A two-player battle asks the host for the shell; that path comes with networked play.
-    if (isMultiplayer || !shell) co_return;
+    // A two-player battle asks the host for the shell, which then falls on both devices.
+    if (isMultiplayer) {
+        if (onlineShell) onlineShell(impact, mortarFallTimer);
+        co_return;
+    }
+    if (!shell) co_return;
     engine::GameObject& s =
         GetScene().Instantiate(shell, {impact.x, impact.y + kDropHeight, impact.z});
     if (auto* shot = s.GetComponent<MortarShot>()) {

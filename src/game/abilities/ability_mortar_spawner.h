@@ -2,6 +2,7 @@
 // The artillery strike: a salvo of shells that fall one after another, each at its own moment,
 // in a small area around the marker on the ground line. The marker plans everything when it is
 // created and removes itself once the salvo is over.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ class AbilityMortarSpawner : public engine::Component {
     std::vector<float> timerTillExplosion;
     std::vector<engine::Vec3> positions;
     bool isMultiplayer = false;
+    // A networked battle asks the host for each shell as it falls (the networked strike template
+    // wires it; the client's copy of the marker asks nothing).
+    std::function<void(engine::Vec3 impact, float fallSeconds)> onlineShell;
 
     void Start() override;
 

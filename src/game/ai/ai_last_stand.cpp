@@ -15,7 +15,8 @@ void AILastStand::Advance(bool isPinned, double seconds) {
 
 float AILastStand::ExtraWait() const {
     const double grown = std::clamp((pinned - kFrom) / kGrowth, 0.0, 1.0);
-    return kMaxExtraWait * static_cast<float>(grown);
+    const double tired = std::clamp((battle - kTiresFrom) / kTiring, 0.0, 1.0);
+    return kMaxExtraWait * static_cast<float>(std::max(grown, tired));
 }
 
 bool PinnedToLastTrench(const AIValues& values) {

@@ -3,7 +3,8 @@
 // behind that trench while the player's men walk the length of the field, so a battle there can
 // swing back and forth for ever. Held there for long in a long battle, the last line runs short
 // of men: its ordinary recharges lengthen the longer it has been pinned, and shorten again once
-// it holds a trench further out. A short battle never feels it, so the levels play as tuned.
+// it holds a trench further out. A short battle never feels it, so the levels play as tuned; a
+// battle past twelve minutes tires the computer wherever it stands.
 
 namespace game {
 
@@ -21,6 +22,11 @@ class AILastStand {
     static constexpr double kFrom = 30;
     static constexpr double kGrowth = 60;
     static constexpr float kMaxExtraWait = 12;
+    // Battle seconds after which the computer's side tires wherever its front stands, and over
+    // which the same extra wait grows: a battle this long is a stalemate, held in the middle of
+    // the field as well as at its edge, and must end before a quarter of an hour.
+    static constexpr double kTiresFrom = 720;
+    static constexpr double kTiring = 60;
 
     // Time passes pinned or not: pinned in a long battle it adds up, otherwise it runs back down
     // to nothing.

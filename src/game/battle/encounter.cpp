@@ -515,6 +515,7 @@ bool Encounter::MakeSmokePuff(engine::Vec3 targetPosition) {
     if (isOnline) {
         // Networked battles: the spawner makes the puff on both devices from the shooter's
         // direction name and these two coordinates.
+        if (onlineMiss) onlineMiss({x, y, 0});
         return true;
     }
     if (!Marker) return false;
@@ -536,6 +537,7 @@ void Encounter::DrawTracer(engine::Vec3 targetPosition) {
     if (isOnline) {
         // Networked battles: the spawner draws the tracer on both devices from the shooter's
         // object and the target's index.
+        if (onlineTracer) onlineTracer(randomSoldier);
         return;
     }
     if (!Tracer) return;

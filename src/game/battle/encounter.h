@@ -2,6 +2,7 @@
 // A soldier's combat, on its child "Range": the enemies inside the range volume (a reach volume:
 // the volume system counts them and picks the n-th), puts the soldier into a firing posture when
 // the first comes, aims, fires by class and ends the fight when the last has left.
+#include <functional>
 #include <vector>
 
 #include "engine/box_volume.h"
@@ -79,6 +80,11 @@ class Encounter : public engine::Component {
     engine::Template Tracer;
     engine::Template Marker;
     bool isOnline = false;
+    // Networked battles: the host's shots are drawn on both devices through the spawner (the
+    // networked unit template wires these): a miss's smoke puff at its point, and the tracer to
+    // the enemy of that index in the list.
+    std::function<void(engine::Vec3 missAt)> onlineMiss;
+    std::function<void(int enemyIndex)> onlineTracer;
 
     // Enemies in reach still on the field.
     int EnemyCount() const;

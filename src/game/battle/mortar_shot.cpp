@@ -17,6 +17,7 @@ constexpr float kTiltLead = 0.3f;
 }  // namespace
 
 void MortarShot::Start() {
+    if (beforeFlight) beforeFlight(*this);
     if (IsNetworkedScene(GetScene().Name())) {
         isMultiplayer = true;
         time = kNetworkedFlightSeconds;

@@ -60,8 +60,7 @@ void Soldier::EnterTrenchVolume(engine::GameObject& trenchObject) {
     bug_canEntranch = false;
     Trench* trench = trenchObject.GetComponent<Trench>();
     if (!trench) return;
-    const bool passes =
-        trench->soldierCount >= trench->trenchLimit || (trench->isTrenchLocked && !AIControlled);
+    const bool passes = trench->soldierCount >= trench->trenchLimit || trench->LockedAgainst(*this);
     if (passes) {
         PassThrough();
     } else {

@@ -46,7 +46,7 @@ void Trench::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     if (IsTankHull(o)) return;
     Soldier* soldier = o.GetComponent<Soldier>();
     const bool isSoldier = IsSoldierTag(o.Tag());
-    if (isSoldier && soldier && (!isTrenchLocked || soldier->AIControlled)) {
+    if (isSoldier && soldier && !LockedAgainst(*soldier)) {
         soldiersInTrench.push_back(soldier->HandleAs<Soldier>());
         soldier->randomWait();
         counter += 1;
@@ -86,6 +86,11 @@ void Trench::Update() {
     }
     isAIControlled = first && first->AIControlled;
     isTrenchFull = soldierCount >= trenchLimit;
+}
+
+bool Trench::LockedAgainst(const Soldier& soldier) const {
+    if (lockedAgainst) return lockedAgainst(soldier);
+    return isTrenchLocked && !soldier.AIControlled;
 }
 
 void Trench::RemoveSoldierFromList(Soldier* soldier) {

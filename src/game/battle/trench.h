@@ -2,6 +2,7 @@
 // A trench: its trigger volume tagged "Trench" carries this component, which keeps the list of the
 // soldiers in it, who holds it and whether it is full or locked. The soldiers themselves decide
 // whether they take a position or pass through.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ class Trench : public engine::Component {
     std::string backText = " / ";
     std::string initialText = "0 / ";
     engine::ObjectHandle Game;
+
+    // Whether the trench keeps this soldier out (he passes through and is not listed). Unset: the
+    // one-device rule, locked and not the computer's. A networked battle sets each player's own
+    // lock flag here.
+    std::function<bool(const Soldier&)> lockedAgainst;
+    bool LockedAgainst(const Soldier& soldier) const;
 
     // Removes the first occurrence of the soldier; the entry counter drops either way.
     void RemoveSoldierFromList(Soldier* soldier);

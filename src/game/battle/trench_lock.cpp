@@ -31,6 +31,7 @@ void TrenchLock::ChangeLock() {
         isLocked = true;
     }
     if (Trench* t = trench.Get()) t->isTrenchLocked = isLocked;
+    if (onChange) onChange(isLocked);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The lock icon over a trench: pressing it toggles whether the player's later soldiers pass through
 // the trench instead of stopping. The icon follows lock changes made elsewhere.
+#include <functional>
 #include <string>
 
 #include "engine/component.h"
@@ -20,6 +21,8 @@ class TrenchLock : public engine::Component {
     std::string lockClosed = std::string(kPictureFolder) + lc;
     std::string lockOpen = std::string(kPictureFolder) + lo;
     bool isLocked = false;
+    // Told of every press with the new state (a networked battle tells the host).
+    std::function<void(bool isLocked)> onChange;
 
     // Bound to the icon's press.
     void ChangeLock();

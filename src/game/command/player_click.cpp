@@ -61,6 +61,7 @@ void PlayerClick::PlaceMarker(engine::Vec2 point) {
     touchPosition = point;
     ++placements;
     if (engine::GameObject* marker = playerClick.Get()) marker->SetPosition({point.x, point.y, 0});
+    if (onPlace) onPlace(point);
     // The overlay's tap marker carries one target at a time: until the overlay has taken it (at
     // the next volume pass) or it has been parked, a later tap does not move it, so a strike lands
     // where it was confirmed.

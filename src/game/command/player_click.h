@@ -69,6 +69,9 @@ class PlayerClick : public engine::Component {
     // Told of every order with its screen and world point and the lock it pressed, if any (the
     // window's trace and recorder).
     std::function<void(engine::Vec2 screen, engine::Vec2 world, TrenchLock* lock)> onOrder;
+    // Told of every placement of the order marker, touches and the runner's taps alike (a
+    // networked client sends it to the host, whose copy of its marker orders its soldiers).
+    std::function<void(engine::Vec2 world)> onPlace;
     // The window gives its touches' orders after the frame, between two frames as the runner's
     // taps come (so a recorded battle replays as played), and drops those of a click that one
     // of the screen's controls took: the touches' orders wait here (screen points) until then.

@@ -152,7 +152,9 @@ void MultiplayerSpawner::OnSpawnArtilleryMarker(net::PeerId sender, engine::Vec3
         return LogRefused("SpawnArtilleryMarker", sender, VerdictName(verdict));
     }
     engine::GameObject* m = Create(abilityMortarMarker, {collision.x, -13.9f, collision.z});
-    if (m) Manager()->Spawn(*m);
+    if (!m) return;
+    Manager()->Spawn(*m);
+    ++carriedOut[player].artillery;
 }
 
 void MultiplayerSpawner::OnSpawnArtilleryGrenade(net::PeerId sender, engine::Vec3 position) {
@@ -160,8 +162,11 @@ void MultiplayerSpawner::OnSpawnArtilleryGrenade(net::PeerId sender, engine::Vec
     if (!OnField(position)) return;
     engine::GameObject* shell = Create(artilleryShell, {position.x, position.y + 5, position.z});
     if (!shell) return;
+    // The landing point travels with the shell: each device's flight starts from it.
+    auto* shot = shell->GetComponent<MortarShotMultiplayer>();
+    if (shot) shot->endPosition = position;
     Manager()->Spawn(*shell);
-    if (auto* shot = shell->GetComponent<MortarShotMultiplayer>()) shot->ChangePosition(position);
+    if (shot) shot->ChangePosition(position);
 }
 
 void MultiplayerSpawner::OnSpawnPlaneMarker(net::PeerId sender, engine::Vec3 pos1,
@@ -190,6 +195,7 @@ void MultiplayerSpawner::OnSpawnPlaneMarker(net::PeerId sender, engine::Vec3 pos
         addPlanePoints(*m, pos1, pos2);
     }
     Manager()->Spawn(*m);
+    ++carriedOut[player].strafingRuns;
 }
 
 void MultiplayerSpawner::OnSpawnPlane(net::PeerId sender) {

@@ -23,6 +23,15 @@ inline constexpr float kMaxAbsX = 25;
 inline constexpr float kMinY = -20;
 inline constexpr float kMaxY = 10;
 
+// A player's trench orders, locks and abilities: asked for on the player's own device, carried out
+// on the host.
+struct ActionTally {
+    int trenchOrders = 0;
+    int locks = 0;
+    int artillery = 0;
+    int strafingRuns = 0;
+};
+
 class MultiplayerSpawner : public net::NetworkBehaviour {
   public:
     // The registered templates, one per class in wire order, and the effects'.
@@ -56,6 +65,10 @@ class MultiplayerSpawner : public net::NetworkBehaviour {
         int requestsRefused = 0;
     };
     const Counts& GetCounts() const { return counts; }
+    // What this device's player asked for (the battle builder counts them as they go out).
+    ActionTally asked;
+    // The abilities the host carried out for each player (0 host, 1 client).
+    const std::array<ActionTally, 2>& AbilitiesCarriedOut() const { return carriedOut; }
 
     net::Command<int32_t, int32_t, float, float, float, float> SpawnSoldier{
         *this, "SpawnSoldier", net::CommandAuth::AnyClient,
@@ -111,6 +124,7 @@ class MultiplayerSpawner : public net::NetworkBehaviour {
 
     std::array<SpawnGate, 2> gates;
     Counts counts;
+    std::array<ActionTally, 2> carriedOut{};
 };
 
 // Whether a position from the wire lies where the battle can use it.

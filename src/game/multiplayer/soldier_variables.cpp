@@ -1,12 +1,18 @@
 #include "game/multiplayer/soldier_variables.h"
 
+#include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/scene.h"
+#include "game/battle/animation_parameters.h"
 #include "game/battle/battle_types.h"
+#include "game/battle/device_role.h"
 #include "game/battle/encounter.h"
 #include "game/battle/soldier.h"
 #include "game/multiplayer/multiplayer_spawner.h"
+#include "game/multiplayer/networked_counters.h"
 #include "game/multiplayer/peers.h"
+#include "game/multiplayer/player_click_multiplayer.h"
 #include "game/multiplayer/trench_networking.h"
 #include "net/network_manager.h"
 
@@ -16,6 +22,19 @@ namespace {
 Soldier* SoldierOf(engine::Component& c) {
     return c.Owner().GetComponent<Soldier>();
 }
+
+// A tapped soldier waits this long for the climb-out animation before he goes.
+constexpr float kTouchLeaveWaitSeconds = 1.25f;
+// The in-combat message floats this far above the soldier.
+constexpr float kInCombatRaise = 0.25f;
+
+// He may be ordered out: in a trench, no enemy in reach, standing and alive.
+bool MayLeave(Soldier& s) {
+    const engine::Animator* a = s.Anim();
+    const Encounter* e = s.encounter.Get();
+    return a && (!e || !e->HasEnemies()) && a->GetBool(anim::kIsInTrench) &&
+           a->GetBool(anim::kCanBeAttacked) && !a->GetBool(anim::kIsDead);
+}
 }  // namespace
 
 void SoldierVariables::Update() {
@@ -24,6 +43,14 @@ void SoldierVariables::Update() {
     // the command queue, where a soldier removed later in the frame would leave it dangling.
     OnSetIsAttacking(net::kLocalPeer);
     OnSetIsInTrench(net::kLocalPeer);
+    if (Soldier* s = SoldierOf(*this)) isDead = s->isDead;
+}
+
+void SoldierVariables::OnDeathReported() {
+    // The host counts its deaths as they happen; a client, as the host reports them.
+    if (IsServer()) return;
+    if (auto* counters = GetScene().FindComponent<NetworkedCounters>())
+        counters->CountDeath(Owner());
 }
 
 void SoldierVariables::OnSetIsAttacking(net::PeerId sender) {
@@ -64,6 +91,44 @@ void SoldierVariables::OnSetMortarShotPosition(net::PeerId sender, engine::Vec3 
         return;
     shotPosition = engine::Vec3{engine::Random::Range(pos.x - 0.7f, pos.x + 0.7f),
                                 engine::Random::Range(lo, hi), -2};
+}
+
+void SoldierVariables::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& other) {
+    Soldier* s = SoldierOf(*this);
+    if (!s || &self != s->OwnBox() || !other.Owner().CompareTag(tags::kPlayerClick)) return;
+    // Each player's marker orders that player's soldiers only.
+    const int player = MarkerPlayer(other.Owner().Name());
+    if (player != s->playerAffiliation) return;
+    // The host runs the soldiers: the order is carried out there.
+    if (s->doEverything) Order();
+    // The message shows on the screen of the player who tapped, from the host's view of him.
+    const int local = DeviceRoleOf(*this) == DeviceRole::Client ? kClientPlayer : kHostPlayer;
+    if (player == local && isInTrench.Get() && isAttacking.Get() && s->InCombat) {
+        const engine::Vec3 at = s->Owner().Position() + engine::Vec3{0, kInCombatRaise, 0};
+        engine::GameObject& message = GetScene().Instantiate(s->InCombat, {at.x, at.y, 0});
+        message.SetParent(&s->Owner(), true);
+    }
+}
+
+void SoldierVariables::Order() {
+    Soldier* s = SoldierOf(*this);
+    if (!s || !MayLeave(*s)) return;
+    if (s->canLeaveTrench) {
+        s->LeaveTrench();
+    } else if (!s->isGoingToLeaveTrench) {
+        // A second tap during the wait does nothing more.
+        s->isGoingToLeaveTrench = true;
+        StartSequence(TimedLeave());
+    }
+}
+
+engine::Sequence SoldierVariables::TimedLeave() {
+    co_await engine::Wait(kTouchLeaveWaitSeconds);
+    Soldier* s = SoldierOf(*this);
+    if (s && MayLeave(*s) && s->playerControlled && s->canLeaveTrench) {
+        s->LeaveTrench();
+        s->isGoingToLeaveTrench = false;
+    }
 }
 
 }  // namespace game::mp

@@ -6,9 +6,14 @@
 namespace game::mp {
 
 void TrenchNetworking::OnTextChanged(const std::string& oldValue, const std::string& newValue) {
-    // Only the host passes the label on; a client's copy arrives by the call below, so the label
-    // crosses the link once per change.
-    if (IsServer()) CmdChangeText(oldValue, newValue);
+    // Only the host passes the label on, by the call below. A client shows the value as it
+    // arrives: a label changed before this device had its copy of the trench comes with the
+    // trench's state, not by the call.
+    if (IsServer()) {
+        CmdChangeText(oldValue, newValue);
+    } else {
+        SetLabel(newValue);
+    }
 }
 
 void TrenchNetworking::OnChangeTrenchText(net::PeerId sender, int32_t count) {
@@ -30,10 +35,15 @@ void TrenchNetworking::OnChangeLock(net::PeerId sender, int32_t player, bool loc
         return LogRefused("ChangeLock", sender, "player out of range");
     firstPlayerLocked = locks.firstPlayerLocked;
     secondPlayerLocked = locks.secondPlayerLocked;
+    ++locksCarriedOut[PlayerOfSender(sender)];
 }
 
 void TrenchNetworking::OnRpcChangeText(const std::string& value) {
     engine::Log::Info("RunningChangeText");
+    SetLabel(value);
+}
+
+void TrenchNetworking::SetLabel(const std::string& value) {
     label = value;
     if (setLabel) {
         setLabel(value);

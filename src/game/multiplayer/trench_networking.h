@@ -2,6 +2,7 @@
 // One trench's shared state in a networked battle: each player's lock flag and the counter
 // label. The host counts the soldiers itself and sends the label only when it changes; a
 // client's lock sets only the client's flag.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,10 @@ class TrenchNetworking : public net::NetworkBehaviour {
         *this, "RpcChangeText", [this](const std::string& value) { OnRpcChangeText(value); }};
 
     TrenchLocks Locks() const { return {firstPlayerLocked.Get(), secondPlayerLocked.Get()}; }
+    // The host's own count of the trench, every frame (unchanged counts cost nothing).
+    void HostCount(int soldierCount) { OnChangeTrenchText(net::kLocalPeer, soldierCount); }
+    // Lock changes the host carried out for each player (0 host, 1 client).
+    const std::array<int, 2>& LocksCarriedOut() const { return locksCarriedOut; }
     // The label this device shows.
     const std::string& Label() const { return label; }
 
@@ -47,8 +52,10 @@ class TrenchNetworking : public net::NetworkBehaviour {
                          const std::string& newValue);
     void OnChangeLock(net::PeerId sender, int32_t player, bool locked);
     void OnRpcChangeText(const std::string& value);
+    void SetLabel(const std::string& value);
 
     std::string label;
+    std::array<int, 2> locksCarriedOut{};
 };
 
 }  // namespace game::mp
