@@ -51,22 +51,22 @@ json UnitReport(engine::Scene& scene) {
             const engine::Vec3 p = o->Position();
             units.push_back({{"name", o->Name()},
                              {"class", "Tank"},
-                             {"tag", tank->tag},
+                             {"tag", tank->SideTag()},
                              {"x", Round(p.x)},
                              {"y", Round(p.y)},
-                             {"alive", !tank->isDead},
-                             {"health", tank->health}});
+                             {"alive", !tank->HasDied()},
+                             {"health", tank->Health()}});
             continue;
         }
         auto* soldier = o->GetComponent<game::Soldier>();
         if (!soldier) continue;
         const engine::Vec3 p = o->Position();
         units.push_back({{"name", o->Name()},
-                         {"class", game::SoldierClassName(soldier->soldierClass)},
+                         {"class", game::SoldierClassName(soldier->SoldierClassProp())},
                          {"tag", o->Tag()},
                          {"x", Round(p.x)},
                          {"y", Round(p.y)},
-                         {"alive", !soldier->isDead},
+                         {"alive", !soldier->HasDied()},
                          {"state", soldier->Anim() ? soldier->Anim()->CurrentStateName() : ""}});
     }
     return units;

@@ -172,7 +172,7 @@ void BotPlayer::CreateUnits(const std::vector<SeenTrench>& trenches) {
                 const game::Trench* t = h.Get();
                 if (!t || t->trenchID != trenches[ourFront].id) continue;
                 for (const auto& s : t->soldiersInTrench) {
-                    if (s && s->soldierClass == game::SoldierClassEnum::Officer)
+                    if (s && s->SoldierClassProp() == game::SoldierClassEnum::Officer)
                         officerInFront = true;
                 }
             }

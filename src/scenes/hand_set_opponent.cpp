@@ -71,7 +71,8 @@ void HandSetOpponent::OrderForward() {
         held[static_cast<std::size_t>(World().random.Range(0, static_cast<int>(held.size())))];
     const auto soldiers = trench->soldiersInTrench;  // leaving edits the list
     for (const auto& s : soldiers) {
-        if (Soldier* soldier = s.Get(); soldier && soldier->AIControlled) soldier->LeaveTrench();
+        if (Soldier* soldier = s.Get(); soldier && soldier->IsAIControlled())
+            soldier->LeaveTrench();
     }
 }
 

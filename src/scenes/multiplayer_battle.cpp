@@ -164,8 +164,8 @@ class NetworkedEndWatch : public engine::Component {
         for (std::string_view tag : {tags::kGermanSoldier, tags::kBritishSoldier}) {
             for (engine::GameObject* o : GetScene().FindAllWithTag(tag)) {
                 int affiliation = -1;
-                if (auto* s = o->GetComponent<Soldier>()) affiliation = s->playerAffiliation;
-                if (auto* t = o->GetComponent<Tank>()) affiliation = t->playerAffiliation;
+                if (auto* s = o->GetComponent<Soldier>()) affiliation = s->PlayerAffiliation();
+                if (auto* t = o->GetComponent<Tank>()) affiliation = t->PlayerAffiliation();
                 const float x = o->Position().x;
                 if (affiliation == mp::kHostPlayer && x > rightEdge) return mp::kHostPlayer;
                 if (affiliation == mp::kClientPlayer && x < leftEdge) return mp::kClientPlayer;
@@ -216,7 +216,7 @@ void AttachTrenchNetworking(engine::GameObject& root, net::NetworkManager& m, in
     // Each player's own lock keeps that player's soldiers out, on both devices alike.
     trench->lockedAgainst = [nh](const Soldier& s) {
         const mp::TrenchNetworking* tn = nh.Get();
-        return tn && mp::LockedFor(tn->Locks(), s.playerAffiliation);
+        return tn && mp::LockedFor(tn->Locks(), s.PlayerAffiliation());
     };
     if (engine::GameObject* icon = trench->trenchLock.Get()) {
         if (auto* lock = icon->GetComponent<TrenchLock>()) {
@@ -380,8 +380,8 @@ void BuildMultiplayerBattle(engine::Scene& scene, mp::GameNetworkManager& networ
         for (std::string_view tag : {tags::kGermanSoldier, tags::kBritishSoldier}) {
             for (engine::GameObject* o : at->FindAllWithTag(tag)) {
                 auto* s = o->GetComponent<Soldier>();
-                if (s && s->playerAffiliation == p && s->soldierClass == SoldierClassEnum::Mortar &&
-                    !s->isDead)
+                if (s && s->PlayerAffiliation() == p &&
+                    s->SoldierClassProp() == SoldierClassEnum::Mortar && !s->HasDied())
                     ++mortars;
             }
         }

@@ -210,12 +210,12 @@ void CreateUnits(engine::Scene& scene, const Scenario& s) {
             const float behind = (walksLeft ? 1.0f : -1.0f) * kSquadSpacing * static_cast<float>(i);
             if (u.className == "Tank") {
                 game::Tank& tank = game::CreateTank(scene, owner, look, {u.x + behind, u.y, 0});
-                tank.invincible = u.invincible;
+                tank.SetInvincible(u.invincible);
                 continue;
             }
             game::Soldier& soldier =
                 game::CreateSoldier(scene, c, owner, look, {u.x + behind, u.y, 0});
-            soldier.invincible = u.invincible;
+            soldier.SetInvincible(u.invincible);
         }
     }
 }

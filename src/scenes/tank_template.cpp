@@ -115,7 +115,7 @@ Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engin
     barFill.SetEnabled(false);
 
     Tank& t = o.AddComponent<Tank>();
-    t.health = kTankTemplate.health;
+    t.SetHealth(kTankTemplate.health);
     t.movementSpeed = kTankTemplate.movementSpeed;
     t.attackWaitTime = kTankTemplate.attackWaitTime;
     t.randomAttackTimeRange = kTankTemplate.randomAttackTimeRange;
@@ -138,9 +138,13 @@ Tank& CreateTank(engine::Scene& scene, UnitOwner owner, FreePlaySide look, engin
     // The player's tanks face right, the computer's left; the direction rule decides later.
     t.MovementDirection =
         player ? TankMovementDirectionEnum::MoveToRight : TankMovementDirectionEnum::MoveToLeft;
-    t.AIControlled = !player;
-    t.playerControlled = player;
-    t.side = look;
+    if (player) {
+        t.GiveToPlayer();
+    } else {
+        t.GiveToComputer();
+    }
+    t.SetPlayerControlled(player);
+    t.SetLook(look);
     return t;
 }
 

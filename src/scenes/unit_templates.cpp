@@ -42,16 +42,20 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     MakeBody(o.AddComponent<engine::BoxVolume>(kSoldierTemplate.bodySize, engine::Vec2{0, 0}),
              o.Tag());
     Soldier& soldier = o.AddComponent<Soldier>();
-    soldier.soldierClass = c;
-    soldier.germanController = SoldierController(c, FreePlaySide::Germans);
-    soldier.britishController = SoldierController(c, FreePlaySide::British);
+    SoldierParts parts;
+    parts.soldierClass = c;
+    parts.germanController = SoldierController(c, FreePlaySide::Germans);
+    parts.britishController = SoldierController(c, FreePlaySide::British);
     // The player's templates face right, the computer's left; the direction rule decides later.
-    soldier.MovementDirection = player ? SoldierMovementDirectionEnum::MoveToRight
-                                       : SoldierMovementDirectionEnum::MoveToLeft;
-    soldier.AIControlled = !player;
-    soldier.playerControlled = player;
-    soldier.freePlaySide = look;
-    soldier.InCombat = InCombatTemplate();
+    parts.movementDirection = player ? SoldierMovementDirectionEnum::MoveToRight
+                                     : SoldierMovementDirectionEnum::MoveToLeft;
+    if (player) {
+        soldier.GiveToPlayer();
+    } else {
+        soldier.GiveToComputer();
+    }
+    soldier.SetLook(look);
+    parts.InCombat = InCombatTemplate();
 
     engine::GameObject& range = scene.CreateObject(std::string(names::kRange), &o);
     range.SetTag(std::string(tags::kRange));
@@ -59,7 +63,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
         range.AddComponent<engine::BoxVolume>(engine::Vec2{kSoldierTemplate.initialRange, 20},
                                               engine::Vec2{kSoldierTemplate.initialRange / 2, 0});
     MakeEnemyReach(rangeBox, o.Tag());
-    soldier.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
+    parts.rangeBox = rangeBox.HandleAs<engine::BoxVolume>();
     auto& encounter = range.AddComponent<Encounter>();
     encounter.Tracer = TracerTemplate();
     encounter.Marker = MarkerTemplate();
@@ -69,7 +73,7 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
     auto& shadowSprite = shadow.AddComponent<engine::SpriteRenderer>("shadow", 9);
     shadowSprite.color = {0, 0, 0, 0.35f};
     shadow.AddComponent<Shadow>();
-    soldier.shadow = shadow.GetHandle();
+    parts.shadow = shadow.GetHandle();
 
     engine::GameObject& sound = scene.CreateObject("Sound", &o);
     sound.AddComponent<engine::AudioPlayer>();
@@ -81,17 +85,17 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
         auto& areaBox = area.AddComponent<engine::BoxVolume>(kSoldierTemplate.boostAreaSize,
                                                              engine::Vec2{0, 0});
         MakeFriendSensor(areaBox, o.Tag());
-        soldier.officerBoostArea = areaBox.HandleAs<engine::BoxVolume>();
+        parts.officerBoostArea = areaBox.HandleAs<engine::BoxVolume>();
         engine::GameObject& star = scene.CreateObject("OfficerStar", &o);
         star.SetLocalPosition({0, 0.95f, 0});
         star.AddComponent<engine::SpriteRenderer>("officer_star", 11);
-        soldier.officerStar = star.GetHandle();
+        parts.officerStar = star.GetHandle();
     }
     engine::GameObject& boost = scene.CreateObject("BoostStar", &o);
     boost.SetLocalPosition({0, 0.85f, 0});
     boost.AddComponent<engine::SpriteRenderer>("boost_star", 11);
     boost.SetActive(false);
-    soldier.boostStar = boost.GetHandle();
+    parts.boostStar = boost.GetHandle();
     if (c != SoldierClassEnum::Officer) {
         auto& boostStar = o.AddComponent<BoostStar>();
         boostStar.soldier = soldier.HandleAs<Soldier>();
@@ -104,20 +108,21 @@ Soldier& CreateSoldier(engine::Scene& scene, SoldierClassEnum c, UnitOwner owner
         mortarRange.SetTag(std::string(tags::kMortar));
         auto& mortarBox =
             mortarRange.AddComponent<engine::BoxVolume>(engine::Vec2{20, 20}, engine::Vec2{10, 0});
-        soldier.mortarRangeBox = mortarBox.HandleAs<engine::BoxVolume>();
+        parts.mortarRangeBox = mortarBox.HandleAs<engine::BoxVolume>();
         auto& mortarFire = mortarRange.AddComponent<MortarFire>();
         mortarFire.mortarShot = CreateMortarShot;
         mortarFire.mortarWarning = CreateMortarWarning;
-        soldier.mortarFire = mortarFire.HandleAs<MortarFire>();
+        parts.mortarFire = mortarFire.HandleAs<MortarFire>();
         engine::GameObject& flash = scene.CreateObject("MortarFlash", &o);
         flash.SetLocalPosition({0.3f, 0.3f, 0});
         flash.AddComponent<engine::SpriteRenderer>("fire", 11);
         flash.SetActive(false);
         // Added while hidden: the flash plays each time the soldier shows it.
         flash.AddComponent<Fire>();
-        soldier.fire = flash.GetHandle();
+        parts.fire = flash.GetHandle();
     }
-    if (c == SoldierClassEnum::Grenadier) soldier.grenade = CreateGrenade;
+    if (c == SoldierClassEnum::Grenadier) parts.grenade = CreateGrenade;
+    soldier.Build(parts);
     return soldier;
 }
 

@@ -266,7 +266,7 @@ TEST_F(TutorialTest, TheEnemyStepWaitsOnlyForTheEnemiesOfTheStart) {
     EXPECT_FALSE(Find("WinInstructions")->ActiveSelf());
     Run(0.2);
     EXPECT_TRUE(Find("WinInstructions")->ActiveSelf());
-    for (game::Soldier* s : later) EXPECT_FALSE(s->isDead) << "the later ones still stand";
+    for (game::Soldier* s : later) EXPECT_FALSE(s->HasDied()) << "the later ones still stand";
 }
 
 TEST_F(TutorialTest, ATriggerStepWithNothingToShowLeavesTheCameraAlone) {
@@ -290,7 +290,7 @@ TEST_F(TutorialTest, ATriggerStepWithNothingToShowLeavesTheCameraAlone) {
                                 game::PlayerLook(), {-12.4f, game::kTrenchHeight, 0});
         Run(0.2);
         EXPECT_TRUE(log.Contains("Collider activated"));
-        EXPECT_TRUE(s.invincible) << "a player's soldier passing the mark is made invincible";
+        EXPECT_TRUE(s.IsInvincible()) << "a player's soldier passing the mark is made invincible";
         EXPECT_EQ(swipe->Enabled(), withSomething);
         EXPECT_EQ(keys->Enabled(), withSomething);
         Scene().Destroy(o);

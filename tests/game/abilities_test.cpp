@@ -358,19 +358,20 @@ TEST_F(AbilitiesTest, ShotsKillEitherSideTakeEightFromATankAndSpareTheInvincible
                                  FreePlaySide::Germans, {-6, kTrenchHeight, 0});
     Soldier& tough = CreateSoldier(Scene(), SoldierClassEnum::Riflemen, UnitOwner::Computer,
                                    FreePlaySide::British, {6, kTrenchHeight, 0});
-    tough.invincible = true;
-    own.canMove = tough.canMove = false;
+    tough.SetInvincible(true);
+    own.SetCanMove(false);
+    tough.SetCanMove(false);
     Tank& tank =
         CreateTank(Scene(), UnitOwner::Computer, FreePlaySide::British, {12, kTrenchHeight, 0});
     Run(0.2);
-    const float health = tank.health;
+    const float health = tank.Health();
     CreatePlaneShot(Scene(), own.Owner().Position());
     CreatePlaneShot(Scene(), tough.Owner().Position());
     CreatePlaneShot(Scene(), tank.Owner().Position());
     Run(0.1);
-    EXPECT_TRUE(own.isDead) << "a shot kills the player's own soldier too";
-    EXPECT_FALSE(tough.isDead);
-    EXPECT_FLOAT_EQ(tank.health, health - 8);
+    EXPECT_TRUE(own.HasDied()) << "a shot kills the player's own soldier too";
+    EXPECT_FALSE(tough.HasDied());
+    EXPECT_FLOAT_EQ(tank.Health(), health - 8);
 }
 
 TEST_F(AbilitiesTest, TwoFingersMoveTheEndsAndTheArrowPointsFromTheUpperToTheLower) {

@@ -145,7 +145,8 @@ TEST_F(AIBehaviourTest, StartingTheOpponentDefendsThenCreatesTheFirstGroupAtOnce
     EXPECT_EQ(AIBehaviour::current->curAIState, State::Defend);
     int marksmen = 0;
     for (engine::GameObject* o : Scene().FindAllWithTag(tags::kBritishSoldier)) {
-        if (auto* s = o->GetComponent<Soldier>(); s && s->soldierClass == C::Marksman) ++marksmen;
+        if (auto* s = o->GetComponent<Soldier>(); s && s->SoldierClassProp() == C::Marksman)
+            ++marksmen;
     }
     EXPECT_EQ(marksmen, 2);
     EXPECT_TRUE(AIBehaviour::current->IsInvoking("SelectState"));

@@ -39,7 +39,7 @@ class AIDirectionTest : public AIFixture, public ::testing::WithParamInterface<b
         for (Soldier* s : members) handles.push_back(s->Owner().GetHandle());
         AIGroup& g = AIGroups::current->AddGroup(handles);
         for (Soldier* s : members) {
-            s->groupID = g.groupID;
+            s->JoinGroup(g.groupID);
             Values().aiSoldiers.push_back(s->Owner().GetHandle());
         }
         return g;

@@ -25,6 +25,7 @@
 #include "scenes/level_scenes.h"
 #include "scenes/trench_template.h"
 #include "scenes/unit_templates.h"
+#include "tests/game/soldier_test_access.h"
 
 namespace game::testing {
 
@@ -65,10 +66,10 @@ class AIFixture : public ::testing::Test {
         std::vector<Soldier*> out;
         for (int i = 0; i < count; ++i) {
             Soldier& s = Make(c, owner, t.Owner().Position().x);
-            s.isInTrench = true;
+            SoldierTestAccess::isInTrench(s) = true;
             t.soldiersInTrench.push_back(s.HandleAs<Soldier>());
             t.soldierCount = static_cast<int>(t.soldiersInTrench.size());
-            t.isAIControlled = t.soldiersInTrench.front()->AIControlled;
+            t.isAIControlled = t.soldiersInTrench.front()->IsAIControlled();
             out.push_back(&s);
         }
         return out;

@@ -22,7 +22,7 @@ class AIGroupsTest : public AIFixture {
     static Soldier& Of(const engine::ObjectHandle& h) { return *h->GetComponent<Soldier>(); }
     static int InTrench(const std::vector<engine::ObjectHandle>& squad) {
         int n = 0;
-        for (const auto& h : squad) n += h && Of(h).isInTrench ? 1 : 0;
+        for (const auto& h : squad) n += h && Of(h).IsInTrench() ? 1 : 0;
         return n;
     }
 };
@@ -94,9 +94,9 @@ TEST_F(AIGroupsTest, MembersGetTheirNumberATenthOfASecondLater) {
     AIGroup& group = AIGroups::current->AddGroup(squad);
     group.groupID = 41;
     Run(0.05);
-    EXPECT_EQ(Of(squad[0]).groupID, 0);
+    EXPECT_EQ(Of(squad[0]).GroupID(), 0);
     Run(0.1);
-    EXPECT_EQ(Of(squad[0]).groupID, 41);
+    EXPECT_EQ(Of(squad[0]).GroupID(), 41);
 }
 
 TEST_F(AIGroupsTest, AGroupIsCleanedUpEightSecondsAfterItsLastMemberDied) {

@@ -23,7 +23,7 @@ class AISpawningTest : public AIFixture {
         int n = 0;
         for (engine::GameObject* o : runtime.ActiveScene()->FindAllWithTag(tags::kBritishSoldier)) {
             auto* s = o->GetComponent<Soldier>();
-            if (s && s->soldierClass == c && !o->IsBeingRemoved()) ++n;
+            if (s && s->SoldierClassProp() == c && !o->IsBeingRemoved()) ++n;
         }
         return n;
     }
@@ -98,7 +98,7 @@ TEST_F(AISpawningTest, AGroupComesOutOfTheComputersBoxAtItsSizeAndUsesTheSharedR
             const engine::Vec3 p = o->Position();
             EXPECT_TRUE(box.Contains(p.XY())) << p.x << ", " << p.y;
             EXPECT_FLOAT_EQ(p.z, p.y);
-            EXPECT_TRUE(o->GetComponent<Soldier>()->AIControlled);
+            EXPECT_TRUE(o->GetComponent<Soldier>()->IsAIControlled());
         }
         EXPECT_FALSE(Timers().isRiflemenReady || Timers().isMachinegunnerReady ||
                      Timers().isMarksmanReady || Timers().isOfficerReady);

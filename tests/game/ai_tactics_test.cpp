@@ -51,7 +51,7 @@ class AITacticsTest : public AIFixture {
         std::vector<engine::ObjectHandle> handles;
         for (Soldier* s : members) handles.push_back(s->Owner().GetHandle());
         AIGroup& g = AIGroups::current->AddGroup(handles);
-        for (Soldier* s : members) s->groupID = g.groupID;
+        for (Soldier* s : members) s->JoinGroup(g.groupID);
         return g;
     }
 };

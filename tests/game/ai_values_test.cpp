@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/game/ai_fixture.h"
+#include "tests/game/soldier_test_access.h"
 
 namespace game {
 namespace {
@@ -109,19 +110,19 @@ TEST_F(AIValuesTest, OnlySoldiersLeavingThePlayersFrontTrenchAttackUntilTheyTake
     ASSERT_EQ(Values().mostForwardTrenchPlayer->Name(), "Trench_1");
 
     Soldier& rear = *t[0]->soldiersInTrench[0];
-    rear.currentTrench = t[0]->Owner().GetHandle();
-    rear.isInTrench = false;
+    SoldierTestAccess::currentTrench(rear) = t[0]->Owner().GetHandle();
+    SoldierTestAccess::isInTrench(rear) = false;
     Values().OnPlayerSoldierLeavesTrench(&rear.Owner());
     EXPECT_TRUE(Values().attackingPlayerSoldiers.empty());
 
     Soldier& leaving = *front[0];
-    leaving.currentTrench = t[1]->Owner().GetHandle();
-    leaving.isInTrench = false;
+    SoldierTestAccess::currentTrench(leaving) = t[1]->Owner().GetHandle();
+    SoldierTestAccess::isInTrench(leaving) = false;
     Values().OnPlayerSoldierLeavesTrench(&leaving.Owner());
     Values().Assess();
     ASSERT_EQ(Values().attackingPlayerSoldiers.size(), 1u);
     // Into the next trench: no longer attacking from the next frame on.
-    leaving.isInTrench = true;
+    SoldierTestAccess::isInTrench(leaving) = true;
     Values().Assess();
     EXPECT_TRUE(Values().attackingPlayerSoldiers.empty());
 }

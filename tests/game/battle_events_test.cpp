@@ -102,7 +102,7 @@ TEST_F(BattleEventsTest, ATankIsMadeStartedAndDiesOnceAsATank) {
     Tank& tank = CreateTank(Scene(), UnitOwner::Computer, ComputerLook(), {30, kTrenchHeight, 0});
     Run(0.1);
     EXPECT_EQ(Count(tank.Owner(), BattleEventKind::UnitStarted), 1);
-    tank.RemoveHealth(tank.health + 1);
+    tank.RemoveHealth(tank.Health() + 1);
     tank.RemoveHealth(5);
     ASSERT_EQ(Count(tank.Owner(), BattleEventKind::Died), 1);
     for (const BattleEvent& e : About(tank.Owner())) {
@@ -121,7 +121,7 @@ TEST_F(BattleEventsTest, TrenchEntriesAndLeavesNameTheTrenchAndItsListFollows) {
     Trench& trench = *TrenchOf(*made.front());
     Soldier& walker = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -3);
     Soldier& second = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -3.5f);
-    ASSERT_TRUE(RunFramesUntil([&] { return walker.isInTrench && second.isInTrench; }, 600));
+    ASSERT_TRUE(RunFramesUntil([&] { return walker.IsInTrench() && second.IsInTrench(); }, 600));
     Run(0.1);
     ASSERT_EQ(Count(walker.Owner(), BattleEventKind::EnteredTrench), 1);
     for (const BattleEvent& e : About(walker.Owner())) {
@@ -135,7 +135,7 @@ TEST_F(BattleEventsTest, TrenchEntriesAndLeavesNameTheTrenchAndItsListFollows) {
     ASSERT_EQ(trench.soldiersInTrench.size(), 1u);
     EXPECT_EQ(trench.soldiersInTrench.front().Get(), &walker);
     // The other stands up and goes on when told: he leaves the list as he leaves.
-    ASSERT_TRUE(RunFramesUntil([&] { return walker.canLeaveTrench; }, 300));
+    ASSERT_TRUE(RunFramesUntil([&] { return walker.CanLeaveTrench(); }, 300));
     walker.LeaveTrench();
     EXPECT_EQ(Count(walker.Owner(), BattleEventKind::LeftTrench), 1);
     EXPECT_TRUE(trench.soldiersInTrench.empty());

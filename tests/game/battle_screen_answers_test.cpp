@@ -56,7 +56,7 @@ TEST_F(BattleScreenAnswersTest, AClickThatSendsMenOnShowsTheOrderMark) {
     CreateTrenches(Scene(), {-4});
     std::vector<Soldier*> squad = Squad(-4, 3);
     Run(5);
-    for (Soldier* s : squad) ASSERT_TRUE(s->isInTrench);
+    for (Soldier* s : squad) ASSERT_TRUE(s->IsInTrench());
     Tap({-4.2f, kTrenchHeight});
     EXPECT_EQ(Answer().lastOutcome, OrderOutcome::Sent);
     EXPECT_TRUE(Mark().ActiveSelf());
@@ -64,7 +64,7 @@ TEST_F(BattleScreenAnswersTest, AClickThatSendsMenOnShowsTheOrderMark) {
     EXPECT_FALSE(Saying().Owner().ActiveSelf());
     Run(OrderAnswer::kShowSeconds);
     EXPECT_FALSE(Mark().ActiveSelf()) << "a moment, then gone";
-    for (Soldier* s : squad) EXPECT_FALSE(s->isInTrench);
+    for (Soldier* s : squad) EXPECT_FALSE(s->IsInTrench());
 }
 
 // The window and the runner place an order between two frames; the marker's own rhythm may park
@@ -96,7 +96,7 @@ TEST_F(BattleScreenAnswersTest, AClickOnAManWhereHeIsDrawnSendsHim) {
     Run(5);
     Soldier* farthest = squad.front();
     for (Soldier* s : squad) {
-        ASSERT_TRUE(s->isInTrench);
+        ASSERT_TRUE(s->IsInTrench());
         if (std::fabs(TrenchSpread::DrawnOffset(*s)) >
             std::fabs(TrenchSpread::DrawnOffset(*farthest)))
             farthest = s;
@@ -105,7 +105,7 @@ TEST_F(BattleScreenAnswersTest, AClickOnAManWhereHeIsDrawnSendsHim) {
     Tap({farthest->Owner().Position().x + TrenchSpread::DrawnOffset(*farthest), kTrenchHeight});
     EXPECT_EQ(Answer().lastOutcome, OrderOutcome::Sent);
     Run(0.2);
-    EXPECT_FALSE(farthest->isInTrench);
+    EXPECT_FALSE(farthest->IsInTrench());
 }
 
 // A click that moved nobody used to give no sign at all.
@@ -132,10 +132,10 @@ TEST_F(BattleScreenAnswersTest, AClickOnMenWhoAllFightShowsOneReadableInCombat) 
     Run(5);
     Soldier& enemy = CreateSoldier(Scene(), SoldierClassEnum::Riflemen, UnitOwner::Computer,
                                    FreePlaySide::British, {-0.5f, kTrenchHeight, 0});
-    enemy.canMove = false;
-    enemy.invincible = true;
+    enemy.SetCanMove(false);
+    enemy.SetInvincible(true);
     Run(1.5);
-    for (Soldier* s : squad) ASSERT_TRUE(s->isInTrench && s->isAttacking);
+    for (Soldier* s : squad) ASSERT_TRUE(s->IsInTrench() && s->IsAttacking());
     Tap({-4.2f, kTrenchHeight});
     EXPECT_EQ(Answer().lastOutcome, OrderOutcome::Fighting);
     EXPECT_FALSE(Mark().ActiveSelf()) << "nobody was sent";
@@ -149,7 +149,7 @@ TEST_F(BattleScreenAnswersTest, AClickOnMenWhoAllFightShowsOneReadableInCombat) 
             << "still readable a third of a second on";
     }
     EXPECT_EQ(shown, 1) << "the men's labels on one spot show as one";
-    for (Soldier* s : squad) EXPECT_TRUE(s->isInTrench);
+    for (Soldier* s : squad) EXPECT_TRUE(s->IsInTrench());
 }
 
 TEST_F(BattleScreenAnswersTest, ClicksThatAimAnAbilityAreNoOrderToAnswer) {

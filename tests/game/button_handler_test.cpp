@@ -33,8 +33,8 @@ TEST_F(ButtonHandlerTest, OnePressMakesFourUnitsInTheSpawnBoxAndGreysEveryOrdina
         const engine::Vec3 p = s->Owner().Position();
         EXPECT_TRUE(box.Contains(p.XY())) << p.x << ", " << p.y;
         EXPECT_FLOAT_EQ(p.z, p.y) << "depth follows height";
-        EXPECT_TRUE(s->playerControlled);
-        EXPECT_FALSE(s->AIControlled);
+        EXPECT_TRUE(s->IsPlayerControlled());
+        EXPECT_FALSE(s->IsAIControlled());
     }
     for (const std::string& name : NormalButtonNames()) {
         EXPECT_FALSE(Pressable(name.c_str())) << name << " recharges with the others";
@@ -98,7 +98,7 @@ TEST_F(ButtonHandlerTest, AMortarButtonHoldsWhileTwoPlayerMortarsLive) {
     EXPECT_EQ(mortar.loadingBar->fillAmount, fill) << "the bar stands still";
     std::vector<Soldier*> mortars;
     for (Soldier* s : PlayerSoldiers(Scene()))
-        if (s->soldierClass == SoldierClassEnum::Mortar) mortars.push_back(s);
+        if (s->SoldierClassProp() == SoldierClassEnum::Mortar) mortars.push_back(s);
     ASSERT_GE(mortars.size(), 2u);
     Soldier::Kill(*mortars.front());
     Frame();
@@ -223,15 +223,15 @@ TEST_P(SideRuleTest, UnitsShowTheChosenNation) {
     ASSERT_TRUE(Press("CreateRiflemenOn").accepted);
     ASSERT_TRUE(Press("CreateTankOn").accepted);
     for (Soldier* s : PlayerSoldiers(Scene())) {
-        EXPECT_EQ(s->freePlaySide, GetParam().expected);
+        EXPECT_EQ(s->FreePlaySideProp(), GetParam().expected);
         EXPECT_EQ(s->Owner().Tag(), tags::kGermanSoldier) << "whichever nation it shows";
     }
     bool sawTank = false;
     for (engine::GameObject* o : Scene().Objects()) {
         if (auto* t = o->GetComponent<Tank>()) {
             sawTank = true;
-            EXPECT_EQ(t->side, GetParam().expected);
-            EXPECT_FALSE(t->AIControlled);
+            EXPECT_EQ(t->FreePlaySideProp(), GetParam().expected);
+            EXPECT_FALSE(t->IsAIControlled());
         }
     }
     EXPECT_TRUE(sawTank);

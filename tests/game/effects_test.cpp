@@ -63,9 +63,9 @@ TEST_F(EffectsTest, ATracerMovesAFractionOfItsShotEachFrameAndGoes) {
 
 TEST_F(EffectsTest, BoostStarShowsWhileBoostedAndTheBoostEndsAtOnce) {
     Soldier& officer = Spawn(SoldierClassEnum::Officer, UnitOwner::Player, -6);
-    officer.canMove = false;
+    officer.SetCanMove(false);
     Soldier& rifleman = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -9);
-    engine::GameObject* star = rifleman.boostStar.Get();
+    engine::GameObject* star = rifleman.BoostStarObject().Get();
     ASSERT_NE(star, nullptr);
     EXPECT_FALSE(star->ActiveSelf());
     // The rifleman walks into the officer's area and on out of it.
@@ -73,7 +73,7 @@ TEST_F(EffectsTest, BoostStarShowsWhileBoostedAndTheBoostEndsAtOnce) {
     float peak = 0;
     for (int frame = 0; frame < 60 * 8; ++frame) {
         Run(1.0 / 60);
-        const bool inside = rifleman.officersInRange > 0;
+        const bool inside = rifleman.OfficersInRange() > 0;
         EXPECT_EQ(rifleman.IsBoosted(), inside) << "frame " << frame;
         if (inside) {
             sawBoost = true;

@@ -20,6 +20,7 @@
 #include "scenes/battle_field.h"
 #include "scenes/trench_template.h"
 #include "tests/game/battle_fixture.h"
+#include "tests/game/soldier_test_access.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,7 @@ Encounter& EncounterOf(Soldier& s) {
 void TakeCover(Soldier& target, Cover cover) {
     if (cover == Cover::CrouchedInTrench) target.Anim()->SetBool("AttackTrench2", true);
     if (cover == Cover::StandingInTrench) target.Anim()->SetBool("AttackTrench", true);
-    if (cover == Cover::Boosted) target.officersInRange = 1;
+    if (cover == Cover::Boosted) SoldierTestAccess::officersInRange(target) = 1;
 }
 
 class EncounterTest : public BattleFixture {
@@ -63,7 +64,7 @@ class EncounterTest : public BattleFixture {
     // A computer rifleman far from everyone, standing still, started.
     Soldier& StillTarget(float x = 12) {
         Soldier& t = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x);
-        t.canMove = false;
+        t.SetCanMove(false);
         Frame();
         return t;
     }
@@ -77,8 +78,8 @@ class EncounterTest : public BattleFixture {
         Soldier& gunner = Spawn(c, UnitOwner::Player, -3);
         Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
         for (Soldier* s : {&gunner, &target}) {
-            s->canMove = false;
-            s->invincible = true;
+            s->SetCanMove(false);
+            s->SetInvincible(true);
         }
         return {gunner, target};
     }
@@ -150,17 +151,17 @@ TEST_F(EncounterTest, ResolvedShotKillsExactlyUpToTheThreshold) {
     for (const ThresholdCase& c : kThresholds) {
         for (const bool atThreshold : {true, false}) {
             Soldier& shooter = Spawn(c.shooterClass, UnitOwner::Player, -12);
-            shooter.canMove = false;
+            shooter.SetCanMove(false);
             Soldier& target = StillTarget();
             TakeCover(target, c.cover);
             // Boosted as a soldier is: an officer of his side counted near him.
-            shooter.officersInRange = c.shooterBoosted ? 1 : 0;
+            SoldierTestAccess::officersInRange(shooter) = c.shooterBoosted ? 1 : 0;
             Frame();
             ASSERT_EQ(shooter.IsBoosted(), c.shooterBoosted);
             ASSERT_EQ(target.IsBoosted(), c.cover == Cover::Boosted);
             PinNextShotDraw(atThreshold ? c.killingDraws - 1 : c.killingDraws);
             ASSERT_TRUE(EncounterOf(shooter).ResolveShot(*target.OwnBox(), c.weapon)) << c.name;
-            EXPECT_EQ(target.isDead, atThreshold) << c.name;
+            EXPECT_EQ(target.HasDied(), atThreshold) << c.name;
             ASSERT_FALSE(events.empty());
             const nlohmann::json shot = EventsOf(shooter, "shot").back();
             EXPECT_EQ(shot["hit"], atThreshold) << c.name;
@@ -178,9 +179,9 @@ TEST_F(EncounterTest, ResolvedShotKillsExactlyUpToTheThreshold) {
 TEST_F(EncounterTest, SoldierClimbingOutOfATrenchIsATargetLikeAnyOther) {
     CreateTrenches(Scene(), {0});
     Soldier& climber = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1);
-    for (int frame = 0; frame < 180 && !(climber.isInTrench && climber.canLeaveTrench); ++frame)
+    for (int frame = 0; frame < 180 && !(climber.IsInTrench() && climber.CanLeaveTrench()); ++frame)
         Frame();
-    ASSERT_TRUE(climber.isInTrench && climber.canLeaveTrench);
+    ASSERT_TRUE(climber.IsInTrench() && climber.CanLeaveTrench());
     climber.LeaveTrench();
     for (int frame = 0; frame < 60 && climber.Anim()->CurrentStateName() != "ClimbOut"; ++frame)
         Frame();
@@ -189,7 +190,7 @@ TEST_F(EncounterTest, SoldierClimbingOutOfATrenchIsATargetLikeAnyOther) {
     ASSERT_EQ(climber.Anim()->CurrentStateName(), "ClimbOut");
     PinNextShotDraw(0);
     ASSERT_TRUE(EncounterOf(shooter).ResolveShot(*climber.OwnBox(), ShotWeapon::Marksman));
-    EXPECT_TRUE(climber.isDead);
+    EXPECT_TRUE(climber.HasDied());
     EXPECT_EQ(EventsOf(shooter, "shot").back()["hit"], true);
 }
 
@@ -212,9 +213,9 @@ TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
         units.push_back({c.HandleAs<Soldier>(), true, 0, false});
     }
     Frame();
-    for (Unit& u : units) u.walkingRange = u.h->rangeBox->Size().x;
+    for (Unit& u : units) u.walkingRange = u.h->RangeBox()->Size().x;
 
-    auto alive = [](const Unit& u) { return u.h && !u.h->isDead; };
+    auto alive = [](const Unit& u) { return u.h && !u.h->HasDied(); };
     auto sideGone = [&](bool ai) {
         for (const Unit& u : units)
             if (u.ai == ai && alive(u)) return false;
@@ -224,7 +225,7 @@ TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
     for (int frame = 0; frame < 60 * 90 && !sideGone(true) && !sideGone(false); ++frame) {
         Frame();
         for (Unit& u : units) {
-            if (u.checked || !alive(u) || !u.h->isAttacking) continue;
+            if (u.checked || !alive(u) || !u.h->IsAttacking()) continue;
             Soldier& s = *u.h;
             // The moment a soldier finds its first enemy: stopped and down in a posture.
             u.checked = true;
@@ -232,17 +233,17 @@ TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
             engine::Animator& a = *s.Anim();
             const bool stand = a.GetBool("AttackStand"), crouch = a.GetBool("AttackCrouch"),
                        lay = a.GetBool("AttackLay");
-            const char* name = SoldierClassName(s.soldierClass).data();
+            const char* name = SoldierClassName(s.SoldierClassProp()).data();
             EXPECT_FALSE(a.GetBool("IsWalking")) << name;
-            EXPECT_FALSE(s.isMoving) << name;
+            EXPECT_FALSE(s.IsMoving()) << name;
             EXPECT_EQ(stand + crouch + lay, 1) << name;
-            if (s.soldierClass == SoldierClassEnum::Machinegunner) {
+            if (s.SoldierClassProp() == SoldierClassEnum::Machinegunner) {
                 EXPECT_TRUE(lay);
             }
-            if (s.soldierClass == SoldierClassEnum::Marksman) {
+            if (s.SoldierClassProp() == SoldierClassEnum::Marksman) {
                 EXPECT_FALSE(stand);
             }
-            EXPECT_NEAR(s.rangeBox->Size().x, u.walkingRange + 1, 1e-4) << name;
+            EXPECT_NEAR(s.RangeBox()->Size().x, u.walkingRange + 1, 1e-4) << name;
             EXPECT_FLOAT_EQ(s.OwnBox()->Offset().y, lay ? Encounter::kLyingBoxOffsetY : 0.0f)
                 << name;
         }
@@ -268,21 +269,21 @@ TEST_F(EncounterTest, SquadsMeetFightUntilOneSideIsGoneAndSurvivorsWalkOn) {
     Run(5);
     for (auto [s, x] : survivors) {
         const float moved = s->Owner().Position().x - x;
-        EXPECT_GT(s->MovesLeft() ? -moved : moved, 1.5f) << SoldierClassName(s->soldierClass);
-        EXPECT_FALSE(s->isAttacking);
+        EXPECT_GT(s->MovesLeft() ? -moved : moved, 1.5f) << SoldierClassName(s->SoldierClassProp());
+        EXPECT_FALSE(s->IsAttacking());
         EXPECT_FALSE(EncounterOf(*s).HasEnemies());
     }
 }
 
 TEST_F(EncounterTest, AFightLastsWhileAnyEnemyIsInReachAndEveryOneOfThemIsShotAt) {
     Soldier& shooter = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -3);
-    shooter.canMove = false;
-    shooter.invincible = true;
+    shooter.SetCanMove(false);
+    shooter.SetInvincible(true);
     std::vector<Soldier*> targets;
     for (const float x : {-0.5f, 0.0f, 0.5f}) {
         Soldier& t = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x);
-        t.canMove = false;
-        t.invincible = true;  // every shot misses, so the three stay
+        t.SetCanMove(false);
+        t.SetInvincible(true);  // every shot misses, so the three stay
         targets.push_back(&t);
     }
     Encounter& enc = EncounterOf(shooter);
@@ -305,14 +306,14 @@ TEST_F(EncounterTest, AFightLastsWhileAnyEnemyIsInReachAndEveryOneOfThemIsShotAt
         });
     };
     for (Soldier* t : {targets[0], targets[2]}) {
-        t->invincible = false;
+        t->SetInvincible(false);
         ASSERT_TRUE(Soldier::Kill(*t));
     }
     Run(3);
     EXPECT_EQ(enc.EnemyCount(), 1);
-    EXPECT_TRUE(shooter.isAttacking) << "one enemy is still in reach";
+    EXPECT_TRUE(shooter.IsAttacking()) << "one enemy is still in reach";
     EXPECT_EQ(fightEnds(), 0);
-    targets[1]->invincible = false;
+    targets[1]->SetInvincible(false);
     ASSERT_TRUE(Soldier::Kill(*targets[1]));
     Frame();
     EXPECT_EQ(enc.EnemyCount(), 0);
@@ -339,7 +340,7 @@ TEST_F(EncounterTest, TargetDyingMidBurstMachineGunnerSweepsItsSpotAssaultStops)
         const std::size_t shotsBefore = EventsOf(gunner, "shot").size();
         ASSERT_EQ(shotsBefore, 2u) << name;
 
-        target.invincible = false;
+        target.SetInvincible(false);
         Soldier::Kill(target);
         const engine::Vec3 spot = target.Owner().Position();
         const std::size_t mark = events.size();
@@ -379,10 +380,10 @@ TEST_F(EncounterTest, ATargetRemovedBetweenTwoStepsIsLetGoWithoutAShotAtIt) {
          {SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Assault}) {
         const char* name = SoldierClassName(c).data();
         Soldier& shooter = Spawn(c, UnitOwner::Player, -3);
-        shooter.canMove = false;
-        shooter.invincible = true;
+        shooter.SetCanMove(false);
+        shooter.SetInvincible(true);
         Soldier& target = StillTarget(0);
-        target.invincible = true;
+        target.SetInvincible(true);
         Encounter& enc = EncounterOf(shooter);
         for (int frame = 0; frame < 60 * 10 && EventsOf(shooter, "shot").empty(); ++frame) Frame();
         ASSERT_FALSE(EventsOf(shooter, "shot").empty()) << name;
@@ -452,8 +453,8 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
         // A tank that stands still: only its health counts here.
         Tank& tank = tankObject.AddComponent<Tank>();
         tank.SetEnabled(false);
-        tank.health = 100;
-        const float health = tank.health;
+        tank.SetHealth(100);
+        const float health = tank.Health();
         engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
         hull.SetTag("British Soldier");
         MarkKind(hull, ObjectKind::TankHull);
@@ -470,8 +471,9 @@ TEST_F(EncounterTest, ShotsWearATankDownByClass) {
             EXPECT_EQ(shot["targetId"], tankObject.Id());
         }
         EXPECT_TRUE(EventsOf(s, "miss").empty()) << name;
-        EXPECT_FLOAT_EQ(tank.health, health - k.damage * static_cast<float>(shots.size())) << name;
-        EXPECT_TRUE(s.isAttacking) << name;
+        EXPECT_FLOAT_EQ(tank.Health(), health - k.damage * static_cast<float>(shots.size()))
+            << name;
+        EXPECT_TRUE(s.IsAttacking()) << name;
         Scene().Destroy(s.Owner());
         Scene().Destroy(tankObject);
         Frame();
@@ -491,7 +493,7 @@ TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
             tankObject.SetPosition({1.5f, kTrenchHeight, 0});
             tank = &tankObject.AddComponent<Tank>();
             tank->SetEnabled(false);
-            tank->health = 100;
+            tank->SetHealth(100);
             engine::GameObject& hull = Scene().CreateObject("Tank", &tankObject);
             hull.SetTag("British Soldier");
             MarkKind(hull, ObjectKind::TankHull);
@@ -501,11 +503,11 @@ TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
             targetObject = &tankObject;
         } else {
             Soldier& target = StillTarget(1.5f);
-            target.invincible = true;
+            target.SetInvincible(true);
             targetObject = &target.Owner();
         }
         Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -2);
-        s.canMove = false;
+        s.SetCanMove(false);
         Frame();
         TakeCover(s, Cover::CrouchedInTrench);
         Encounter& e = EncounterOf(s);
@@ -519,7 +521,7 @@ TEST_F(EncounterTest, ACrouchedShotDiesWithItsShooter) {
         EXPECT_EQ(EventsOf(s, "shot").size(), shots) << "the dead fire no shot";
         EXPECT_EQ(EventsOf(s, "miss").size(), misses);
         if (tank) {
-            EXPECT_FLOAT_EQ(tank->health, 100 - static_cast<float>(shots));
+            EXPECT_FLOAT_EQ(tank->Health(), 100 - static_cast<float>(shots));
         }
         Scene().Destroy(s.Owner());
         Scene().Destroy(*targetObject);
@@ -553,15 +555,15 @@ TEST_F(EncounterTest, KillRatesMatchAccuracyOverManyShots) {
     for (const Case& c : cases) {
         const char* name = SoldierClassName(c.shooterClass).data();
         Soldier& shooter = Spawn(c.shooterClass, UnitOwner::Player, -12);
-        shooter.canMove = false;
-        if (c.shooterBoosted) shooter.officersInRange = 1;
+        shooter.SetCanMove(false);
+        if (c.shooterBoosted) SoldierTestAccess::officersInRange(shooter) = 1;
         std::vector<Soldier*> batch;
         std::size_t next = 0;
         auto refill = [&] {
             batch.clear();
             for (int i = 0; i < kBatch; ++i) {
                 batch.push_back(&Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 12));
-                batch.back()->canMove = false;
+                batch.back()->SetCanMove(false);
             }
             Frame();
             for (Soldier* t : batch) TakeCover(*t, c.cover);
@@ -576,7 +578,7 @@ TEST_F(EncounterTest, KillRatesMatchAccuracyOverManyShots) {
         for (int i = 0; i < kShots; ++i) {
             Soldier& target = *batch[next];
             ASSERT_TRUE(enc.ResolveShot(*target.OwnBox(), c.weapon)) << name;
-            if (!target.isDead) continue;
+            if (!target.HasDied()) continue;
             ++kills;
             Scene().Destroy(target.Owner());
             if (++next == batch.size()) refill();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/tween.h"
 #include "game/battle/grenade_explosion.h"
@@ -21,9 +22,13 @@ class GrenadeTest : public BattleFixture {
     // A soldier that stands still and does not fight.
     Soldier& Stand(UnitOwner owner, float x) {
         Soldier& s = Spawn(SoldierClassEnum::Riflemen, owner, x);
-        s.canMove = false;
+        s.SetCanMove(false);
         Scene().Destroy(*s.Owner().FindChild(names::kRange));
         return s;
+    }
+    bool RunFramesUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Run(1.0 / 60);
+        return done();
     }
 };
 
@@ -37,12 +42,26 @@ TEST(TweenJump, ArcsFromStartToEndAndPeaksAtItsMiddle) {
     EXPECT_NEAR(engine::Tween::JumpAt(from, to, 2, 2, 0.5f).y, -1, 1e-5);
 }
 
+// The fight picks the enemy the next grenade goes to; the record a host sends carries that point,
+// so a mirroring device throws at the same place.
+TEST_F(GrenadeTest, TheFightAimsTheNextGrenadeAndTheSentStateCarriesIt) {
+    Soldier& thrower = Spawn(SoldierClassEnum::Grenadier, UnitOwner::Player, -5);
+    thrower.SetCanMove(false);
+    Soldier& enemy = Stand(UnitOwner::Computer, -2.5f);
+    enemy.SetInvincible(true);
+    ASSERT_TRUE(RunFramesUntil([&] { return thrower.State().grenadeTarget.x != 0; }, 300));
+    const SoldierState sent = thrower.State();
+    EXPECT_TRUE(sent.isAttacking);
+    EXPECT_FALSE(sent.isMoving) << "a fighting soldier stops";
+    EXPECT_EQ(sent.grenadeTarget, enemy.Owner().Position());
+}
+
 TEST_F(GrenadeTest, LandsWithinReachOfItsTargetAfterOneAndAHalfSeconds) {
     for (int throwIndex = 0; throwIndex < 5; ++throwIndex) {
         Soldier& thrower = Spawn(SoldierClassEnum::Grenadier, UnitOwner::Player, 5);
-        thrower.canMove = false;
+        thrower.SetCanMove(false);
         Run(0.05);
-        thrower.enemyGrenadeThrowPosition = {10, -13, 0};
+        thrower.AimGrenadeAt({10, -13, 0});
         thrower.ThrowGrenade();
         Run(1.45);
         EXPECT_NE(Scene().Find("Grenade"), nullptr) << "still flying at 1.45 s";
@@ -65,23 +84,23 @@ TEST_F(GrenadeTest, BlastKillsBothSidesAndHurtsTanksForItsFirstMomentOnly) {
     Soldier& enemy = Stand(UnitOwner::Computer, 10.2f);
     Soldier& late = Stand(UnitOwner::Computer, 0);
     Soldier& guarded = Stand(UnitOwner::Computer, 9.8f);
-    guarded.invincible = true;
+    guarded.SetInvincible(true);
     Tank& tank =
         CreateTank(Scene(), UnitOwner::Computer, ComputerLook(), {10.5f, kTrenchHeight, 0});
     tank.movementSpeed = 0;
     Run(0.1);
-    const float health = tank.health;
+    const float health = tank.Health();
     CreateGrenadeExplosion(Scene(), {10, kTrenchHeight, 0});
     Run(0.2);
-    EXPECT_TRUE(friendly.isDead) << "the thrower's side is hit too";
-    EXPECT_TRUE(enemy.isDead);
-    EXPECT_FALSE(guarded.isDead);
-    EXPECT_FLOAT_EQ(tank.health, health - 15);
+    EXPECT_TRUE(friendly.HasDied()) << "the thrower's side is hit too";
+    EXPECT_TRUE(enemy.HasDied());
+    EXPECT_FALSE(guarded.HasDied());
+    EXPECT_FLOAT_EQ(tank.Health(), health - 15);
     // 0.2 s after the burst a soldier walking into it is not harmed.
     late.Owner().SetPosition({10, kTrenchHeight, 0});
     Run(0.5);
-    EXPECT_FALSE(late.isDead);
-    EXPECT_FLOAT_EQ(tank.health, health - 15) << "one blast, one hit";
+    EXPECT_FALSE(late.HasDied());
+    EXPECT_FLOAT_EQ(tank.Health(), health - 15) << "one blast, one hit";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(HitFlashTest, EveryHitOnATankFlashesItAndTheFlashWaitsUnderThePause) {
     EXPECT_EQ(sprite.color.g, own.g);
     EXPECT_EQ(sprite.color.b, own.b);
     // An invincible tank takes no hit.
-    tank.invincible = true;
+    tank.SetInvincible(true);
     tank.RemoveHealth(1);
     EXPECT_FALSE(Tinted(sprite));
 }
@@ -80,7 +80,7 @@ TEST_F(TankHealthBarTest, TheBarShowsOnceDamagedInTheSidesColourAndGoesWithTheTa
     Frame();
     auto& bar = *theirs.Owner().GetComponent<TankHealthBar>();
     EXPECT_FALSE(bar.Shown()) << "a whole tank shows no bar";
-    const float full = theirs.health;
+    const float full = theirs.Health();
     theirs.RemoveHealth(full / 5);
     ours.RemoveHealth(full / 2);
     Frame();

@@ -58,7 +58,7 @@ class MortarTest : public BattleFixture {
     }
     Soldier& Hold(float x) {
         Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x);
-        s.canMove = false;
+        s.SetCanMove(false);
         // They only sit there as targets.
         Scene().Destroy(*s.Owner().FindChild(names::kRange));
         return s;
@@ -80,8 +80,8 @@ TEST_F(MortarTest, RightMovingTeamShellsTheFirstHeldTrenchAndKillsItsHolder) {
     ASSERT_EQ(shells.size(), 1u);
     EXPECT_EQ(shells[0].unit, team.Owner().Name());
     EXPECT_LE(std::fabs(shells[0].x), 0.7f + 1e-3f) << "aimed at the trench at 0";
-    EXPECT_TRUE(holders[0]->isDead) << "the burst kills the trench's soldier";
-    EXPECT_FALSE(holders[1]->isDead);
+    EXPECT_TRUE(holders[0]->HasDied()) << "the burst kills the trench's soldier";
+    EXPECT_FALSE(holders[1]->HasDied());
     ASSERT_EQ(explosions.size(), 1u);
     EXPECT_EQ(explosions[0]["kind"], "mortar");
     EXPECT_EQ(explosions[0]["killed"], nlohmann::json::array({holders[0]->Owner().Name()}));
@@ -95,8 +95,8 @@ TEST_F(MortarTest, LeftMovingTeamWalksTheTrenchesFromTheRight) {
     ASSERT_TRUE(team.MovesLeft());
     ASSERT_EQ(shells.size(), 1u);
     EXPECT_LE(std::fabs(shells[0].x - 10), 0.7f + 1e-3f) << "aimed at the trench at 10";
-    EXPECT_TRUE(holders[1]->isDead);
-    EXPECT_FALSE(holders[0]->isDead);
+    EXPECT_TRUE(holders[1]->HasDied());
+    EXPECT_FALSE(holders[0]->HasDied());
 }
 
 TEST_F(MortarTest, EmptiedTargetStopsTheFireUntilTheNextCheck) {
@@ -104,11 +104,11 @@ TEST_F(MortarTest, EmptiedTargetStopsTheFireUntilTheNextCheck) {
     Soldier& team = Team(-14);
     // The check at 1 s picks the trench at 0; its soldier dies before the shot 1 s later.
     Run(1.5);
-    ASSERT_TRUE(team.mortarFire->nowAttackingTrench);
-    EXPECT_EQ(team.mortarFire->nowAttackingTrench.Get(), trenches[1]);
+    ASSERT_TRUE(team.GetMortarFire()->nowAttackingTrench);
+    EXPECT_EQ(team.GetMortarFire()->nowAttackingTrench.Get(), trenches[1]);
     ASSERT_TRUE(Soldier::Kill(*holders[0]));
     Run(0.1);
-    EXPECT_FALSE(team.mortarFire->nowAttackingTrench) << "disarmed at once";
+    EXPECT_FALSE(team.GetMortarFire()->nowAttackingTrench) << "disarmed at once";
     Run(9);  // up to just before the next check
     EXPECT_TRUE(shells.empty());
     Run(4);
@@ -120,11 +120,11 @@ TEST_F(MortarTest, EmptiedTargetStopsTheFireUntilTheNextCheck) {
 TEST_F(MortarTest, TeamOutsideItsZoneNeverFires) {
     BuildTrenches();
     Soldier& team = Team(-6);
-    team.canMove = false;
+    team.SetCanMove(false);
     Run(25);
-    EXPECT_TRUE(team.mortarFire->nowAttackingTrench) << "it has a target";
+    EXPECT_TRUE(team.GetMortarFire()->nowAttackingTrench) << "it has a target";
     EXPECT_TRUE(shells.empty());
-    EXPECT_FALSE(holders[0]->isDead);
+    EXPECT_FALSE(holders[0]->HasDied());
 }
 
 }  // namespace

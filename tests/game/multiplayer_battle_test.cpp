@@ -551,7 +551,7 @@ TEST(MultiplayerBattle, TheClientSeesTheHostsShots) {
                 auto* soldier = o->GetComponent<game::Soldier>();
                 if (!soldier) continue;
                 ++soldiers;
-                EXPECT_FALSE(soldier->doEverything);
+                EXPECT_FALSE(soldier->DoesEverything());
                 EXPECT_EQ(o->FindChild(game::names::kRange), nullptr);
             }
         }

@@ -34,20 +34,20 @@ TEST_F(PauseTest, FightsThatHaveJustEndedWaitThroughALongPauseWithoutPilingUp) {
     Soldier& rifleman = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -4);
     Tank& tank = CreateTank(Scene(), UnitOwner::Player, PlayerLook(), {-6, kTrenchHeight, 0});
     Soldier& enemy = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, -1);
-    rifleman.invincible = true;
-    tank.invincible = true;
-    tank.health = 1000;
-    enemy.canMove = false;
-    enemy.invincible = true;
-    rifleman.canMove = false;
+    rifleman.SetInvincible(true);
+    tank.SetInvincible(true);
+    tank.SetHealth(1000);
+    enemy.SetCanMove(false);
+    enemy.SetInvincible(true);
+    rifleman.SetCanMove(false);
     // Both fight; the rifleman has fired at least once, so he may stand up when it is over.
-    ASSERT_TRUE(RunUntil([&] { return rifleman.canStandUp && tank.isAttacking; }, 20));
-    enemy.invincible = false;
+    ASSERT_TRUE(RunUntil([&] { return rifleman.CanStandUp() && tank.IsAttacking(); }, 20));
+    enemy.SetInvincible(false);
     ASSERT_TRUE(Soldier::Kill(enemy));
     Run(2.0 / 60);
-    ASSERT_FALSE(rifleman.encounter->HasEnemies());
-    ASSERT_FALSE(rifleman.isMoving);
-    ASSERT_TRUE(tank.isAttacking);
+    ASSERT_FALSE(rifleman.GetEncounter()->HasEnemies());
+    ASSERT_FALSE(rifleman.IsMoving());
+    ASSERT_TRUE(tank.IsAttacking());
 
     engine::Time::SetSpeed(0);  // as the pause button does
     Run(1.0 / 60);
@@ -65,8 +65,8 @@ TEST_F(PauseTest, FightsThatHaveJustEndedWaitThroughALongPauseWithoutPilingUp) {
 
     engine::Time::SetSpeed(1);
     Run(3);
-    EXPECT_FALSE(rifleman.isAttacking) << "the fight ends once the clock runs again";
-    EXPECT_FALSE(tank.isAttacking);
+    EXPECT_FALSE(rifleman.IsAttacking()) << "the fight ends once the clock runs again";
+    EXPECT_FALSE(tank.IsAttacking());
     EXPECT_GT(tank.Owner().Position().x, tankAt) << "the tank drives on";
     EXPECT_LT(Scene().SequenceCount(), sequences + 60) << "what was waiting has finished";
 }

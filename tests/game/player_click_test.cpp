@@ -28,7 +28,7 @@ class PlayerClickTest : public CommandFixture {
                                            {x - 2 - 0.5f * i, kTrenchHeight, 0}));
         }
         Run(5);
-        for (Soldier* s : squad) EXPECT_TRUE(s->isInTrench && s->canLeaveTrench);
+        for (Soldier* s : squad) EXPECT_TRUE(s->IsInTrench() && s->CanLeaveTrench());
         return squad;
     }
 };
@@ -41,7 +41,7 @@ TEST_F(PlayerClickTest, AQuickTapSendsTheTrenchForwardAndTheMarkerGoesBackToItsP
     Run(0.05);
     EXPECT_EQ(Marker(), kPlayerClick.parkingPoint) << "back within about 0.05 s";
     Run(0.1);
-    for (Soldier* s : squad) EXPECT_FALSE(s->isInTrench);
+    for (Soldier* s : squad) EXPECT_FALSE(s->IsInTrench());
 }
 
 TEST_F(PlayerClickTest, ATapOnAUnitButtonMakesUnitsButGivesNoOrder) {
@@ -59,7 +59,7 @@ TEST_F(PlayerClickTest, ATapOnAUnitButtonMakesUnitsButGivesNoOrder) {
     });
     EXPECT_EQ(Marker(), kPlayerClick.parkingPoint);
     Run(0.5);
-    for (Soldier* s : squad) EXPECT_TRUE(s->isInTrench);
+    for (Soldier* s : squad) EXPECT_TRUE(s->IsInTrench());
     EXPECT_GE(Scene().FindAllWithTag(tags::kGermanSoldier).size(), 7u);
 }
 
@@ -80,7 +80,7 @@ TEST_F(PlayerClickTest, ASwipeOrTwoFingersGiveNoOrder) {
     });
     EXPECT_EQ(Marker(), kPlayerClick.parkingPoint);
     Run(0.5);
-    for (Soldier* s : squad) EXPECT_TRUE(s->isInTrench);
+    for (Soldier* s : squad) EXPECT_TRUE(s->IsInTrench());
 }
 
 TEST_F(PlayerClickTest, ATouchRestingOnTheScreenStillTaps) {

@@ -100,15 +100,15 @@ TEST_F(RandomBattlesTest, EveryDeathCountsOnceAndThePlayersSoldiersKeepGoing) {
             Run(1);
             for (std::size_t i = 0; i < soldiers.size(); ++i) {
                 const Soldier* s = soldiers[i].Get();
-                if (!s || s->isDead || s->AIControlled) continue;
+                if (!s || s->HasDied() || s->IsAIControlled()) continue;
                 const float x = s->Owner().Position().x;
-                const bool idle = x == lastX[i] && !s->isInTrench &&
-                                  s->soldierClass != SoldierClassEnum::Mortar &&
-                                  !(s->encounter && s->encounter->HasEnemies());
+                const bool idle = x == lastX[i] && !s->IsInTrench() &&
+                                  s->SoldierClassProp() != SoldierClassEnum::Mortar &&
+                                  !(s->GetEncounter() && s->GetEncounter()->HasEnemies());
                 standing[i] = idle ? standing[i] + 1 : 0;
                 lastX[i] = x;
                 if (standing[i] == 5) {
-                    ADD_FAILURE() << SoldierClassName(s->soldierClass) << " standing at " << x
+                    ADD_FAILURE() << SoldierClassName(s->SoldierClassProp()) << " standing at " << x
                                   << " since " << second - 4 << " s";
                 }
             }

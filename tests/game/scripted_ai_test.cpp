@@ -49,7 +49,7 @@ TEST_F(ScriptedAITest, RiflemenComeFourAtOnceThenEveryThreeHundredFrames) {
     const engine::GameObject* box = Scene().FindWithTag(tags::kSpawnRight);
     for (const auto& h : Rifles().livingSoldiers) {
         ASSERT_TRUE(h.Get());
-        EXPECT_TRUE(h->GetComponent<Soldier>()->AIControlled);
+        EXPECT_TRUE(h->GetComponent<Soldier>()->IsAIControlled());
         EXPECT_NEAR(h->Position().x, box->Position().x, 1.0f + 1e-4f);
     }
     Frames(299);
@@ -68,7 +68,7 @@ TEST_F(ScriptedAITest, TheRiflemenWearTheOtherNationThanThePlayers) {
     Frames(1);
     ASSERT_EQ(Rifles().livingSoldiers.size(), 4u);
     for (const auto& h : Rifles().livingSoldiers)
-        EXPECT_EQ(h->GetComponent<Soldier>()->freePlaySide, FreePlaySide::Germans);
+        EXPECT_EQ(h->GetComponent<Soldier>()->FreePlaySideProp(), FreePlaySide::Germans);
 }
 
 TEST_F(ScriptedAITest, SwitchedOffOrPausedTheSpawnerClockStandsStill) {
@@ -122,7 +122,7 @@ TEST_F(ScriptedAITest, LevelOneKeepsFourRiflemenOfItsOwn) {
     Run(12);
     EXPECT_EQ(one->aliveSoldiers.size(), 4u);
     int living = 0;
-    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->isDead;
+    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->HasDied();
     EXPECT_EQ(living, 4);
     EXPECT_EQ(AIGroups::current->groups.size() - groupsBefore, 2u);
 }
@@ -141,7 +141,7 @@ TEST_F(ScriptedAITest, TheOpponentSwitchStopsTheLevelThatPlaysAndStartsItWhereIt
     EXPECT_FALSE(Levels().aILevelTwo->Enabled()) << "a level that was not playing stays off";
     Run(30);
     int living = 0;
-    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->isDead;
+    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->HasDied();
     EXPECT_EQ(living, 0) << "switched off, the level sends nobody";
     EXPECT_TRUE(Opponents::Current().Switch());
     EXPECT_TRUE(one->Enabled());
@@ -149,7 +149,7 @@ TEST_F(ScriptedAITest, TheOpponentSwitchStopsTheLevelThatPlaysAndStartsItWhereIt
     EXPECT_FALSE(Levels().aILevelTwo->Enabled()) << "only what was switched off comes back";
     Run(12.5);
     living = 0;
-    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->isDead;
+    for (const auto& h : one->aliveSoldiers) living += h && !h->GetComponent<Soldier>()->HasDied();
     EXPECT_EQ(living, 4) << "on again, it tops its riflemen up";
 }
 
@@ -161,7 +161,7 @@ TEST_F(ScriptedAITest, LevelTwoSendsGrenadiersAndReinforcesOnceDownToThree) {
     auto* two = Levels().aILevelTwo.Get();
     ASSERT_EQ(two->aliveSoldiers.size(), 4u);
     for (const auto& h : two->aliveSoldiers)
-        EXPECT_EQ(h->GetComponent<Soldier>()->soldierClass, SoldierClassEnum::Grenadier);
+        EXPECT_EQ(h->GetComponent<Soldier>()->SoldierClassProp(), SoldierClassEnum::Grenadier);
     // (Not so long that they reach the player's edge, which ends the battle.)
     Run(12);
     EXPECT_EQ(ComputerSoldiers(), 4) << "no reinforcement while four are alive";
@@ -179,7 +179,8 @@ TEST_F(ScriptedAITest, LevelThreeSendsOneMixedWave) {
     EXPECT_TRUE(log.Contains("AI level three started"));
     int byClass[7] = {};
     for (engine::GameObject* o : Scene().FindAllWithTag(tags::kBritishSoldier))
-        if (auto* s = o->GetComponent<Soldier>()) byClass[static_cast<int>(s->soldierClass)]++;
+        if (auto* s = o->GetComponent<Soldier>())
+            byClass[static_cast<int>(s->SoldierClassProp())]++;
     EXPECT_EQ(byClass[static_cast<int>(SoldierClassEnum::Riflemen)], 4);
     EXPECT_EQ(byClass[static_cast<int>(SoldierClassEnum::Machinegunner)], 1);
     EXPECT_EQ(byClass[static_cast<int>(SoldierClassEnum::Grenadier)], 4);

@@ -47,7 +47,7 @@ class SoldierDeathTest : public BattleFixture {
         std::vector<Soldier*> group;
         for (int i = 0; i < count; ++i) {
             group.push_back(&Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x + 0.2f * i));
-            group.back()->canMove = false;
+            group.back()->SetCanMove(false);
         }
         Run(1.0 / 60);
         return group;
@@ -77,7 +77,7 @@ TEST_F(SoldierDeathTest, ThreeShellsLandingInOneFrameOnFiveRiflemenKillEachOnce)
     std::vector<Soldier*> group = Group(5, 0);
     for (float x : {0.2f, 0.4f, 0.6f}) CreateMortarImpact(Scene(), {x, kTrenchHeight, 0});
     Run(0.5);
-    for (const Soldier* s : group) EXPECT_TRUE(s->isDead);
+    for (const Soldier* s : group) EXPECT_TRUE(s->HasDied());
     ExpectDeathsRecorded(5);
     EXPECT_EQ(aiDeaths, 5);
     EXPECT_EQ(blastKills.size(), 5u) << "each body counts for the burst that killed it";
@@ -119,13 +119,13 @@ TEST_F(SoldierDeathTest, EveryWeaponReachingASoldierAlreadyDownDoesNothing) {
 // A marksman's bullet kills; in the same frame more bullets and a shell reach the falling body.
 TEST_F(SoldierDeathTest, ShotsAndAShellAtASoldierShotDeadInTheSameFrameRecordNothingMore) {
     Soldier& marksman = Spawn(SoldierClassEnum::Marksman, UnitOwner::Player, -12);
-    marksman.canMove = false;
+    marksman.SetCanMove(false);
     Soldier& victim = *Group(1, 12).front();
     Encounter& aim = *marksman.Owner().FindChild("Range")->GetComponent<Encounter>();
-    for (int i = 0; i < 40 && !victim.isDead; ++i) {
+    for (int i = 0; i < 40 && !victim.HasDied(); ++i) {
         ASSERT_TRUE(aim.ResolveShot(*victim.OwnBox(), ShotWeapon::Marksman));
     }
-    ASSERT_TRUE(victim.isDead);
+    ASSERT_TRUE(victim.HasDied());
     ASSERT_EQ(shots.back()["hit"], true);
     const std::size_t fired = shots.size();
     ASSERT_NE(victim.OwnBox(), nullptr) << "the body is still there until the frame ends";

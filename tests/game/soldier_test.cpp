@@ -45,7 +45,7 @@ TEST_F(SoldierTest, RightAttackDirectionMirrorsBothSides) {
     Soldier& player = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, 8);
     // Far out of the way and standing still: only its direction matters here.
     Soldier& computer = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, -60);
-    computer.canMove = false;
+    computer.SetCanMove(false);
     Run(0.5);
     EXPECT_TRUE(player.MovesLeft());
     EXPECT_TRUE(player.Owner().Mirrored());
@@ -80,7 +80,7 @@ TEST_F(SoldierTest, CreationAndDeathAreCountedPerClass) {
     EXPECT_EQ(store.GetInt("MarksmanDeaths"), 1);
     EXPECT_EQ(Gv().soldiersDead, 1);
     EXPECT_EQ(playerDeaths, 1);
-    EXPECT_TRUE(marksman.isDead);
+    EXPECT_TRUE(marksman.HasDied());
 }
 
 TEST_F(SoldierTest, UnlocksTheLooksAtFiveAndTenThousandUnits) {
@@ -103,9 +103,9 @@ TEST_F(SoldierTest, DeadSoldierIsRemovedSevenSecondsAfterItsDeathAnimation) {
     Run(0.1);
     engine::ObjectHandle handle = s.Owner().GetHandle();
     auto* sprite = s.Owner().GetComponent<engine::SpriteRenderer>();
-    s.invincible = true;
+    s.SetInvincible(true);
     EXPECT_FALSE(Soldier::Kill(s)) << "an invincible soldier cannot be killed";
-    s.invincible = false;
+    s.SetInvincible(false);
     Soldier::Kill(s);
     const float x = s.Owner().Position().x;
     // The death animation plays, then calls IsDead; the object goes 7 s later.
@@ -124,32 +124,32 @@ TEST_F(SoldierTest, OfficerAreasCountPerOfficerUntilBothAreLeft) {
     Soldier& b = Spawn(SoldierClassEnum::Officer, UnitOwner::Player, 0.5f);
     Soldier& enemyOfficer = Spawn(SoldierClassEnum::Officer, UnitOwner::Computer, 0.2f);
     Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, 0.2f);
-    for (Soldier* o : {&a, &b, &enemyOfficer, &s}) o->canMove = false;
+    for (Soldier* o : {&a, &b, &enemyOfficer, &s}) o->SetCanMove(false);
     Run(0.1);
-    EXPECT_EQ(s.officersInRange, 2) << "the computer's officer does not boost the player";
+    EXPECT_EQ(s.OfficersInRange(), 2) << "the computer's officer does not boost the player";
     EXPECT_TRUE(s.IsBoosted());
-    EXPECT_EQ(a.officersInRange, 0) << "officers do not boost each other";
+    EXPECT_EQ(a.OfficersInRange(), 0) << "officers do not boost each other";
     s.Owner().SetPosition({1.8f, kTrenchHeight, 0});
     Run(0.1);
-    EXPECT_EQ(s.officersInRange, 1);
+    EXPECT_EQ(s.OfficersInRange(), 1);
     EXPECT_TRUE(s.IsBoosted());
     s.Owner().SetPosition({4, kTrenchHeight, 0});
     Run(0.1);
-    EXPECT_EQ(s.officersInRange, 0);
+    EXPECT_EQ(s.OfficersInRange(), 0);
     EXPECT_FALSE(s.IsBoosted());
 }
 
 TEST_F(SoldierTest, StuckFightWithNoEnemyWalksOnAfterOneAndAHalfSeconds) {
     Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -5);
     Run(0.2);
-    s.isAttacking = true;
+    s.SetisAttackingTrue();
     s.StopMovement();
     Run(1.4);
-    EXPECT_TRUE(s.isAttacking);
+    EXPECT_TRUE(s.IsAttacking());
     EXPECT_EQ(s.Anim()->CurrentStateName(), "Default");
     Run(0.2);
-    EXPECT_FALSE(s.isAttacking);
-    EXPECT_TRUE(s.isMoving);
+    EXPECT_FALSE(s.IsAttacking());
+    EXPECT_TRUE(s.IsMoving());
 }
 
 TEST_F(SoldierTest, RangeBoxesFollowEachClassWalkingWidth) {
@@ -164,7 +164,7 @@ TEST_F(SoldierTest, RangeBoxesFollowEachClassWalkingWidth) {
           Case{SoldierClassEnum::Marksman, 8, 8.6f}}) {
         Soldier& s = Spawn(k.c, UnitOwner::Player, -30);
         Run(1.0 / 60);
-        const engine::Box box = s.rangeBox->WorldBox();
+        const engine::Box box = s.RangeBox()->WorldBox();
         const float width = box.maxX - box.minX;
         EXPECT_GE(width, k.lo) << SoldierClassName(k.c);
         EXPECT_LE(width, k.hi) << SoldierClassName(k.c);
@@ -196,7 +196,7 @@ namespace {
 TEST_F(SoldierTest, TheSentStateFollowsTheSoldier) {
     Soldier& officer = Spawn(SoldierClassEnum::Officer, UnitOwner::Computer, 6.2f);
     Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 6);
-    officer.canMove = false;
+    officer.SetCanMove(false);
     Run(0.1);
     SoldierState walking = s.State();
     EXPECT_EQ(walking.facing, SoldierMovementDirectionEnum::MoveToLeft);

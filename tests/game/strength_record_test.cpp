@@ -39,13 +39,29 @@ TEST_F(StrengthRecordTest, TheDeadAndTheRemovedAreNotCounted) {
     Run(0.1);
     ASSERT_TRUE(Soldier::Kill(dead));
     EXPECT_EQ(Count(), std::make_pair(1, 2));
-    tank.isDead = true;
+    tank.RemoveHealth(1000);
     EXPECT_EQ(Count(), std::make_pair(0, 2));
     Scene().Destroy(removed.Owner());
     Run(1.0 / 60);  // removed at the end of the frame, freed with it
     EXPECT_EQ(Count(), std::make_pair(0, 1));
     Run(0.1);
     EXPECT_EQ(Count(), std::make_pair(0, 1));
+}
+
+// The counts follow the battle's events: a tank knocked out before it ever started never stood
+// for its side, and a soldier turned off still stands for his until he is taken away.
+TEST_F(StrengthRecordTest, CountsFollowTheUnitsFromMadeToTakenAway) {
+    Tank& early = CreateTank(Scene(), UnitOwner::Player, PlayerLook(), {-6, kTrenchHeight, 0});
+    early.RemoveHealth(1000);
+    Soldier& resting = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 5);
+    Run(0.1);
+    EXPECT_EQ(Count(), std::make_pair(0, 1));
+    resting.Owner().SetActive(false);
+    Run(1.0 / 60);
+    EXPECT_EQ(Count(), std::make_pair(0, 1)) << "off, but still on the field";
+    Scene().Destroy(resting.Owner());
+    Run(1.0 / 60);
+    EXPECT_EQ(Count(), std::make_pair(0, 0));
 }
 
 // Two battles on one thread (as the balance tool's workers play them one after another, or a test

@@ -24,7 +24,7 @@ class TankTest : public BattleFixture {
         Tank& t =
             CreateTank(Scene(), owner, owner == UnitOwner::Player ? PlayerLook() : ComputerLook(),
                        {x, kTrenchHeight, 0});
-        t.health = health;
+        t.SetHealth(health);
         return t;
     }
     // The battle afresh, with its generator seeded.
@@ -56,10 +56,10 @@ TEST_F(TankTest, HealthTenTakesTwentyMachineGunTenRifleOrFiveMarksmanHits) {
         Tank& t = Make(UnitOwner::Player, -5);
         Run(0.05);
         for (int i = 1; i < c.hitsToKill; ++i) t.RemoveHealth(c.perHit);
-        EXPECT_FALSE(t.isDead);
+        EXPECT_FALSE(t.HasDied());
         EXPECT_TRUE(t.tank->ActiveSelf());
         t.RemoveHealth(c.perHit);
-        EXPECT_TRUE(t.isDead);
+        EXPECT_TRUE(t.HasDied());
         EXPECT_FALSE(t.tank->ActiveSelf()) << "the hit volume is gone";
         t.RemoveHealth(c.perHit);
         EXPECT_EQ(store.GetInt("TankDeaths"), 1) << "a wreck dies once";
@@ -75,7 +75,7 @@ TEST_F(TankTest, OneShellBurstDestroysIt) {
     EXPECT_EQ(store.GetInt("OverallCreated"), 1);
     CreateMortarImpact(Scene(), t.Owner().Position());
     Run(0.1);
-    EXPECT_TRUE(t.isDead);
+    EXPECT_TRUE(t.HasDied());
     EXPECT_EQ(store.GetInt("TankDeaths"), 1);
     EXPECT_FALSE(t.CanMove());
 }
@@ -111,8 +111,8 @@ TEST_F(TankTest, StopsForAnEnemyAndShellsItOnTheGround) {
     Tank& t = Make(UnitOwner::Player, -6, 1000);
     t.randomAttackSpreadY = {0, 1};
     Soldier& target = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0);
-    target.canMove = false;
-    target.invincible = true;
+    target.SetCanMove(false);
+    target.SetInvincible(true);
     Scene().Destroy(*target.Owner().FindChild(names::kRange));
     target.Owner().SetPosition({0, -13, 0});
     std::vector<nlohmann::json> shells;
@@ -121,7 +121,7 @@ TEST_F(TankTest, StopsForAnEnemyAndShellsItOnTheGround) {
     });
     Run(20);
     BattleRecord::onEvent.Unsubscribe(id);
-    EXPECT_TRUE(t.isAttacking);
+    EXPECT_TRUE(t.IsAttacking());
     EXPECT_LT(t.Owner().Position().x, -1.5f) << "it stopped with the enemy in range";
     ASSERT_GE(shells.size(), 4u);
     for (const auto& s : shells) {
@@ -145,26 +145,26 @@ TEST_F(TankTest, TwoFreshTanksMeetingFightItOutAndTheSurvivorDrivesOn) {
         const int id = BattleRecord::onEvent.Subscribe([&](const nlohmann::json& e) {
             if (e["type"] == "shell") shells.emplace_back(e["unit"], e["t"].get<double>());
         });
-        for (int frame = 0; frame < 60 * 30 && !ours.isDead && !theirs.isDead; ++frame)
+        for (int frame = 0; frame < 60 * 30 && !ours.HasDied() && !theirs.HasDied(); ++frame)
             Run(1.0 / 60);
         Run(0.2);
         BattleRecord::onEvent.Unsubscribe(id);
         ASSERT_GE(shells.size(), 3u);
         EXPECT_EQ(shells[0].second, shells[1].second) << "they open fire together";
-        if (ours.isDead && theirs.isDead) {
+        if (ours.HasDied() && theirs.HasDied()) {
             EXPECT_EQ(shells[shells.size() - 2].second, shells.back().second)
                 << "two wrecks only from shells fired in the same frame";
             continue;
         }
         someoneSurvived = true;
-        Tank& survivor = ours.isDead ? theirs : ours;
-        ASSERT_TRUE(ours.isDead || theirs.isDead);
+        Tank& survivor = ours.HasDied() ? theirs : ours;
+        ASSERT_TRUE(ours.HasDied() || theirs.HasDied());
         EXPECT_EQ(shells.size(), 3u) << "the loser never fired its second shell";
         EXPECT_EQ(shells.back().first, survivor.Owner().Name());
-        EXPECT_FLOAT_EQ(survivor.health, kTankTemplate.health - kTankTemplate.shellDamageToTanks);
+        EXPECT_FLOAT_EQ(survivor.Health(), kTankTemplate.health - kTankTemplate.shellDamageToTanks);
         Run(40);
         EXPECT_EQ(Gv().winner,
-                  survivor.AIControlled ? BattleWinner::Computer : BattleWinner::Player)
+                  survivor.IsAIControlled() ? BattleWinner::Computer : BattleWinner::Player)
             << "the wreck holds it up no longer than it takes to see the enemy gone";
     }
     EXPECT_TRUE(someoneSurvived);
@@ -174,27 +174,27 @@ TEST_F(TankTest, TankAlreadyDamagedLosesTheDuel) {
     Tank& fresh = Make(UnitOwner::Player, -6, kTankTemplate.health);
     // Already hit by a grenade.
     Tank& damaged = Make(UnitOwner::Computer, 6, kTankTemplate.health - 15);
-    for (int frame = 0; frame < 60 * 30 && !damaged.isDead; ++frame) Run(1.0 / 60);
-    EXPECT_TRUE(damaged.isDead);
-    EXPECT_FALSE(fresh.isDead);
-    EXPECT_FLOAT_EQ(fresh.health, kTankTemplate.health - kTankTemplate.shellDamageToTanks);
+    for (int frame = 0; frame < 60 * 30 && !damaged.HasDied(); ++frame) Run(1.0 / 60);
+    EXPECT_TRUE(damaged.HasDied());
+    EXPECT_FALSE(fresh.HasDied());
+    EXPECT_FLOAT_EQ(fresh.Health(), kTankTemplate.health - kTankTemplate.shellDamageToTanks);
 }
 
 // A soldier fighting a tank that a burst knocks out sees it gone at once and walks on.
 TEST_F(TankTest, TankKnockedOutByABurstHoldsUpNoOneFightingIt) {
     Tank& t = Make(UnitOwner::Player, -4);
     t.movementSpeed = 0;
-    t.invincible = false;
+    t.SetInvincible(false);
     Soldier& rifleman = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 3);
-    rifleman.invincible = true;
+    rifleman.SetInvincible(true);
     Run(3);
-    ASSERT_TRUE(rifleman.isAttacking);
+    ASSERT_TRUE(rifleman.IsAttacking());
     const float stoppedAt = rifleman.Owner().Position().x;
     CreateGrenadeExplosion(Scene(), t.Owner().Position());
     Run(0.2);
-    ASSERT_TRUE(t.isDead);
+    ASSERT_TRUE(t.HasDied());
     Run(5);
-    EXPECT_FALSE(rifleman.isAttacking);
+    EXPECT_FALSE(rifleman.IsAttacking());
     EXPECT_LT(rifleman.Owner().Position().x, stoppedAt - 1) << "walking on to the player's edge";
 }
 

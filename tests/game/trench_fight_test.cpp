@@ -34,12 +34,12 @@ class TrenchFightTest : public BattleFixture {
     // An enemy rifleman that stands where it is made and falls to the first hit.
     Soldier& StandingEnemy(float x) {
         Soldier& e = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x);
-        e.canMove = false;
+        e.SetCanMove(false);
         return e;
     }
     static bool AllDead(const std::vector<Soldier*>& soldiers) {
         for (const Soldier* s : soldiers)
-            if (!s->isDead) return false;
+            if (!s->HasDied()) return false;
         return true;
     }
 };
@@ -49,12 +49,12 @@ TEST_F(TrenchFightTest, SquadThatFoughtFromItsTrenchClimbsOutOnATapAndReachesThe
     std::vector<Soldier*> squad;
     for (int i = 0; i < 3; ++i) {
         squad.push_back(&Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1.5f - 0.5f * i));
-        squad.back()->invincible = true;  // the fight must end with the enemies down
+        squad.back()->SetInvincible(true);  // the fight must end with the enemies down
     }
     ASSERT_TRUE(RunUntil(
         [&] {
             for (Soldier* s : squad)
-                if (!s->isInTrench || !s->canLeaveTrench) return false;
+                if (!s->IsInTrench() || !s->CanLeaveTrench()) return false;
             return true;
         },
         6));
@@ -62,7 +62,7 @@ TEST_F(TrenchFightTest, SquadThatFoughtFromItsTrenchClimbsOutOnATapAndReachesThe
     ASSERT_TRUE(RunUntil(
         [&] {
             for (Soldier* s : squad)
-                if (!s->isAttacking) return false;
+                if (!s->IsAttacking()) return false;
             return true;
         },
         3))
@@ -70,14 +70,14 @@ TEST_F(TrenchFightTest, SquadThatFoughtFromItsTrenchClimbsOutOnATapAndReachesThe
     ASSERT_TRUE(RunUntil([&] { return AllDead(enemies); }, 120));
     Run(1.5);
     for (Soldier* s : squad) {
-        EXPECT_TRUE(s->isInTrench);
-        EXPECT_FALSE(s->isAttacking) << "the fight is over once no enemy is left";
+        EXPECT_TRUE(s->IsInTrench());
+        EXPECT_FALSE(s->IsAttacking()) << "the fight is over once no enemy is left";
     }
 
     PlaceClickMarker(Scene(), {0, kTrenchHeight});
     Run(1.0 / 60);
     for (Soldier* s : squad) {
-        EXPECT_FALSE(s->isInTrench) << "the tap sends every one of them forward";
+        EXPECT_FALSE(s->IsInTrench()) << "the tap sends every one of them forward";
         EXPECT_EQ(s->Owner().FindChild("InCombat"), nullptr) << "none of them is still fighting";
     }
     ASSERT_TRUE(RunUntil([&] { return Gv().winner != BattleWinner::None; }, 25))
@@ -90,14 +90,14 @@ TEST_F(TrenchFightTest, MarksmanFightingWhilePassingThroughALockedTrenchWalksOn)
     Soldier& marksman = Spawn(SoldierClassEnum::Marksman, UnitOwner::Player, -1.0f);
     Run(1.0 / 60);
     trench.isTrenchLocked = true;
-    marksman.invincible = true;
-    ASSERT_TRUE(RunUntil([&] { return marksman.enterAndLeaveTrenchCounter; }, 3));
+    marksman.SetInvincible(true);
+    ASSERT_TRUE(RunUntil([&] { return marksman.IsPassingThrough(); }, 3));
     // Within the marksman's sight from the trench, out of the enemy's own reach.
     Soldier& enemy = StandingEnemy(5.5f);
-    ASSERT_TRUE(RunUntil([&] { return marksman.isAttacking; }, 1))
+    ASSERT_TRUE(RunUntil([&] { return marksman.IsAttacking(); }, 1))
         << "it meets the enemy while passing through";
-    ASSERT_TRUE(RunUntil([&] { return !marksman.isInTrench; }, 2)) << "1.5 s, then it leaves";
-    ASSERT_TRUE(RunUntil([&] { return enemy.isDead; }, 60))
+    ASSERT_TRUE(RunUntil([&] { return !marksman.IsInTrench(); }, 2)) << "1.5 s, then it leaves";
+    ASSERT_TRUE(RunUntil([&] { return enemy.HasDied(); }, 60))
         << "out of the trench it fights on in the open";
     ASSERT_TRUE(RunUntil([&] { return Gv().winner != BattleWinner::None; }, 25))
         << "and walks on to the enemy's edge (" << marksman.Owner().Position().x << ", state "
@@ -108,18 +108,18 @@ TEST_F(TrenchFightTest, MarksmanFightingWhilePassingThroughALockedTrenchWalksOn)
 TEST_F(TrenchFightTest, SoldierThatFoughtInTheOpenAndThenFromATrenchWalksOnAfterBoth) {
     MakeTrench(2);
     Soldier& rifleman = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -10);
-    rifleman.invincible = true;
+    rifleman.SetInvincible(true);
     Soldier& first = StandingEnemy(-5);
-    ASSERT_TRUE(RunUntil([&] { return rifleman.isAttacking; }, 3));
-    EXPECT_FALSE(rifleman.isInTrench) << "the first fight is in the open";
-    ASSERT_TRUE(RunUntil([&] { return first.isDead; }, 90));
-    ASSERT_TRUE(RunUntil([&] { return rifleman.isInTrench; }, 15)) << "it walks on to the trench";
-    ASSERT_TRUE(RunUntil([&] { return rifleman.canLeaveTrench; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return rifleman.IsAttacking(); }, 3));
+    EXPECT_FALSE(rifleman.IsInTrench()) << "the first fight is in the open";
+    ASSERT_TRUE(RunUntil([&] { return first.HasDied(); }, 90));
+    ASSERT_TRUE(RunUntil([&] { return rifleman.IsInTrench(); }, 15)) << "it walks on to the trench";
+    ASSERT_TRUE(RunUntil([&] { return rifleman.CanLeaveTrench(); }, 2));
     Soldier& second = StandingEnemy(6.5f);
-    ASSERT_TRUE(RunUntil([&] { return rifleman.isAttacking; }, 2));
-    ASSERT_TRUE(RunUntil([&] { return second.isDead; }, 90));
-    ASSERT_TRUE(RunUntil([&] { return !rifleman.isAttacking; }, 3));
-    ASSERT_TRUE(rifleman.isInTrench);
+    ASSERT_TRUE(RunUntil([&] { return rifleman.IsAttacking(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return second.HasDied(); }, 90));
+    ASSERT_TRUE(RunUntil([&] { return !rifleman.IsAttacking(); }, 3));
+    ASSERT_TRUE(rifleman.IsInTrench());
 
     PlaceClickMarker(Scene(), {2, kTrenchHeight});
     ASSERT_TRUE(RunUntil([&] { return Gv().winner != BattleWinner::None; }, 20))

@@ -12,6 +12,7 @@
 #include "game/command/player_click.h"
 #include "scenes/trench_template.h"
 #include "tests/game/battle_fixture.h"
+#include "tests/game/soldier_test_access.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,7 @@ class TrenchLookTest : public BattleFixture {
             s->deleteDetectionCollider();
         }
         Run(0.2);
-        for (Soldier* s : men) ASSERT_TRUE(s->isDead);
+        for (Soldier* s : men) ASSERT_TRUE(s->HasDied());
     }
     std::vector<Soldier*> Men(const std::vector<SoldierClassEnum>& classes, UnitOwner owner,
                               float x) {
@@ -91,11 +92,11 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
     Run(4);
     std::vector<float> simulated, drawn;
     for (Soldier* s : men) {
-        ASSERT_TRUE(s->isInTrench);
+        ASSERT_TRUE(s->IsInTrench());
         simulated.push_back(s->Owner().Position().x);
         drawn.push_back(s->Owner().Position().x + TrenchSpread::DrawnOffset(*s));
         // What he carries goes with him.
-        engine::GameObject* shadow = s->shadow.Get();
+        engine::GameObject* shadow = SoldierTestAccess::shadow(*s);
         ASSERT_NE(shadow, nullptr);
         EXPECT_FLOAT_EQ(shadow->GetComponent<engine::SpriteRenderer>()->drawOffset.x,
                         TrenchSpread::DrawnOffset(*s));
@@ -113,10 +114,42 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
     EXPECT_LE(sorted.back(), TrenchSpread::kCutRight + 1e-3f);
     EXPECT_GT(drawn.front(), drawn.back()) << "the first in stands nearest the enemy";
 
-    men.front()->canLeaveTrench = true;
+    men.front()->SetCanLeaveTrenchTrue();
     men.front()->LeaveTrench();
     Run(1);
     EXPECT_FLOAT_EQ(TrenchSpread::DrawnOffset(*men.front()), 0) << "drawn where he walks again";
+}
+
+// A man standing at his place is not set again every frame; what he takes up after that (a
+// message, a flash) is still drawn with him, and a man shuffling on is still moved.
+TEST_F(TrenchLookTest, WhatAManTakesUpOnceSettledIsDrawnWithHim) {
+    std::vector<Soldier*> men = Men(
+        {SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Officer},
+        UnitOwner::Player, -1.5f);
+    Run(4);
+    Soldier& man = *men.back();
+    ASSERT_TRUE(man.IsInTrench());
+    const float offset = TrenchSpread::DrawnOffset(man);
+    ASSERT_NE(offset, 0) << "the last of three stands away from where the battle has him";
+
+    engine::GameObject& carried = Scene().CreateObject("carried", &man.Owner());
+    auto& sprite = carried.AddComponent<engine::SpriteRenderer>();
+    Run(2.0 / 60);
+    EXPECT_FLOAT_EQ(sprite.drawOffset.x, offset) << "a child made after he settled";
+
+    engine::GameObject& plain = Scene().CreateObject("plain", &man.Owner());
+    Run(2.0 / 60);
+    auto& text = plain.AddComponent<engine::TextRenderer>();
+    Run(2.0 / 60);
+    EXPECT_FLOAT_EQ(text.drawOffset.x, offset) << "a component added to a child he had";
+
+    // Someone else's drawing moved: a settled man is left alone, but the next change reaches him.
+    men.front()->SetCanLeaveTrenchTrue();
+    men.front()->LeaveTrench();
+    Run(1);
+    EXPECT_NE(TrenchSpread::DrawnOffset(man), offset) << "two men left: he shuffles to his place";
+    EXPECT_FLOAT_EQ(sprite.drawOffset.x, TrenchSpread::DrawnOffset(man));
+    EXPECT_FLOAT_EQ(text.drawOffset.x, TrenchSpread::DrawnOffset(man));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/command/player_click.h"
 #include "scenes/trench_template.h"
 #include "tests/game/battle_fixture.h"
+#include "tests/game/soldier_test_access.h"
 
 namespace game {
 namespace {
@@ -100,25 +101,25 @@ TEST_F(TrenchTest, TenRiflemenTakePositionsAndTheEleventhPassesThrough) {
     Run(5);  // the eleventh arrived 0.2 s ago
     int crouched = 0;
     for (int i = 0; i < 10; ++i) {
-        EXPECT_TRUE(squad[i]->isInTrench) << i;
-        EXPECT_FALSE(squad[i]->enterAndLeaveTrenchCounter) << i;
-        crouched += squad[i]->isTrenchPositionStanding ? 0 : 1;
+        EXPECT_TRUE(squad[i]->IsInTrench()) << i;
+        EXPECT_FALSE(squad[i]->IsPassingThrough()) << i;
+        crouched += squad[i]->StandsInTrench() ? 0 : 1;
     }
     EXPECT_GE(crouched, 1);
     EXPECT_LE(crouched, 9);
     Soldier& eleventh = *squad[10];
-    ASSERT_TRUE(eleventh.isInTrench);
-    EXPECT_TRUE(eleventh.enterAndLeaveTrenchCounter) << "the trench was full";
+    ASSERT_TRUE(eleventh.IsInTrench());
+    EXPECT_TRUE(eleventh.IsPassingThrough()) << "the trench was full";
     EXPECT_EQ(trench.soldierCount, 11);
     EXPECT_TRUE(trench.isTrenchFull);
     EXPECT_EQ(Text(trench), "10  / 10") << "above the limit the counter keeps its last text";
 
     const float stoppedAt = eleventh.Owner().Position().x;
     Run(4);
-    EXPECT_FALSE(eleventh.isInTrench);
+    EXPECT_FALSE(eleventh.IsInTrench());
     EXPECT_GT(eleventh.Owner().Position().x, stoppedAt + 1) << "it walks on";
     EXPECT_EQ(trench.soldierCount, 10);
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(squad[i]->isInTrench) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(squad[i]->IsInTrench()) << i;
 }
 
 TEST_F(TrenchTest, LockedPlayerTrenchLetsPlayerSoldiersPassButStopsComputerSoldiers) {
@@ -134,21 +135,21 @@ TEST_F(TrenchTest, LockedPlayerTrenchLetsPlayerSoldiersPassButStopsComputerSoldi
 
     Soldier& late = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -2);
     Run(1.5);
-    EXPECT_TRUE(late.isInTrench);
-    EXPECT_TRUE(late.enterAndLeaveTrenchCounter) << "a locked trench makes it pass through";
+    EXPECT_TRUE(late.IsInTrench());
+    EXPECT_TRUE(late.IsPassingThrough()) << "a locked trench makes it pass through";
     EXPECT_FALSE(Listed(trench, &late));
     Run(4);
-    EXPECT_FALSE(late.isInTrench);
+    EXPECT_FALSE(late.IsInTrench());
     EXPECT_GT(late.Owner().Position().x, 0.5f);
-    for (Soldier* s : held) EXPECT_TRUE(s->isInTrench);
+    for (Soldier* s : held) EXPECT_TRUE(s->IsInTrench());
     EXPECT_EQ(trench.soldierCount, 3);
 
     // A computer soldier arriving at the locked trench is listed and takes a position.
     Soldier& enemy = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 0.5f);
     Run(0.2);
     EXPECT_TRUE(Listed(trench, &enemy));
-    EXPECT_TRUE(enemy.isInTrench);
-    EXPECT_FALSE(enemy.enterAndLeaveTrenchCounter);
+    EXPECT_TRUE(enemy.IsInTrench());
+    EXPECT_FALSE(enemy.IsPassingThrough());
     EXPECT_EQ(trench.AmountOfBritishSoldiersInTrench(), 1);
     EXPECT_EQ(trench.AmountOfGermanSoldiersInTrench(), 3);
     EXPECT_EQ(trench.currentSide, SoldierSide::German) << "the first entered decides";
@@ -172,11 +173,11 @@ TEST_F(TrenchTest, CounterTextAndSideFollowTheList) {
     for (int i = 0; i < 12; ++i) {
         listed.push_back(&Spawn(SoldierClassEnum::Riflemen,
                                 i == 0 ? UnitOwner::Computer : UnitOwner::Player, -20));
-        listed.back()->canMove = false;
+        listed.back()->SetCanMove(false);
     }
     for (int n = 1; n <= 12; ++n) {
         // Listed as if its entry had taken it into this trench.
-        listed[n - 1]->lastTrench = trench.Owner().GetHandle();
+        SoldierTestAccess::lastTrench(*listed[n - 1]) = trench.Owner().GetHandle();
         trench.soldiersInTrench.push_back(listed[n - 1]->HandleAs<Soldier>());
         Run(1.0 / 60);
         const std::string expected = n <= 10 ? std::to_string(n) + "  / 10" : "10  / 10";
@@ -209,7 +210,7 @@ TEST_F(TrenchTest, TapSendsForwardExactlyTheSoldiersUnderTheMarker) {
     std::vector<Soldier*> a = Squad(3, UnitOwner::Player, -6);
     std::vector<Soldier*> b = Squad(3, UnitOwner::Player, 2);
     Run(5);
-    for (Soldier* s : a) ASSERT_TRUE(s->isInTrench && s->canLeaveTrench);
+    for (Soldier* s : a) ASSERT_TRUE(s->IsInTrench() && s->CanLeaveTrench());
     ASSERT_EQ(right.soldierCount, 3);
     std::vector<float> heldAt;
     for (Soldier* s : b) heldAt.push_back(s->Owner().Position().x);
@@ -217,12 +218,12 @@ TEST_F(TrenchTest, TapSendsForwardExactlyTheSoldiersUnderTheMarker) {
     PlaceClickMarker(Scene(), {-4, kTrenchHeight});
     Run(1.0 / 60);
     EXPECT_TRUE(Scene().FindAllWithTag("PlayerClick").empty()) << "the marker lasts one frame";
-    for (Soldier* s : a) EXPECT_FALSE(s->isInTrench);
+    for (Soldier* s : a) EXPECT_FALSE(s->IsInTrench());
     Run(2);
     EXPECT_EQ(left.soldierCount, 0);
     for (Soldier* s : a) EXPECT_GT(s->Owner().Position().x, -4.0f) << "climbed out, walking on";
     for (std::size_t i = 0; i < b.size(); ++i) {
-        EXPECT_TRUE(b[i]->isInTrench);
+        EXPECT_TRUE(b[i]->IsInTrench());
         EXPECT_FLOAT_EQ(b[i]->Owner().Position().x, heldAt[i]);
     }
     EXPECT_EQ(right.soldierCount, 3);
@@ -234,24 +235,24 @@ TEST_F(TrenchTest, TapOnAFightingTrenchKeepsItsSoldiersAndShowsTheirFight) {
     MakeTrench(0);
     std::vector<Soldier*> squad = Squad(3, UnitOwner::Player, -2);
     Run(5);
-    for (Soldier* s : squad) ASSERT_TRUE(s->isInTrench);
+    for (Soldier* s : squad) ASSERT_TRUE(s->IsInTrench());
     // An enemy that cannot fall, standing in range of the trench.
     Soldier& enemy = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, 3.5f);
-    enemy.canMove = false;
-    enemy.invincible = true;
+    enemy.SetCanMove(false);
+    enemy.SetInvincible(true);
     Run(1.5);
-    for (Soldier* s : squad) ASSERT_TRUE(s->isAttacking);
+    for (Soldier* s : squad) ASSERT_TRUE(s->IsAttacking());
 
     PlaceClickMarker(Scene(), {0, kTrenchHeight});
     Run(0.1);
     for (Soldier* s : squad) {
-        EXPECT_TRUE(s->isInTrench) << "a fight keeps the soldier in its trench";
+        EXPECT_TRUE(s->IsInTrench()) << "a fight keeps the soldier in its trench";
         engine::GameObject* message = s->Owner().FindChild("InCombat");
         EXPECT_NE(message, nullptr) << "the in-combat message floats over a fighting soldier";
     }
     Run(2);
     for (Soldier* s : squad) {
-        EXPECT_TRUE(s->isInTrench) << "nor does it leave once the message is gone";
+        EXPECT_TRUE(s->IsInTrench()) << "nor does it leave once the message is gone";
         EXPECT_EQ(s->Owner().FindChild("InCombat"), nullptr);
     }
 }
@@ -262,18 +263,18 @@ TEST_F(TrenchTest, CrouchedSoldierStandsUpBeforeItClimbsOut) {
     for (int attempt = 0; attempt < 12 && !crouched; ++attempt) {
         Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1.2f);
         Run(1.5);
-        if (s.isInTrench && !s.isTrenchPositionStanding) crouched = &s;
+        if (s.IsInTrench() && !s.StandsInTrench()) crouched = &s;
     }
     ASSERT_NE(crouched, nullptr);
-    ASSERT_TRUE(crouched->canLeaveTrench);
+    ASSERT_TRUE(crouched->CanLeaveTrench());
     const float x = crouched->Owner().Position().x;
     crouched->LeaveTrench();
-    EXPECT_TRUE(crouched->waitForStandUp);
+    EXPECT_TRUE(crouched->WaitsForStandUp());
     Run(0.2);
     EXPECT_EQ(crouched->Anim()->CurrentStateName(), "TrenchCrouchUp");
     EXPECT_FLOAT_EQ(crouched->Owner().Position().x, x);
     Run(0.5);
-    EXPECT_FALSE(crouched->waitForStandUp);
+    EXPECT_FALSE(crouched->WaitsForStandUp());
     EXPECT_EQ(crouched->Anim()->CurrentStateName(), "ClimbOut");
     EXPECT_FLOAT_EQ(crouched->Owner().Position().x, x) << "no walking while climbing out";
     Run(1.5);
@@ -284,22 +285,22 @@ TEST_F(TrenchTest, TouchBeforeTheAnimationAllowsLeavingStartsOneWait) {
     Trench& trench = MakeTrench(0);
     Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1.0f);
     // Into the volume, still jumping in: the animation does not allow leaving yet.
-    for (int i = 0; i < 120 && !s.isInTrench; ++i) Run(1.0 / 60);
+    for (int i = 0; i < 120 && !s.IsInTrench(); ++i) Run(1.0 / 60);
     Run(0.1);
-    ASSERT_TRUE(s.isInTrench);
-    ASSERT_FALSE(s.canLeaveTrench);
+    ASSERT_TRUE(s.IsInTrench());
+    ASSERT_FALSE(s.CanLeaveTrench());
     const int entries = trench.counter;
     PlaceClickMarker(Scene(), {s.Owner().Position().x, kTrenchHeight});
     Run(1.0 / 60);
-    EXPECT_TRUE(s.isGoingToLeaveTrench);
+    EXPECT_TRUE(SoldierTestAccess::isGoingToLeaveTrench(s));
     Run(0.3);
     PlaceClickMarker(Scene(), {s.Owner().Position().x, kTrenchHeight});  // ignored: a wait is on
     Run(0.8);
-    EXPECT_TRUE(s.isInTrench) << "still waiting, although leaving is allowed by now";
-    EXPECT_TRUE(s.canLeaveTrench);
+    EXPECT_TRUE(s.IsInTrench()) << "still waiting, although leaving is allowed by now";
+    EXPECT_TRUE(s.CanLeaveTrench());
     Run(0.2);  // 1.25 s after the first touch
-    EXPECT_FALSE(s.isInTrench);
-    EXPECT_FALSE(s.isGoingToLeaveTrench);
+    EXPECT_FALSE(s.IsInTrench());
+    EXPECT_FALSE(SoldierTestAccess::isGoingToLeaveTrench(s));
     Run(1);
     EXPECT_EQ(trench.counter, entries - 1) << "left once";
 }
@@ -314,8 +315,8 @@ TEST_F(TrenchTest, SecondTrenchVolumeSoonAfterAnAcceptedEntryIsIgnored) {
     Trench& trench = MakeTrench(0.05f + 0.3f + kTrenchTemplate.volumeSize.x / 2);
     Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -1);
     Run(1.5);
-    EXPECT_FALSE(s.isInTrench);
-    EXPECT_FALSE(s.enterAndLeaveTrenchCounter);
+    EXPECT_FALSE(s.IsInTrench());
+    EXPECT_FALSE(s.IsPassingThrough());
     EXPECT_EQ(trench.soldierCount, 0) << "the trench it only walked through does not count it";
     EXPECT_FALSE(Listed(trench, &s));
     Run(3);
@@ -340,7 +341,7 @@ TEST_F(TrenchTest, TrenchesCloseTogetherCountOnlyTheSoldiersInThem) {
         first.trenchLimit = 0;  // full: everyone passes through
         Soldier& walker = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, x - 1.5f);
         Run(3);
-        ASSERT_EQ(walker.lastTrench.Get(), &first.Owner()) << "the second never took his entry";
+        ASSERT_EQ(walker.LastTrench().Get(), &first.Owner()) << "the second never took his entry";
         Run(6);
         ASSERT_GT(walker.Owner().Position().x, x + c.apart + 1) << "he walked on past both";
         EXPECT_EQ(first.soldierCount, 0);
@@ -350,7 +351,7 @@ TEST_F(TrenchTest, TrenchesCloseTogetherCountOnlyTheSoldiersInThem) {
         // The computer's soldiers arriving from the other side do take the second trench.
         Soldier& holder = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Computer, x + c.apart + 1);
         Run(2);
-        ASSERT_TRUE(holder.isInTrench);
+        ASSERT_TRUE(holder.IsInTrench());
         EXPECT_EQ(second.soldierCount, 1);
         EXPECT_EQ(second.currentSide, SoldierSide::British);
         Scene().Destroy(walker.Owner());
@@ -388,12 +389,12 @@ TEST_F(TrenchTest, ASoldierLeavesATrenchOncePerStay) {
     Trench& held = MakeTrench(-20);
     Soldier& holder = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, -21.2f);
     Run(3);
-    ASSERT_TRUE(holder.isInTrench && holder.canLeaveTrench);
+    ASSERT_TRUE(holder.IsInTrench() && holder.CanLeaveTrench());
     const int entries = held.counter;
     PlaceClickMarker(Scene(), {-20, kTrenchHeight});
     PlaceClickMarker(Scene(), {-20, kTrenchHeight});
     Run(3);
-    EXPECT_FALSE(holder.isInTrench);
+    EXPECT_FALSE(holder.IsInTrench());
     EXPECT_EQ(leaves.Of(holder), 1) << "two taps in one frame";
     EXPECT_EQ(held.counter, entries - 1);
     EXPECT_GT(holder.Owner().Position().x, -19.5f) << "and he walks on";
@@ -405,19 +406,21 @@ TEST_F(TrenchTest, ASoldierLeavesATrenchOncePerStay) {
         Trench& full = MakeTrench(x);
         full.trenchLimit = 0;
         Soldier& s = Spawn(SoldierClassEnum::Riflemen, UnitOwner::Player, x - 1.2f);
-        ASSERT_TRUE(RunFramesUntil([&] { return s.enterAndLeaveTrenchCounter; }, 120));
+        ASSERT_TRUE(RunFramesUntil([&] { return s.IsPassingThrough(); }, 120));
         // The timer's own frames, counted as it counts them.
         int framesLeft = 0;
-        for (float t = s.counterLeaveTrench; t < 1.5f; t += engine::Time::kFrameSeconds)
+        for (float t = SoldierTestAccess::counterLeaveTrench(s); t < 1.5f;
+             t += engine::Time::kFrameSeconds)
             ++framesLeft;
         Run((framesLeft - framesBefore) / 60.0);
-        ASSERT_TRUE(s.isInTrench && s.canLeaveTrench);
+        ASSERT_TRUE(s.IsInTrench() && s.CanLeaveTrench());
         PlaceClickMarker(Scene(), {x, kTrenchHeight});
         Run(3);
-        EXPECT_FALSE(s.isInTrench);
-        EXPECT_FALSE(s.enterAndLeaveTrenchCounter);
+        EXPECT_FALSE(s.IsInTrench());
+        EXPECT_FALSE(s.IsPassingThrough());
         EXPECT_EQ(leaves.Of(s), 1);
-        EXPECT_TRUE(s.canEntranch) << "out of the trench, he may take the next one";
+        EXPECT_TRUE(SoldierTestAccess::canEntranch(s))
+            << "out of the trench, he may take the next one";
         EXPECT_GT(s.Owner().Position().x, x + 0.5f);
         x += 10;
     }
@@ -437,17 +440,17 @@ TEST_F(TrenchTest, RangeTakesTheTrenchWidthAndThenTheWalkingWidthAgain) {
         Soldier& s = Spawn(c.soldierClass, UnitOwner::Player, x);
         x += 10;
         Run(0.45);  // arrives after 0.4 s
-        ASSERT_TRUE(s.isInTrench);
+        ASSERT_TRUE(s.IsInTrench());
         Run(0.8);
-        EXPECT_NE(s.rangeBox->Size().x, c.inTrench) << "not yet";
+        EXPECT_NE(s.RangeBox()->Size().x, c.inTrench) << "not yet";
         Run(0.15);
-        EXPECT_FLOAT_EQ(s.rangeBox->Size().x, c.inTrench);
+        EXPECT_FLOAT_EQ(s.RangeBox()->Size().x, c.inTrench);
         s.LeaveTrench();
         Run(0.6);
-        EXPECT_FLOAT_EQ(s.rangeBox->Size().x, c.inTrench);
+        EXPECT_FLOAT_EQ(s.RangeBox()->Size().x, c.inTrench);
         Run(0.15);
-        EXPECT_GE(s.rangeBox->Size().x, c.afterMin);
-        EXPECT_LE(s.rangeBox->Size().x, c.afterMax);
+        EXPECT_GE(s.RangeBox()->Size().x, c.afterMin);
+        EXPECT_LE(s.RangeBox()->Size().x, c.afterMax);
     }
 }
 

@@ -52,9 +52,9 @@ TEST_F(NetworkedBattleTest, OnlyTheClientsUnitsStandIdle) {
         Tank& tank = CreateTank(Scene(), UnitOwner::Player, PlayerLook(), {-4, kTrenchHeight, 0});
         Run(0.1);
         const bool runsLogic = role != DeviceRole::Client;
-        EXPECT_EQ(soldier.doEverything, runsLogic);
+        EXPECT_EQ(soldier.DoesEverything(), runsLogic);
         EXPECT_EQ(soldier.Owner().FindChild("Range") != nullptr, runsLogic);
-        EXPECT_EQ(tank.doEverything, runsLogic);
+        EXPECT_EQ(tank.DoesEverything(), runsLogic);
         Scene().Destroy(soldier.Owner());
         Scene().Destroy(tank.Owner());
         Run(0.1);
@@ -70,10 +70,10 @@ TEST_F(UnitIdentityTest, ABlastKnowsATankByItsHullNotByItsName) {
     engine::GameObject* hull = tank.tank.Get();
     ASSERT_NE(hull, nullptr);
     hull->SetName("Hull");
-    const float health = tank.health;
+    const float health = tank.Health();
     std::vector<std::string> hit;
     ASSERT_TRUE(BlastHit(*hull->GetComponent<engine::BoxVolume>(), 2, hit));
-    EXPECT_FLOAT_EQ(tank.health, health - 2);
+    EXPECT_FLOAT_EQ(tank.Health(), health - 2);
     EXPECT_EQ(hit, std::vector<std::string>{tank.Owner().Name()});
 
     // A soldier's body named like a hull is still a soldier, and dies as one.
@@ -83,8 +83,8 @@ TEST_F(UnitIdentityTest, ABlastKnowsATankByItsHullNotByItsName) {
     ASSERT_NE(soldier.OwnBox(), nullptr);
     hit.clear();
     ASSERT_TRUE(BlastHit(*soldier.OwnBox(), 2, hit));
-    EXPECT_TRUE(soldier.isDead);
-    EXPECT_FLOAT_EQ(tank.health, health - 2) << "no tank was hit";
+    EXPECT_TRUE(soldier.HasDied());
+    EXPECT_FLOAT_EQ(tank.Health(), health - 2) << "no tank was hit";
 }
 
 // The side that holds a trench is the fighting side of the first soldier in it, which his tag

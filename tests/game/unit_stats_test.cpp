@@ -8,7 +8,8 @@ namespace game {
 namespace {
 
 TEST(UnitStatsTest, RangeDrawsAFreshValueInsideItsIntervalOnEveryRead) {
-    engine::Random::Seed(2);
+    static engine::RandomGenerator random;
+    random.Seed(2);
     struct Case {
         const char* name;
         float (*read)();
@@ -21,12 +22,12 @@ TEST(UnitStatsTest, RangeDrawsAFreshValueInsideItsIntervalOnEveryRead) {
     static const AssaultStats assault;
     static const MortarStats mortar;
     const Case cases[] = {
-        {"riflemen", [] { return rifle.Range(); }, 4, 5.3f},
-        {"marksman", [] { return marksman.Range(); }, 7, 7.6f},
-        {"machinegunner", [] { return mg.Range(); }, 5, 5.2f},
-        {"grenadier", [] { return grenadier.Range(); }, 4, 5.3f},
-        {"assault", [] { return assault.Range(); }, 4, 5.1f},
-        {"mortar", [] { return mortar.Range(); }, 4, 5.3f},
+        {"riflemen", [] { return rifle.Range(random); }, 4, 5.3f},
+        {"marksman", [] { return marksman.Range(random); }, 7, 7.6f},
+        {"machinegunner", [] { return mg.Range(random); }, 5, 5.2f},
+        {"grenadier", [] { return grenadier.Range(random); }, 4, 5.3f},
+        {"assault", [] { return assault.Range(random); }, 4, 5.1f},
+        {"mortar", [] { return mortar.Range(random); }, 4, 5.3f},
     };
     for (const Case& c : cases) {
         const float a = c.read(), b = c.read();

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "game/battle/battle_event_list.h"
 
 namespace game {
 
@@ -30,11 +31,16 @@ class AbilityMortarSpawner : public engine::Component {
     // A networked battle asks the host for each shell as it falls (the networked strike template
     // wires it; the client's copy of the marker asks nothing).
     std::function<void(engine::Vec3 impact, float fallSeconds)> onlineShell;
+    // Whose strike it is: whoever makes a strike for the computer says so before its first frame.
+    BattleSide side = BattleSide::Player;
 
     void Start() override;
 
   private:
     engine::Sequence DropShell(float t, engine::Vec3 impact);
+    // Tells the battle of the salvo planned (the statistics count it, the record writes it).
+    void Announce();
+    AbilityCall call;
 };
 
 }  // namespace game

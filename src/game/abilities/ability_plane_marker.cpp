@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "game/abilities/plane_strafing_run.h"
 #include "game/abilities/plane_too_high.h"
 #include "game/battle/battle_record.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr float kNudge = 0.05f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-float SideNudge() {
-    return engine::Random::Range(0, 3) == 1 ? kNudge : -kNudge;
+float SideNudge(engine::RandomGenerator& random) {
+    return random.Range(0, 3) == 1 ? kNudge : -kNudge;
 }
 }  // namespace
 
@@ -38,10 +39,10 @@ engine::Sequence AbilityPlaneMarker::Attack() {
     co_await engine::Wait(kLaunchDelay);
     engine::Vec3 p0 = positions[0], p1 = positions[1];
     if ((p0 - p1).SqrMagnitude() < 1e-10f) {
-        p0.x += SideNudge();
+        p0.x += SideNudge(World().random);
         p0.y += kNudge;
     }
-    if (p0.x == p1.x) p0.x += SideNudge();
+    if (p0.x == p1.x) p0.x += SideNudge(World().random);
     if (p0.y == p1.y) p0.y += kNudge;
     if (p0.y < p1.y) std::swap(p0, p1);
     if (!planeShadow) co_return;
@@ -61,6 +62,7 @@ engine::Sequence AbilityPlaneMarker::Attack() {
         rotation = std::atan2(d.y, d.x) * kRadToDeg;
     }
     plane.SetLocalRotation(rotation);
+    run->side = side;
     run->PlanRun(p0, p1, rotation);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "game/battle/battle_event_list.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class AbilityPlaneMarker : public engine::Component {
 
     std::vector<engine::Vec3> positions;
     engine::Template planeShadow;
+    // Whose run it is: whoever makes a marker for the computer says so before giving it the line.
+    BattleSide side = BattleSide::Player;
 
     void AddPosition(float x, float y, float z);
 

@@ -5,19 +5,16 @@
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
-#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
 #include "game/abilities/ability_plane_marker.h"
-#include "game/battle/battle_record.h"
 #include "game/battle/battle_types.h"
 #include "game/battle/device_role.h"
 #include "game/battle/object_kind.h"
 #include "game/battle/soldier.h"
 #include "game/battle/tank.h"
-#include "game/menus/player_pref_names.h"
 #include "game/sound/audio.h"
 
 namespace game {
@@ -79,22 +76,25 @@ void PlaneStrafingRun::PlanRun(engine::Vec3 p0, engine::Vec3 p1, float rotation)
         std::stable_sort(shotPositions.begin(), shotPositions.end(),
                          [](const engine::Vec3& a, const engine::Vec3& b) { return a.x < b.x; });
     }
-    if (BattleRecord::Listening()) {
-        BattleRecord::Report(
-            "ability",
-            {{"which", "strafe"},
-             {"from", {BattleRecord::Coord(p0.x), BattleRecord::Coord(p0.y)}},
-             {"to", {BattleRecord::Coord(p1.x), BattleRecord::Coord(p1.y)}},
-             {"direction", direction == Direction::StrafeFromRight ? "fromRight" : "fromLeft"},
-             {"x", BattleRecord::Coord(start.x)},
-             {"y", BattleRecord::Coord(start.y)},
-             {"shots", shotPositions.size()}});
-    }
+    Announce(p0, p1);
+}
+
+void PlaneStrafingRun::Announce(engine::Vec3 p0, engine::Vec3 p1) {
+    call.which = BattleAbility::StrafingRun;
+    call.at = p0;
+    call.to = p1;
+    call.start = startPosition;
+    call.fromRight = direction == Direction::StrafeFromRight;
+    call.impacts = shotPositions;
+    BattleEvent e;
+    e.kind = BattleEventKind::AbilityCalled;
+    e.side = side;
+    e.unit = &Owner();
+    e.ability = &call;
+    BattleEvents::Of(World()).Raise(e);
 }
 
 void PlaneStrafingRun::Start() {
-    engine::KeyValueStore& store = World().Store();
-    store.Set(PlayerPrefNames::PlaneCreated, store.Get(PlayerPrefNames::PlaneCreated) + 1);
     if (direction == Direction::StrafeFromRight) {
         // The picture (the shadow and the aircraft above it) faces the way it flies.
         if (auto* s = Owner().GetComponent<engine::SpriteRenderer>()) s->flipX = true;

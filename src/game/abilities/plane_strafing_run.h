@@ -9,6 +9,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "game/battle/battle_event_list.h"
 
 namespace game {
 
@@ -53,6 +54,8 @@ class PlaneStrafingRun : public engine::Component {
     // Where the run began and the shots fired so far.
     engine::Vec3 startPosition;
     int shotsFired = 0;
+    // Whose run it is (the marker passes on its own).
+    BattleSide side = BattleSide::Player;
 
     // Plans the run along the line from the upper point p0 to the lower point p1, turned by
     // rotation degrees.
@@ -63,6 +66,9 @@ class PlaneStrafingRun : public engine::Component {
 
   private:
     void Fire(engine::Vec3 q);
+    // Tells the battle of the run planned (the statistics count it, the record writes it).
+    void Announce(engine::Vec3 p0, engine::Vec3 p1);
+    AbilityCall call;
 };
 
 // The propeller: turns about its own axis (drawn as a squash of its picture).

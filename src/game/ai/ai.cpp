@@ -98,8 +98,8 @@ void AI::CreateBatch() {
         engine::GameObject& unit = GetScene().Instantiate(BritishRiflemenToLeft, {x, y, y});
         unit.SetLocalRotation(0);
         livingSoldiers.push_back(unit.GetHandle());
-        if (auto* s = unit.GetComponent<Soldier>()) s->AIControlled = true;
-        if (auto* t = unit.GetComponent<Tank>()) t->AIControlled = true;
+        if (auto* s = unit.GetComponent<Soldier>()) s->GiveToComputer();
+        if (auto* t = unit.GetComponent<Tank>()) t->GiveToComputer();
     }
 }
 

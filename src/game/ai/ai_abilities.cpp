@@ -1,6 +1,7 @@
 #include "game/ai/ai_abilities.h"
 
 #include "engine/log.h"
+#include "game/abilities/ability_mortar_spawner.h"
 #include "game/abilities/ability_plane_marker.h"
 
 namespace game {
@@ -11,7 +12,10 @@ engine::GameObject* ComputerArtilleryStrike(engine::Scene& scene, const engine::
         engine::Log::Warning("The computer has no artillery-strike marker to create.");
         return nullptr;
     }
-    return &scene.Instantiate(marker, at);
+    engine::GameObject& made = scene.Instantiate(marker, at);
+    if (auto* strike = made.GetComponent<AbilityMortarSpawner>())
+        strike->side = BattleSide::Computer;
+    return &made;
 }
 
 engine::GameObject* ComputerStrafingRun(engine::Scene& scene, const engine::Template& marker,
@@ -22,6 +26,7 @@ engine::GameObject* ComputerStrafingRun(engine::Scene& scene, const engine::Temp
     }
     engine::GameObject& made = scene.Instantiate(marker, at);
     if (auto* plane = made.GetComponent<AbilityPlaneMarker>()) {
+        plane->side = BattleSide::Computer;
         plane->AddPosition(first.x, first.y, first.z);
         plane->AddPosition(second.x, second.y, second.z);
     }

@@ -136,7 +136,8 @@ void AIBehaviour::SelectState() {
     const Soldier* lone = front && front->soldiersInTrench.size() == 1
                               ? front->soldiersInTrench.front().Get()
                               : nullptr;
-    if (curAIState == State::Attack && lone && lone->soldierClass == SoldierClassEnum::Officer) {
+    if (curAIState == State::Attack && lone &&
+        lone->SoldierClassProp() == SoldierClassEnum::Officer) {
         curAIState = State::Defend;
         reason = "loneOfficer";
     } else if (!fired) {
@@ -149,7 +150,7 @@ void AIBehaviour::SelectState() {
         const engine::GameObject* o = h.Get();
         const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
         if (!s) continue;
-        (s->soldierClass == SoldierClassEnum::Marksman ? marksmen : others) += 1;
+        (s->SoldierClassProp() == SoldierClassEnum::Marksman ? marksmen : others) += 1;
     }
     if (marksmen + others > 0) {
         if (marksmen > 0 && others <= 3) {

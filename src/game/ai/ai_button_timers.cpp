@@ -16,7 +16,7 @@ int MortarsOf(const AIValues* values) {
     for (const auto& h : values->aiSoldiers) {
         const engine::GameObject* o = h.Get();
         const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
-        if (s && s->soldierClass == SoldierClassEnum::Mortar) count += 1;
+        if (s && s->SoldierClassProp() == SoldierClassEnum::Mortar) count += 1;
     }
     return count;
 }

@@ -28,7 +28,7 @@ bool Settled(const engine::GameObject& o) {
     const Soldier* s = o.GetComponent<Soldier>();
     // A soldier still jumping in (or rising to fire from a crouch) could not leave if ordered:
     // it has not settled yet.
-    if (!s || !s->isInTrench || !s->canLeaveTrench) return false;
+    if (!s || !s->IsInTrench() || !s->CanLeaveTrench()) return false;
     const engine::Animator* a = s->Anim();
     return a && a->GetBool(anim::kIsInTrench) && a->GetBool(anim::kCanBeAttacked) &&
            !a->GetBool(anim::kIsDead);
@@ -60,8 +60,8 @@ engine::Sequence AIGroup::NumberMembers() {
     for (const auto& h : soldiersInGroup) {
         engine::GameObject* o = h.Get();
         if (!o || IsTankHull(*o)) continue;
-        if (auto* s = o->GetComponent<Soldier>()) s->groupID = groupID;
-        if (auto* t = o->GetComponent<Tank>()) t->groupID = groupID;
+        if (auto* s = o->GetComponent<Soldier>()) s->JoinGroup(groupID);
+        if (auto* t = o->GetComponent<Tank>()) t->JoinGroup(groupID);
     }
 }
 
@@ -72,9 +72,9 @@ int AIGroup::LivingMembers() const {
                                               const engine::GameObject* o = h.Get();
                                               if (!o) return false;
                                               if (const Soldier* s = o->GetComponent<Soldier>())
-                                                  return !s->isDead;
+                                                  return !s->HasDied();
                                               if (const Tank* t = o->GetComponent<Tank>())
-                                                  return !t->isDead;
+                                                  return !t->HasDied();
                                               return true;
                                           }));
 }
@@ -124,9 +124,9 @@ engine::Sequence AIGroup::LeaveAfter(engine::ObjectHandle soldier, float seconds
     engine::GameObject* o = soldier.Get();
     Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
     if (!s) co_return;
-    const bool wasIn = s->isInTrench;
+    const bool wasIn = s->IsInTrench();
     s->LeaveTrench();
-    if (wasIn && !s->isInTrench && BattleRecord::Listening()) {
+    if (wasIn && !s->IsInTrench() && BattleRecord::Listening()) {
         BattleRecord::Report("aiGroup",
                              {{"event", "left"}, {"group", groupID}, {"members", {o->Name()}}});
     }
@@ -196,8 +196,8 @@ std::vector<int> GroupNumbersInTrench(const engine::ObjectHandle& trenchObject) 
     for (const auto& h : t->soldiersInTrench) {
         const Soldier* s = h.Get();
         if (!s) continue;
-        if (std::find(numbers.begin(), numbers.end(), s->groupID) == numbers.end())
-            numbers.push_back(s->groupID);
+        if (std::find(numbers.begin(), numbers.end(), s->GroupID()) == numbers.end())
+            numbers.push_back(s->GroupID());
     }
     return numbers;
 }

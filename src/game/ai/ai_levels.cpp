@@ -39,8 +39,8 @@ void RemoveGoneAndDead(std::vector<engine::ObjectHandle>& units) {
     std::erase_if(units, [](const engine::ObjectHandle& h) {
         const engine::GameObject* o = h.Get();
         if (!o || o->IsBeingRemoved()) return true;
-        if (const auto* s = o->GetComponent<Soldier>()) return s->isDead;
-        if (const auto* t = o->GetComponent<Tank>()) return t->isDead;
+        if (const auto* s = o->GetComponent<Soldier>()) return s->HasDied();
+        if (const auto* t = o->GetComponent<Tank>()) return t->HasDied();
         return false;
     });
 }

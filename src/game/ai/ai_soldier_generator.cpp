@@ -60,7 +60,7 @@ int LivingOfClass(const AIValues& values, SoldierClassEnum c) {
     for (const auto& h : values.aiSoldiers) {
         const engine::GameObject* o = h.Get();
         const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
-        if (s && !s->isDead && s->soldierClass == c) n += 1;
+        if (s && !s->HasDied() && s->SoldierClassProp() == c) n += 1;
     }
     return n;
 }

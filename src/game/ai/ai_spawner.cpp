@@ -70,8 +70,8 @@ void AISpawner::LookUpSelection() {
 void AISpawner::GiveComputerSide(engine::GameObject& unit) const {
     const std::optional<FreePlaySide> side = ComputerSide(GetScene(), buttonSelection);
     if (!side) return;
-    if (auto* t = unit.GetComponent<Tank>()) t->side = *side;
-    if (auto* s = unit.GetComponent<Soldier>()) s->freePlaySide = *side;
+    if (auto* t = unit.GetComponent<Tank>()) t->SetLook(*side);
+    if (auto* s = unit.GetComponent<Soldier>()) s->SetLook(*side);
 }
 
 engine::Vec3 AISpawner::SpawnPoint() {
@@ -101,8 +101,8 @@ std::vector<engine::ObjectHandle> AISpawner::SpawnGroup(SoldierClassesEnum soldi
         for (int i = 0; i < number; ++i) {
             engine::GameObject& unit = GetScene().Instantiate(prefabs[index], SpawnPoint());
             unit.SetLocalRotation(0);
-            if (auto* t = unit.GetComponent<Tank>()) t->AIControlled = true;
-            if (auto* s = unit.GetComponent<Soldier>()) s->AIControlled = true;
+            if (auto* t = unit.GetComponent<Tank>()) t->GiveToComputer();
+            if (auto* s = unit.GetComponent<Soldier>()) s->GiveToComputer();
             GiveComputerSide(unit);
             made.push_back(unit.GetHandle());
         }

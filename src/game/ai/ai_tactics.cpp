@@ -169,13 +169,13 @@ void AIDefend::StartDefence() {
     const Soldier* marksman = nullptr;
     for (const auto& h : front->soldiersInTrench) {
         const Soldier* s = h.Get();
-        if (s && s->soldierClass == SoldierClassEnum::Marksman) {
+        if (s && s->SoldierClassProp() == SoldierClassEnum::Marksman) {
             marksman = s;
             break;
         }
     }
     if (!marksman) return;
-    if (World().random.Range(0.0f, 1.0f) > kDefenceDraw) TryLeaveGroup(marksman->groupID);
+    if (World().random.Range(0.0f, 1.0f) > kDefenceDraw) TryLeaveGroup(marksman->GroupID());
 }
 
 // --- Intermediate checks --------------------------------------------------------------------
@@ -250,7 +250,7 @@ void AIIntermediary::CheckAbilitys() {
                 const engine::GameObject* o = h.Get();
                 if (!o || IsTankHull(*o)) continue;
                 const Soldier* s = o->GetComponent<Soldier>();
-                if (s && s->soldierClass == SoldierClassEnum::Mortar) mortars += 1;
+                if (s && s->SoldierClassProp() == SoldierClassEnum::Mortar) mortars += 1;
             }
             const float need = mortars == 2 ? 0.6f : 0.8f;
             if ((mortars == 1 || mortars == 2) && World().random.Range(0.0f, 1.0f) >= need) {

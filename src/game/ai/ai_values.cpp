@@ -144,7 +144,7 @@ void AIValues::Assess() {
     EraseIf(attackingPlayerSoldiers, [](const engine::ObjectHandle& h) {
         const engine::GameObject* o = h.Get();
         const Soldier* s = o ? o->GetComponent<Soldier>() : nullptr;
-        return !s || s->isDead || s->isInTrench;
+        return !s || s->HasDied() || s->IsInTrench();
     });
     UpdateAITrenches();
 }
@@ -182,12 +182,12 @@ void AIValues::CountEverybody() {
             if (IsTankHull(*o)) {
                 if (!isGerman) continue;
                 const Tank* t = o->Parent() ? o->Parent()->GetComponent<Tank>() : nullptr;
-                if (t && !t->isDead) tanks.push_back(o);
+                if (t && !t->HasDied()) tanks.push_back(o);
                 continue;
             }
             const Soldier* s = o->GetComponent<Soldier>();
-            if (!s || s->isDead) continue;
-            if (s->AIControlled) {
+            if (!s || s->HasDied()) continue;
+            if (s->IsAIControlled()) {
                 aiAliveSoldiers += 1;
             } else {
                 playerAliveSoldiers += 1;
@@ -221,7 +221,7 @@ void AIValues::CountDeaths() {
         if (!isGerman && !o->CompareTag(tags::kBritishSoldier)) continue;
         const Soldier* s = o->GetComponent<Soldier>();
         if (!s) continue;
-        if (s->AIControlled) {
+        if (s->IsAIControlled()) {
             aiAliveSoldiers -= 1;
             continue;
         }
@@ -243,7 +243,7 @@ void AIValues::FindFrontTrenches() {
     const auto held = [](const engine::ObjectHandle& handle, bool byComputer) {
         const Trench* t = TrenchOf(handle);
         const Soldier* first = t ? FirstListed(*t) : nullptr;
-        return first && first->AIControlled == byComputer;
+        return first && first->IsAIControlled() == byComputer;
     };
     // Walking from the player's edge to the computer's, the player's front is the last trench it
     // holds and the computer's the first.
@@ -299,8 +299,8 @@ void AIValues::OnDeathOfAISoldier() {
     const auto gone = [](const engine::ObjectHandle& h) {
         const engine::GameObject* o = h.Get();
         if (!o) return true;
-        if (const Soldier* s = o->GetComponent<Soldier>()) return s->isDead;
-        if (const Tank* t = o->GetComponent<Tank>()) return t->isDead;
+        if (const Soldier* s = o->GetComponent<Soldier>()) return s->HasDied();
+        if (const Tank* t = o->GetComponent<Tank>()) return t->HasDied();
         return false;
     };
     if (sweepAll || aiSoldiers.size() > sweptSize) {
@@ -330,7 +330,7 @@ void AIValues::OnPlayerSoldierLeavesTrench(engine::GameObject* soldier) {
     const Trench* front = TrenchOf(mostForwardTrenchPlayer);
     if (!front) return;
     const Soldier* s = soldier->GetComponent<Soldier>();
-    const engine::GameObject* trenchObject = s ? s->currentTrench.Get() : nullptr;
+    const engine::GameObject* trenchObject = s ? s->CurrentTrench().Get() : nullptr;
     const Trench* left = trenchObject ? trenchObject->GetComponent<Trench>() : nullptr;
     if (!left) {
         engine::Log::Error("A soldier left a trench without being in one: " + soldier->Name());

@@ -33,6 +33,8 @@ std::string_view BattleEventKindName(BattleEventKind kind) {
             return "leftTrench";
         case BattleEventKind::ReachedEdge:
             return "reachedEdge";
+        case BattleEventKind::AbilityCalled:
+            return "abilityCalled";
     }
     return "";
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The one list of what happened in a battle: units made, started, turned on or off, leaving
-// memory, dying, entering or leaving a trench, reaching the enemy's edge. Units raise events; the
-// statistics, the opponents, the battle counters, the record, the two hubs (read by the computer's
-// parts, the campaign and the tutorial) and the trenches hear them.
+// memory, dying, entering or leaving a trench, reaching the enemy's edge, abilities called. Units
+// and abilities raise events; the statistics, the opponents, the battle counters, the record, the
+// two hubs (read by the computer's parts, the campaign and the tutorial), the trenches and the
+// strength chart hear them.
 //
 // When they are heard: synchronously, as each event is raised, so counts taken from an event are
 // up to date for whatever runs next in the same frame, exactly as if the unit had told each reader
@@ -16,11 +17,13 @@
 // never hear each other.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "engine/math.h"
 #include "engine/world.h"
 #include "game/battle/battle_types.h"
 
@@ -38,6 +41,26 @@ enum class BattleEventKind : std::uint8_t {
     EnteredTrench,  // took a position in a trench
     LeftTrench,     // stood up and went on
     ReachedEdge,    // reached the enemy's edge: the battle is decided
+    AbilityCalled,  // an artillery strike or a strafing run was planned and is on its way
+};
+
+enum class BattleAbility : std::uint8_t { None, ArtilleryStrike, StrafingRun };
+
+// What an AbilityCalled event says beyond whose it is: which ability, where it strikes and what
+// it planned. It belongs to the ability's object and lives as long as that does.
+struct AbilityCall {
+    BattleAbility which = BattleAbility::None;
+    // An artillery strike's target point; a strafing line's upper end.
+    engine::Vec3 at;
+    // A strafing line's lower end.
+    engine::Vec3 to;
+    // Where the aircraft sets out, and whether it comes from the right.
+    engine::Vec3 start;
+    bool fromRight = false;
+    // The shells' impact points (with their drop moments, in the same order), or the run's shot
+    // points, as planned when the event was raised: read them while hearing it.
+    std::span<const engine::Vec3> impacts;
+    std::span<const float> moments;
 };
 
 // The kind of unit an event is about; the soldier classes keep their battle numbers.
@@ -61,10 +84,12 @@ struct BattleEvent {
     BattleEventKind kind = BattleEventKind::UnitMade;
     BattleUnitClass unitClass = BattleUnitClass::None;
     BattleSide side = BattleSide::Player;
-    // The unit the event is about.
+    // The unit the event is about (for an ability, the object that carries it).
     engine::GameObject* unit = nullptr;
     // The trench object for trench events (and a death, the soldier's last trench), else nullptr.
     engine::GameObject* trench = nullptr;
+    // For AbilityCalled, what was called; else nullptr.
+    const AbilityCall* ability = nullptr;
 
     bool IsTank() const { return unitClass == BattleUnitClass::Tank; }
     bool Computers() const { return side == BattleSide::Computer; }
@@ -84,7 +109,7 @@ enum class Hearing : std::uint8_t {
     Opponents,       // the opponents and their hubs
     Scene,           // the scene's hub: campaign bookkeeping, the tutorial
     Trenches,        // the trenches' occupancy lists
-    Later,           // everybody else (the strength chart, the network, tests)
+    Later,           // everybody else (the strength record, the network, tests)
 };
 
 class BattleEvents {

@@ -26,7 +26,7 @@ void AIEvents::Hear(const BattleEvent& e) {
             break;
         case BattleEventKind::LeftTrench:
             // Only the player's own soldiers (not a computer's, nor one that is neither's).
-            if (const Soldier* s = e.unit->GetComponent<Soldier>(); s && s->playerControlled)
+            if (const Soldier* s = e.unit->GetComponent<Soldier>(); s && s->IsPlayerControlled())
                 PlayerSoldierLeavesTrench(e.unit);
             break;
         default:

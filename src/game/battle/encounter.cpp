@@ -118,8 +118,8 @@ void Encounter::Start() {
 void Encounter::DrawAimTime() {
     Soldier* s = soldier.Get();
     if (!s) return;
-    const bool inTrench = s->isInTrench;
-    switch (s->soldierClass) {
+    const bool inTrench = s->IsInTrench();
+    switch (s->SoldierClassProp()) {
         case SoldierClassEnum::Riflemen:
         case SoldierClassEnum::Officer:
         case SoldierClassEnum::Grenadier:
@@ -152,13 +152,13 @@ void Encounter::OnReachBegin(engine::BoxVolume&) {
     if (!s) return;
     // Only enemy bodies reach the range (its layers), and every one of them counts.
     ReportReach(true);
-    if (!s->isAttacking) StartFight(*s);
+    if (!s->IsAttacking()) StartFight(*s);
 }
 
 bool Encounter::WantsEveryArrival(const engine::BoxVolume&) const {
     // A newcomer starts the fight again only for a soldier not fighting.
     const Soldier* s = soldier.Get();
-    return s && !s->isAttacking;
+    return s && !s->IsAttacking();
 }
 
 void Encounter::OnReachEnd(engine::BoxVolume&, engine::BoxVolume&) {
@@ -167,7 +167,7 @@ void Encounter::OnReachEnd(engine::BoxVolume&, engine::BoxVolume&) {
     // An enemy has left the reach; it may have been the last one listed.
     if (!NoEnemyListed()) return;
     ReportReach(false);
-    if (s->isAttacking && !isShooting && s->canStandUp) StartSequence(Leave());
+    if (s->IsAttacking() && !isShooting && s->CanStandUp()) StartSequence(Leave());
 }
 
 void Encounter::ReportReach(bool enemyCame) {
@@ -190,15 +190,13 @@ void Encounter::ReportFight(const char* type, bool fighting) {
 }
 
 void Encounter::StartFight(Soldier& s) {
-    if (!s.isAttacking) ReportFight("fightBegin", true);
-    s.isAttacking = true;
-    s.isMoving = false;
-    s.StopMovement();
+    if (!s.IsAttacking()) ReportFight("fightBegin", true);
+    s.BeginFight();
     ChoosePosture(s);
 }
 
 void Encounter::ChoosePosture(Soldier& s) {
-    switch (s.soldierClass) {
+    switch (s.SoldierClassProp()) {
         case SoldierClassEnum::Riflemen:
         case SoldierClassEnum::Assault:
             randomAttack = World().random.Range(1, 4);
@@ -251,7 +249,7 @@ void Encounter::SwitchPosture(bool on) {
         default:
             break;
     }
-    if (engine::BoxVolume* range = s->rangeBox.Get()) {
+    if (engine::BoxVolume* range = s->RangeBox()) {
         range->SetSize({range->Size().x + (on ? 1.0f : -1.0f), kRangeBoxHeight});
     }
 }
@@ -278,8 +276,8 @@ void Encounter::Update() {
 }
 
 bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
-    if (NoEnemyListed() && !isShooting && s.canStandUp && !s.isMoving) {
-        s.isAttacking = false;
+    if (NoEnemyListed() && !isShooting && s.CanStandUp() && !s.IsMoving()) {
+        s.isAttackingFalse();
         StartSequence(Leave());
     }
     CleanEnemies();
@@ -294,15 +292,14 @@ bool Encounter::StepFrame(Soldier& s, engine::Animator& a) {
         target ? target->HandleAs<engine::BoxVolume>() : engine::Handle<engine::BoxVolume>{};
     if (!Exists(target)) return false;
     const engine::Vec3 position = target->Owner().Position();
-    s.enemyGrenadeThrowPosition = position;
-    s.SetOnlineGrenadePosition(position);
+    s.AimGrenadeAt(position);
 
     const auto* targetAnim = target->Owner().GetComponentInParent<engine::Animator>();
     if (targetAnim && targetAnim->GetBool(anim::kIsDead) && !a.GetBool(anim::kIsDead)) return false;
     if (a.GetBool(anim::kCanAttack)) timePassed += World().clock.DeltaTime();
 
     marker.Reset();
-    switch (s.soldierClass) {
+    switch (s.SoldierClassProp()) {
         case SoldierClassEnum::Riflemen:
         case SoldierClassEnum::Officer:
             RifleShot(s, a, ShotWeapon::Rifle);
@@ -378,7 +375,7 @@ engine::Sequence Encounter::Burst(int shots, bool assault) {
     for (int i = 0; i < shots; ++i) {
         Soldier* s = soldier.Get();
         engine::Animator* a = anim.Get();
-        if (s && a && !a->GetBool(anim::kIsDead) && !s->isDead) {
+        if (s && a && !a->GetBool(anim::kIsDead) && !s->HasDied()) {
             isShooting = true;
             BurstShot(assault);
         }
@@ -409,7 +406,7 @@ void Encounter::BurstShot(bool assault) {
     }
     // The machine gunner sweeps the spot where its last target stood until the burst ends; an
     // assault soldier stops firing.
-    if (assault || a->GetBool(anim::kIsDead) || s->isDead) return;
+    if (assault || a->GetBool(anim::kIsDead) || s->HasDied()) return;
     timePassed = 0;
     a->SetBool(anim::kShoot, true);
     marker.Reset();
@@ -422,7 +419,7 @@ void Encounter::BurstShot(bool assault) {
 bool Encounter::ShooterDown() const {
     const Soldier* s = soldier.Get();
     const engine::Animator* a = anim.Get();
-    return !s || !a || s->isDead || a->GetBool(anim::kIsDead);
+    return !s || !a || s->HasDied() || a->GetBool(anim::kIsDead);
 }
 
 bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon) {
@@ -441,7 +438,7 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon) {
     timePassed = 0;
     marker.Reset();
     a->SetBool(anim::kShoot, true);
-    if (s->isInTrench && !s->isTrenchPositionStanding) s->waitForStandUp = true;
+    if (s->IsInTrench() && !s->StandsInTrench()) s->SetwaitForStandUptrue();
 
     WeaponNumbers numbers{riflemenStats.Accuracy(), &riflemenAccuracy, 1};
     switch (weapon) {
@@ -480,7 +477,7 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon) {
         hit = true;
         DrawAimTime();
     } else if (ShotKills(accuracy, draw) && !a->GetBool(anim::kIsDead) &&
-               !targetSoldier->invincible && targetAnim &&
+               !targetSoldier->IsInvincible() && targetAnim &&
                targetAnim->GetBool(anim::kCanBeAttacked) && Soldier::Kill(*targetSoldier)) {
         // A shot at a soldier already down goes past him like a miss.
         struck = &targetSoldier->Owner();
@@ -495,7 +492,7 @@ bool Encounter::ResolveShot(engine::BoxVolume& target, ShotWeapon weapon) {
                                       {"shooterId", s->Owner().Id()},
                                       {"target", struck->Name()},
                                       {"targetId", struck->Id()},
-                                      {"class", SoldierClassName(s->soldierClass)},
+                                      {"class", SoldierClassName(s->SoldierClassProp())},
                                       {"hit", hit},
                                       {"accuracy", BattleRecord::Coord(accuracy)},
                                       {"x", BattleRecord::Coord(position.x)},

@@ -70,7 +70,7 @@ void MortarFire::CheckTrenchPopulation() {
     if (trenches.empty() || !soldier) return;
     CancelInvoke("Attack");
     nowAttackingTrench = {};
-    const bool lookForBritish = soldier->playerControlled;
+    const bool lookForBritish = soldier->IsPlayerControlled();
     for (const auto& h : trenches) {
         Trench* t = h.Get();
         if (!t) continue;
@@ -162,7 +162,7 @@ engine::Sequence Fire::Flash() {
 
 void Fire::PlayMortarShot() {
     if (!audios) {
-        if (Soldier* s = Owner().GetComponentInParent<Soldier>()) audios = s->audios;
+        if (Soldier* s = Owner().GetComponentInParent<Soldier>()) audios = s->Audios();
     }
     if (Audio* a = audios.Get())
         a->PlaySound(World().random.Range(0, 2) == 0 ? "mortarFire_1" : "mortarFire_2");

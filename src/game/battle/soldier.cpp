@@ -99,11 +99,43 @@ void Soldier::Tell(BattleEventKind kind, engine::GameObject* trench) {
     e.side = AIControlled ? BattleSide::Computer : BattleSide::Player;
     e.unit = &Owner();
     e.trench = trench;
-    BattleEvents::Current().Raise(e);
+    BattleEvents::Of(World()).Raise(e);
+}
+
+void Soldier::Build(const SoldierParts& parts) {
+    soldierClass = parts.soldierClass;
+    MovementDirection = parts.movementDirection;
+    germanController = parts.germanController;
+    britishController = parts.britishController;
+    rangeBox = parts.rangeBox;
+    mortarRangeBox = parts.mortarRangeBox;
+    officerBoostArea = parts.officerBoostArea;
+    officerStar = parts.officerStar;
+    boostStar = parts.boostStar;
+    shadow = parts.shadow;
+    grenade = parts.grenade;
+    InCombat = parts.InCombat;
+    mortarFire = parts.mortarFire;
+    fire = parts.fire;
+}
+
+void Soldier::GiveToPlayer() {
+    AIControlled = false;
+    playerControlled = true;
+}
+
+void Soldier::BeginFight() {
+    isAttacking = true;
+    isMoving = false;
+    StopMovement();
+}
+
+void Soldier::AimGrenadeAt(engine::Vec3 position) {
+    enemyGrenadeThrowPosition = position;
+    SetOnlineGrenadePosition(position);
 }
 
 void Soldier::Awake() {
-    rosterPlace.Join(*this);
     Tell(BattleEventKind::UnitMade);
 }
 
@@ -286,13 +318,13 @@ void Soldier::SetRangeWidth(float width) {
 float Soldier::WalkingRangeWidth() const {
     switch (soldierClass) {
         case SoldierClassEnum::Marksman:
-            return marksmanStats.Range();
+            return marksmanStats.Range(World().random);
         case SoldierClassEnum::Machinegunner:
-            return machinegunnerStats.Range();
+            return machinegunnerStats.Range(World().random);
         case SoldierClassEnum::Assault:
-            return assaultStats.Range();
+            return assaultStats.Range(World().random);
         default:
-            return riflemenStats.Range();
+            return riflemenStats.Range(World().random);
     }
 }
 

@@ -143,12 +143,7 @@ void Soldier::OnPlayerClickLeft(engine::BoxVolume& click) {
     const bool noEnemies = !encounter || !encounter->HasEnemies();
     if (noEnemies && AnimBool(anim::kIsInTrench) && playerControlled &&
         AnimBool(anim::kCanBeAttacked) && !AnimBool(anim::kIsDead)) {
-        if (canLeaveTrench) {
-            LeaveTrench();
-        } else if (!isGoingToLeaveTrench) {
-            isGoingToLeaveTrench = true;
-            StartSequence(TimedLeave());
-        }
+        OrderOutOfTrench();
     }
     if (!AIControlled && isInTrench && isAttacking && InCombat) {
         const engine::Vec3 at = Owner().Position() + engine::Vec3{0, kInCombatRaise, 0};
@@ -156,6 +151,16 @@ void Soldier::OnPlayerClickLeft(engine::BoxVolume& click) {
         message.SetParent(&Owner(), true);
     } else if (!AIControlled && isInTrench && isAttacking) {
         engine::Log::Warning("The in-combat message has no template.");
+    }
+}
+
+void Soldier::OrderOutOfTrench() {
+    if (canLeaveTrench) {
+        LeaveTrench();
+    } else if (!isGoingToLeaveTrench) {
+        // A second tap during the wait does nothing more.
+        isGoingToLeaveTrench = true;
+        StartSequence(TimedLeave());
     }
 }
 

@@ -66,11 +66,10 @@ void Tank::Tell(BattleEventKind kind) {
     e.unitClass = BattleUnitClass::Tank;
     e.side = AIControlled ? BattleSide::Computer : BattleSide::Player;
     e.unit = &Owner();
-    BattleEvents::Current().Raise(e);
+    BattleEvents::Of(World()).Raise(e);
 }
 
 void Tank::Awake() {
-    rosterPlace.Join(*this);
     Tell(BattleEventKind::UnitMade);
 }
 

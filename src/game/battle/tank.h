@@ -14,7 +14,6 @@
 #include "engine/sprite.h"
 #include "game/battle/battle_event_list.h"
 #include "game/battle/battle_types.h"
-#include "game/battle/unit_roster.h"
 
 namespace game {
 
@@ -29,7 +28,6 @@ class Tank : public engine::Component {
     Tank() { RunOnGameTime(); }
 
     // Template settings; the tank template sets the real numbers (a bare tank stands still).
-    float health = 10;
     float movementSpeed = 0;
     float attackWaitTime = 0;
     std::pair<float, float> randomAttackTimeRange{0, 0};
@@ -55,25 +53,35 @@ class Tank : public engine::Component {
     float fadeOutTime = 3;
     float delayToFadeOut = 5;
 
-    // Who the tank belongs to.
-    bool AIControlled = false;
-    bool playerControlled = false;
-    FreePlaySide side = FreePlaySide::None;
-    int playerAffiliation = 0;
-    bool isOnline = false;
-    bool doEverything = true;
-    int groupID = 0;
+    // Set by whoever makes the tank, before its first frame; each of its fields has one writer,
+    // the tank itself or one of these.
+    void SetHealth(float value) { health = value; }
+    // The computer's unit (its templates are not the player's already).
+    void GiveToComputer() { AIControlled = true; }
+    void GiveToPlayer() { AIControlled = false; }
+    // The template's own: the player's tank is ordered by the player.
+    void SetPlayerControlled(bool on) { playerControlled = on; }
+    // The animation set it wears: FreePlaySide::None keeps the template's.
+    void SetLook(FreePlaySide look) { side = look; }
+    void SetInvincible(bool on) { invincible = on; }
+    void JoinGroup(int id) { groupID = id; }
 
-    // Run-time state.
-    std::string tag;
-    bool isMoving = false;
-    bool isAttacking = false;
-    bool isDead = false;
-    std::vector<engine::Handle<engine::BoxVolume>> enemys;
-    float nextAttackTime = 0;
-    float timeSinceLastAttack = 0;
-    bool runOnceSetMovementBoolAnim = false;
+    float Health() const { return health; }
+    FreePlaySide FreePlaySideProp() const { return side; }
+    // The tag of the side it fights for, taken from its hull when it starts.
+    const std::string& SideTag() const { return tag; }
 
+    bool IsAIControlled() const { return AIControlled; }
+    bool IsPlayerControlled() const { return playerControlled; }
+    int PlayerAffiliation() const { return playerAffiliation; }
+    bool IsOnline() const { return isOnline; }
+    bool DoesEverything() const { return doEverything; }
+    int GroupID() const { return groupID; }
+    bool IsInvincible() const { return invincible; }
+    bool IsMoving() const { return isMoving; }
+    bool IsAttacking() const { return isAttacking; }
+    // Knocked out.
+    bool HasDied() const { return isDead; }
     TankMovementDirectionEnum TankMovementDirectionProp() const { return MovementDirection; }
     bool MovesLeft() const { return MovementDirection == TankMovementDirectionEnum::MoveToLeft; }
     GameVariables* Gv() const { return gv.Get(); }
@@ -100,7 +108,6 @@ class Tank : public engine::Component {
     void OnAnimationEvent(const engine::AnimationEvent& event) override;
 
   private:
-    UnitRoster<Tank>::Place rosterPlace;
     void ApplyLookingDirection();
     // Raises an event about this tank in the battle's list.
     void Tell(BattleEventKind kind);
@@ -112,6 +119,27 @@ class Tank : public engine::Component {
     engine::Sequence StartAttackAfter(float seconds);
     engine::Sequence DriveOnAfter(float seconds);
     engine::Sequence WreckFade();
+
+    float health = 10;
+
+    // Who the tank belongs to.
+    bool AIControlled = false;
+    bool playerControlled = false;
+    FreePlaySide side = FreePlaySide::None;
+    int playerAffiliation = 0;
+    bool isOnline = false;
+    bool doEverything = true;
+    int groupID = 0;
+
+    // Run-time state.
+    std::string tag;
+    bool isMoving = false;
+    bool isAttacking = false;
+    bool isDead = false;
+    std::vector<engine::Handle<engine::BoxVolume>> enemys;
+    float nextAttackTime = 0;
+    float timeSinceLastAttack = 0;
+    bool runOnceSetMovementBoolAnim = false;
 
     engine::Handle<engine::Animator> anim;
     engine::Handle<GameVariables> gv;

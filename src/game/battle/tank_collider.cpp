@@ -14,7 +14,7 @@ void TankCollider::OnOverlapBegin(engine::BoxVolume& /*self*/, engine::BoxVolume
     engine::GameObject& o = other.Owner();
     if (!o.CompareTag(tags::kEndGame)) return;
     Tank* t = Owner().GetComponentInParent<Tank>();
-    if (!t || t->isDead) return;
+    if (!t || t->HasDied()) return;
     const ObjectKind edge = KindOf(o);
     const bool reached = (t->MovesLeft() && edge == ObjectKind::LeftEdge) ||
                          (!t->MovesLeft() && edge == ObjectKind::RightEdge);

@@ -53,7 +53,7 @@ void Trench::OnOverlapBegin(engine::BoxVolume&, engine::BoxVolume& other) {
     }
     if (soldiersInTrench.empty() || showLock) return;
     Soldier* first = soldiersInTrench.front().Get();
-    if (first && !first->AIControlled) {
+    if (first && !first->IsAIControlled()) {
         ShowLock();
         showLock = true;
     }
@@ -68,7 +68,7 @@ void Trench::Update() {
     const engine::GameObject* self = &Owner();
     std::erase_if(soldiersInTrench, [self](const engine::Handle<Soldier>& s) {
         Soldier* soldier = s.Get();
-        return !soldier || soldier->isDead || soldier->lastTrench.Get() != self;
+        return !soldier || soldier->HasDied() || soldier->LastTrench().Get() != self;
     });
     soldierCount = static_cast<int>(soldiersInTrench.size());
     // Above the limit (soldiers passing through) the counter keeps its last value.
@@ -84,13 +84,13 @@ void Trench::Update() {
     } else {
         currentSide = SoldierSide::British;
     }
-    isAIControlled = first && first->AIControlled;
+    isAIControlled = first && first->IsAIControlled();
     isTrenchFull = soldierCount >= trenchLimit;
 }
 
 bool Trench::LockedAgainst(const Soldier& soldier) const {
     if (lockedAgainst) return lockedAgainst(soldier);
-    return isTrenchLocked && !soldier.AIControlled;
+    return isTrenchLocked && !soldier.IsAIControlled();
 }
 
 void Trench::RemoveSoldierFromList(Soldier* soldier) {

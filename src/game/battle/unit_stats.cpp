@@ -4,25 +4,23 @@
 
 namespace game {
 
-using engine::Random;
-
-float RiflemenStats::Range() const {
-    return Random::Range(4.0f, 5.3f);
+float RiflemenStats::Range(engine::RandomGenerator& random) const {
+    return random.Range(4.0f, 5.3f);
 }
-float MarksmanStats::Range() const {
-    return Random::Range(7.0f, 7.6f);
+float MarksmanStats::Range(engine::RandomGenerator& random) const {
+    return random.Range(7.0f, 7.6f);
 }
-float MachinegunnerStats::Range() const {
-    return Random::Range(5.0f, 5.2f);
+float MachinegunnerStats::Range(engine::RandomGenerator& random) const {
+    return random.Range(5.0f, 5.2f);
 }
-float GrenadierStats::Range() const {
-    return Random::Range(4.0f, 5.3f);
+float GrenadierStats::Range(engine::RandomGenerator& random) const {
+    return random.Range(4.0f, 5.3f);
 }
-float AssaultStats::Range() const {
-    return Random::Range(4.0f, 5.1f);
+float AssaultStats::Range(engine::RandomGenerator& random) const {
+    return random.Range(4.0f, 5.1f);
 }
-float MortarStats::Range() const {
-    return Random::Range(4.0f, 5.3f);
+float MortarStats::Range(engine::RandomGenerator& random) const {
+    return random.Range(4.0f, 5.3f);
 }
 
 }  // namespace game

@@ -1,5 +1,10 @@
 #pragma once
-// The fixed numbers of each soldier class family. Range draws a new value on every read.
+// The fixed numbers of each soldier class family. Range draws a new value from the battle's
+// generator on every read.
+
+namespace engine {
+class RandomGenerator;
+}
 
 namespace game {
 
@@ -30,27 +35,27 @@ struct UnitStats {
 
 struct RiflemenStats : UnitStats {
     RiflemenStats() : UnitStats(30) {}
-    float Range() const;
+    float Range(engine::RandomGenerator& random) const;
 };
 struct MarksmanStats : UnitStats {
     MarksmanStats() : UnitStats(75) {}
-    float Range() const;
+    float Range(engine::RandomGenerator& random) const;
 };
 struct MachinegunnerStats : UnitStats {
     MachinegunnerStats() : UnitStats(15) {}
-    float Range() const;
+    float Range(engine::RandomGenerator& random) const;
 };
 struct GrenadierStats : UnitStats {
     GrenadierStats() : UnitStats(30) {}
-    float Range() const;
+    float Range(engine::RandomGenerator& random) const;
 };
 struct AssaultStats : UnitStats {
     AssaultStats() : UnitStats(30) {}
-    float Range() const;
+    float Range(engine::RandomGenerator& random) const;
 };
 struct MortarStats : UnitStats {
     MortarStats() : UnitStats(50) {}
-    float Range() const;
+    float Range(engine::RandomGenerator& random) const;
     float mortarRange = 0;
     int mortarFireRate = 10;
     float MortarRange() const { return 20; }

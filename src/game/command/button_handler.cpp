@@ -88,7 +88,7 @@ std::vector<engine::GameObject*> ButtonHandler::PlayerMortars() const {
     for (engine::GameObject* o : GetScene().FindAllWithTag(tags::kGermanSoldier)) {
         if (IsTankHull(*o)) continue;
         auto* s = o->GetComponent<Soldier>();
-        if (s && s->soldierClass == SoldierClassEnum::Mortar) out.push_back(o);
+        if (s && s->SoldierClassProp() == SoldierClassEnum::Mortar) out.push_back(o);
     }
     return out;
 }
@@ -110,30 +110,30 @@ void ButtonHandler::CreateGermanToRight() {
             const float x = World().random.Range(p.x - s.x / 2, p.x + s.x / 2);
             if (!GermanSoldierPrefabToRight) continue;
             engine::GameObject& unit = scene.Instantiate(GermanSoldierPrefabToRight, {x, y, y});
-            FreePlaySide* side = nullptr;
-            if (auto* tank = unit.GetComponent<Tank>()) {
-                tank->AIControlled = false;
-                tank->side = FreePlaySide::None;
-                side = &tank->side;
-            } else if (auto* soldier = unit.GetComponent<Soldier>()) {
-                soldier->AIControlled = false;
-                soldier->playerControlled = true;
-                soldier->freePlaySide = FreePlaySide::None;
-                side = &soldier->freePlaySide;
-            }
-            if (!side) continue;
+            Tank* tank = unit.GetComponent<Tank>();
+            Soldier* soldier = tank ? nullptr : unit.GetComponent<Soldier>();
+            if (!tank && !soldier) continue;
+            // The player's unit, in the look of the side the player fights for.
+            FreePlaySide side = FreePlaySide::None;
             if (campaign) {
                 const int stored = World().Store().Get(PlayerPrefNames::Side);
-                if (stored == 0) *side = FreePlaySide::Germans;
-                if (stored == 1) *side = FreePlaySide::British;
+                if (stored == 0) side = FreePlaySide::Germans;
+                if (stored == 1) side = FreePlaySide::British;
             }
             if (freeplay) {
                 const std::string& flag = buttonSelection->selectedFlag;
                 if (flag.find("German") != std::string::npos) {
-                    *side = FreePlaySide::Germans;
+                    side = FreePlaySide::Germans;
                 } else if (flag.find("British") != std::string::npos) {
-                    *side = FreePlaySide::British;
+                    side = FreePlaySide::British;
                 }
+            }
+            if (tank) {
+                tank->GiveToPlayer();
+                tank->SetLook(side);
+            } else {
+                soldier->GiveToPlayer();
+                soldier->SetLook(side);
             }
         }
     }
@@ -214,7 +214,7 @@ void ButtonHandler::Update() {
         const std::vector<engine::GameObject*> mortars = PlayerMortars();
         bool anyDead = false;
         for (engine::GameObject* m : mortars) {
-            if (auto* s = m->GetComponent<Soldier>(); s && s->isDead) anyDead = true;
+            if (auto* s = m->GetComponent<Soldier>(); s && s->HasDied()) anyDead = true;
         }
         if (mortars.size() <= 1 || anyDead) stopLoading = false;
     }

@@ -32,18 +32,18 @@ void BoostStar::Update() {
     if (!s) return;
     // No officer near and the star faded out: nothing to show until the soldier's count of
     // officers changes, and then the soldier wakes it.
-    if (s->officersInRange <= 0 && alpha <= 0) {
+    if (s->OfficersInRange() <= 0 && alpha <= 0) {
         s->WakeOnOfficerChange(*this);
         RestUpdate();
         return;
     }
-    if (s->soldierClass == SoldierClassEnum::Officer || !s->doEverything) return;
+    if (s->SoldierClassProp() == SoldierClassEnum::Officer || !s->DoesEverything()) return;
     const float dt = World().clock.DeltaTime();
-    if (s->officersInRange > 0 && alpha <= kMaxAlpha) {
+    if (s->OfficersInRange() > 0 && alpha <= kMaxAlpha) {
         alpha += dt / fadeInTime;
         Draw(spriteRenderer.Get(), alpha);
     }
-    if (s->officersInRange == 0 && alpha > 0) {
+    if (s->OfficersInRange() == 0 && alpha > 0) {
         alpha -= dt / fadeInTime;
         if (alpha < 0) alpha = 0;
         Draw(spriteRenderer.Get(), alpha);

@@ -26,11 +26,12 @@ OrderOutcome JudgeOrder(engine::Scene& scene, engine::Vec2 point, engine::Vec2 m
     for (engine::GameObject* o : scene.FindAllWithTag(tags::kGermanSoldier)) {
         auto* s = o->GetComponent<Soldier>();
         auto* body = o->GetComponent<engine::BoxVolume>();
-        if (!s || !body || s->isDead || s->AIControlled || !s->playerControlled || !s->isInTrench)
+        if (!s || !body || s->HasDied() || s->IsAIControlled() || !s->IsPlayerControlled() ||
+            !s->IsInTrench())
             continue;
         const engine::Vec2 at = o->Position().XY() + body->Offset();
         if (!Overlaps(at, body->Size(), point, markerSize)) continue;
-        const Encounter* e = s->encounter.Get();
+        const Encounter* e = s->GetEncounter();
         if (e && e->HasEnemies()) {
             fighting = true;
         } else {
@@ -60,7 +61,7 @@ void OrderAnswer::Show(OrderOutcome outcome, engine::Vec2 at) {
     if (outcome == OrderOutcome::Fighting) {
         for (engine::GameObject* o : GetScene().FindAllWithTag(tags::kGermanSoldier)) {
             auto* s = o->GetComponent<Soldier>();
-            if (s && s->isInTrench && s->isAttacking && !s->isDead && !s->AIControlled) {
+            if (s && s->IsInTrench() && s->IsAttacking() && !s->HasDied() && !s->IsAIControlled()) {
                 const engine::Vec2 p = o->Position().XY();
                 if (std::fabs(p.x - at.x) < markerSize.x) selfSpoken = true;
             }

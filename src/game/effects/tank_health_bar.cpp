@@ -8,13 +8,13 @@
 namespace game {
 
 void TankHealthBar::Start() {
-    if (const Tank* t = tank.Get()) full = t->health;
+    if (const Tank* t = tank.Get()) full = t->Health();
 }
 
 float TankHealthBar::Share() const {
     const Tank* t = tank.Get();
     if (!t || full <= 0) return 1;
-    return std::clamp(t->health / full, 0.0f, 1.0f);
+    return std::clamp(t->Health() / full, 0.0f, 1.0f);
 }
 
 bool TankHealthBar::Shown() const {
@@ -29,7 +29,7 @@ void TankHealthBar::LateUpdate() {
     if (!t || !b || !f) return;
     const float share = Share();
     // Only once damaged, and gone with the tank.
-    const bool show = share < 1 && !t->isDead;
+    const bool show = share < 1 && !t->HasDied();
     b->SetEnabled(show);
     f->SetEnabled(show && share > 0);
     if (!show) return;
@@ -40,7 +40,7 @@ void TankHealthBar::LateUpdate() {
     b->end = {left + kWidth, y, p.z};
     f->start = b->start;
     f->end = {left + kWidth * share, y, p.z};
-    f->color = t->AIControlled ? kComputerColour : kPlayerColour;
+    f->color = t->IsAIControlled() ? kComputerColour : kPlayerColour;
 }
 
 }  // namespace game

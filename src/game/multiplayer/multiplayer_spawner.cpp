@@ -117,9 +117,10 @@ void MultiplayerSpawner::OnSpawnTracerTwo(net::PeerId sender, uint32_t range, in
     const float b = engine::Random::Range(0.6f, 0.8f);
     if (tm) {
         tm->vectorDirection = d;
-        tm->direction = std::string(
-            soldier->MovementDirection == SoldierMovementDirectionEnum::MoveToRight ? "MoveToRight"
-                                                                                    : "MoveToLeft");
+        tm->direction = std::string(soldier->SoldierMovementDirectionProp() ==
+                                            SoldierMovementDirectionEnum::MoveToRight
+                                        ? "MoveToRight"
+                                        : "MoveToLeft");
         tm->sp = s + d * a;
         tm->ep = s + d * b;
         tm->orderInLayer = 10;

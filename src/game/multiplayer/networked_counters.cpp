@@ -23,7 +23,7 @@ void NetworkedCounters::Hear(const BattleEvent& e) {
     if (!s) return;
     // The side is final once the soldier has started.
     if (e.kind == BattleEventKind::UnitStarted) {
-        if (s->playerAffiliation == localPlayer) ++counts.made;
+        if (s->PlayerAffiliation() == localPlayer) ++counts.made;
         return;
     }
     // A client's copies of the soldiers do not fight: it counts a death only as the host reports
@@ -37,7 +37,7 @@ void NetworkedCounters::Hear(const BattleEvent& e) {
 void NetworkedCounters::CountDeath(const engine::GameObject& unit) {
     const Soldier* s = unit.GetComponent<Soldier>();
     if (!s || !dead.insert(unit.Id()).second) return;
-    if (s->playerAffiliation == localPlayer) {
+    if (s->PlayerAffiliation() == localPlayer) {
         ++counts.lost;
     } else {
         ++counts.kills;

@@ -23,15 +23,13 @@ Soldier* SoldierOf(engine::Component& c) {
     return c.Owner().GetComponent<Soldier>();
 }
 
-// A tapped soldier waits this long for the climb-out animation before he goes.
-constexpr float kTouchLeaveWaitSeconds = 1.25f;
 // The in-combat message floats this far above the soldier.
 constexpr float kInCombatRaise = 0.25f;
 
 // He may be ordered out: in a trench, no enemy in reach, standing and alive.
 bool MayLeave(Soldier& s) {
     const engine::Animator* a = s.Anim();
-    const Encounter* e = s.encounter.Get();
+    const Encounter* e = s.GetEncounter();
     return a && (!e || !e->HasEnemies()) && a->GetBool(anim::kIsInTrench) &&
            a->GetBool(anim::kCanBeAttacked) && !a->GetBool(anim::kIsDead);
 }
@@ -43,7 +41,7 @@ void SoldierVariables::Update() {
     // the command queue, where a soldier removed later in the frame would leave it dangling.
     OnSetIsAttacking(net::kLocalPeer);
     OnSetIsInTrench(net::kLocalPeer);
-    if (Soldier* s = SoldierOf(*this)) isDead = s->isDead;
+    if (Soldier* s = SoldierOf(*this)) isDead = s->HasDied();
 }
 
 void SoldierVariables::OnDeathReported() {
@@ -63,7 +61,7 @@ void SoldierVariables::OnSetIsAttacking(net::PeerId sender) {
 
 void SoldierVariables::OnSetIsInTrench(net::PeerId sender) {
     if (!FromHostDevice(sender)) return LogRefused("SetIsInTrench", sender, "host's soldiers");
-    if (Soldier* s = SoldierOf(*this)) isInTrench = s->isInTrench;
+    if (Soldier* s = SoldierOf(*this)) isInTrench = s->IsInTrench();
 }
 
 void SoldierVariables::OnSetGrenadePosition(net::PeerId sender, engine::Vec3 pos) {
@@ -98,37 +96,22 @@ void SoldierVariables::OnOverlapEnd(engine::BoxVolume& self, engine::BoxVolume& 
     if (!s || &self != s->OwnBox() || !other.Owner().CompareTag(tags::kPlayerClick)) return;
     // Each player's marker orders that player's soldiers only.
     const int player = MarkerPlayer(other.Owner().Name());
-    if (player != s->playerAffiliation) return;
+    if (player != s->PlayerAffiliation()) return;
     // The host runs the soldiers: the order is carried out there.
-    if (s->doEverything) Order();
+    if (s->DoesEverything()) Order();
     // The message shows on the screen of the player who tapped, from the host's view of him.
     const int local = DeviceRoleOf(*this) == DeviceRole::Client ? kClientPlayer : kHostPlayer;
-    if (player == local && isInTrench.Get() && isAttacking.Get() && s->InCombat) {
+    if (player == local && isInTrench.Get() && isAttacking.Get() && s->InCombatTemplate()) {
         const engine::Vec3 at = s->Owner().Position() + engine::Vec3{0, kInCombatRaise, 0};
-        engine::GameObject& message = GetScene().Instantiate(s->InCombat, {at.x, at.y, 0});
+        engine::GameObject& message =
+            GetScene().Instantiate(s->InCombatTemplate(), {at.x, at.y, 0});
         message.SetParent(&s->Owner(), true);
     }
 }
 
 void SoldierVariables::Order() {
     Soldier* s = SoldierOf(*this);
-    if (!s || !MayLeave(*s)) return;
-    if (s->canLeaveTrench) {
-        s->LeaveTrench();
-    } else if (!s->isGoingToLeaveTrench) {
-        // A second tap during the wait does nothing more.
-        s->isGoingToLeaveTrench = true;
-        StartSequence(TimedLeave());
-    }
-}
-
-engine::Sequence SoldierVariables::TimedLeave() {
-    co_await engine::Wait(kTouchLeaveWaitSeconds);
-    Soldier* s = SoldierOf(*this);
-    if (s && MayLeave(*s) && s->playerControlled && s->canLeaveTrench) {
-        s->LeaveTrench();
-        s->isGoingToLeaveTrench = false;
-    }
+    if (s && MayLeave(*s)) s->OrderOutOfTrench();
 }
 
 }  // namespace game::mp

@@ -60,7 +60,6 @@ class SoldierVariables : public net::NetworkBehaviour {
     void OnDeathReported();
     // The trench order of the one-device game, for a soldier of the marker's player.
     void Order();
-    engine::Sequence TimedLeave();
 };
 
 }  // namespace game::mp

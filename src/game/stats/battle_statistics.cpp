@@ -10,7 +10,7 @@ namespace game {
 
 void BattleStatistics::Awake() {
     subscription.Listen(
-        BattleEvents::Current(), [this](const BattleEvent& e) { Hear(e); }, Hearing::Statistics);
+        BattleEvents::Of(World()), [this](const BattleEvent& e) { Hear(e); }, Hearing::Statistics);
 }
 
 void BattleStatistics::OnRemoved() {
@@ -21,10 +21,12 @@ void BattleStatistics::Hear(const BattleEvent& e) {
     // Counted for the scene the unit fights in (a campaign level adds to the campaign's counts).
     const int c = static_cast<int>(e.unitClass);
     switch (e.kind) {
-        case BattleEventKind::UnitStarted:
-            stats::RecordUnitCreated(e.unit->GetScene().Name(),
-                                     e.IsTank() ? PlayerPrefNames::TankCreated : kCreatedByClass[c]);
+        case BattleEventKind::UnitStarted: {
+            const engine::IntKey& key =
+                e.IsTank() ? PlayerPrefNames::TankCreated : kCreatedByClass[c];
+            stats::RecordUnitCreated(e.unit->GetScene().Name(), key);
             break;
+        }
         case BattleEventKind::Died: {
             engine::KeyValueStore& store = World().Store();
             if (e.IsTank()) {
@@ -37,6 +39,14 @@ void BattleStatistics::Hear(const BattleEvent& e) {
             store.Increment(kDeathsByClass[c]);
             break;
         }
+        case BattleEventKind::AbilityCalled:
+            // Both sides' strikes and runs count, as the statistics always have.
+            if (!e.ability) break;
+            if (e.ability->which == BattleAbility::ArtilleryStrike)
+                World().Store().Increment(PlayerPrefNames::ArtilleryCreated);
+            if (e.ability->which == BattleAbility::StrafingRun)
+                World().Store().Increment(PlayerPrefNames::PlaneCreated);
+            break;
         default:
             break;
     }

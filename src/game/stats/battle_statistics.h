@@ -1,6 +1,7 @@
 #pragma once
 // The player's lifetime statistics (units made and dead, by class, in the campaign, the two looks
-// they unlock) as the battle's events tell them; it sits on the battle's "Game" object.
+// they unlock, the artillery strikes and strafing runs called) as the battle's events tell them;
+// it sits on the battle's "Game" object.
 #include "engine/component.h"
 #include "game/battle/battle_event_list.h"
 

@@ -14,6 +14,14 @@
 
 namespace game {
 
+void StrengthRecord::Awake() {
+    subscription.Listen(BattleEvents::Of(World()), [this](const BattleEvent& e) { Hear(e); });
+}
+
+void StrengthRecord::OnRemoved() {
+    subscription.Reset();
+}
+
 void StrengthRecord::Start() {
     Sample();
     InvokeRepeating("Sample", kSamplePeriod, kSamplePeriod, [this] {
@@ -31,29 +39,69 @@ void StrengthRecord::Update() {
 
 namespace {
 
-// Adds the live units of the roster that stand in scene to their sides' counts.
-template <class Unit, class Side>
-void CountUnits(const engine::Scene& scene, int& german, int& british, Side side) {
-    for (const auto* place : UnitRoster<Unit>::All()) {
-        const Unit& unit = *place->Member();
-        if (unit.IsRemoved() || unit.isDead || &unit.GetScene() != &scene) continue;
-        if (unit.Owner().IsBeingRemoved()) continue;
-        const std::string_view s = side(unit);
-        if (s == tags::kGermanSoldier) ++german;
-        if (s == tags::kBritishSoldier) ++british;
-    }
+bool IsDead(const engine::GameObject& unit) {
+    if (const auto* s = unit.GetComponent<Soldier>()) return s->HasDied();
+    if (const auto* t = unit.GetComponent<Tank>()) return t->HasDied();
+    return false;
 }
 
 }  // namespace
 
+void StrengthRecord::Hear(const BattleEvent& e) {
+    if (!e.unit || &e.unit->GetScene() != &GetScene()) return;
+    const engine::GameObject& unit = *e.unit;
+    // A soldier's side is its object's tag, a tank's its own (its object is the whole machine,
+    // which takes its hull's tag when it starts).
+    const auto armyOf = [](std::string_view tag) {
+        if (tag == tags::kGermanSoldier) return Army::German;
+        if (tag == tags::kBritishSoldier) return Army::British;
+        return Army::None;
+    };
+    switch (e.kind) {
+        case BattleEventKind::UnitMade:
+            // A soldier stands for his side from the moment he is made; a tank once it starts.
+            if (!e.IsTank()) Enlist(unit, armyOf(unit.Tag()));
+            break;
+        case BattleEventKind::UnitStarted:
+            // Its side is final now (a networked unit may have changed sides).
+            if (IsDead(unit)) break;
+            if (e.IsTank()) {
+                if (const auto* t = unit.GetComponent<Tank>()) Enlist(unit, armyOf(t->SideTag()));
+            } else if (alive.contains(unit.Id())) {
+                Enlist(unit, armyOf(unit.Tag()));
+            }
+            break;
+        case BattleEventKind::Died:
+        case BattleEventKind::UnitRemoved:
+            Discharge(unit);
+            break;
+        case BattleEventKind::UnitDisabled:
+            // Being taken away turns it off first.
+            if (unit.IsBeingRemoved()) Discharge(unit);
+            break;
+        default:
+            break;
+    }
+}
+
+void StrengthRecord::Enlist(const engine::GameObject& unit, Army army) {
+    Discharge(unit);
+    alive[unit.Id()] = army;
+    if (army == Army::German) ++germanAlive;
+    if (army == Army::British) ++britishAlive;
+}
+
+void StrengthRecord::Discharge(const engine::GameObject& unit) {
+    const auto it = alive.find(unit.Id());
+    if (it == alive.end()) return;
+    if (it->second == Army::German) --germanAlive;
+    if (it->second == Army::British) --britishAlive;
+    alive.erase(it);
+}
+
 void StrengthRecord::Sample() {
-    // A soldier's side is its object's tag, a tank's its own (its object is the whole machine).
-    int g = 0, b = 0;
-    CountUnits<Tank>(GetScene(), g, b, [](const Tank& t) -> std::string_view { return t.tag; });
-    CountUnits<Soldier>(GetScene(), g, b,
-                        [](const Soldier& s) -> std::string_view { return s.Owner().Tag(); });
-    german.push_back(g);
-    british.push_back(b);
+    german.push_back(germanAlive);
+    british.push_back(britishAlive);
 }
 
 StrengthRecord* StrengthRecord::Find(engine::Scene& scene) {

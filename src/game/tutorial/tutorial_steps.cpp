@@ -70,7 +70,7 @@ void FourCollider::Start() {
 
 void FourCollider::OnOverlapBegin(engine::BoxVolume& /*self*/, engine::BoxVolume& other) {
     if (!runOnce || !IsPlayerUnitVolume(other)) return;
-    if (auto* soldier = other.Owner().GetComponentInParent<Soldier>()) soldier->invincible = true;
+    if (auto* soldier = other.Owner().GetComponentInParent<Soldier>()) soldier->SetInvincible(true);
     engine::Log::Info("Collider activated");
     for (const auto& h : deactivate) SetShown(h, false);
     for (const auto& h : activate) {
