@@ -54,6 +54,8 @@ void BM_DrawBattleFrame(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
         state.counters["sprites"] = renderer.SpritesDrawn();
+        state.counters["batches"] = renderer.SpriteBatches();
+        state.counters["quads"] = renderer.SpriteQuads();
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

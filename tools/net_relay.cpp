@@ -4,24 +4,14 @@
 //   nml_net_relay --listen PORT --to HOST:PORT [--seed N] [--loss P] [--delay S] [--jitter S]
 //                 [--duplicate P] [--reorder P] [--seconds S]
 // Stopping it (Ctrl-C, a signal, --seconds) cuts the link as a pulled cable would.
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "engine/random.h"
+#include "net/udp_relay.h"
 
 namespace {
 
@@ -95,140 +85,40 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-int Socket(int port) {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s < 0) return -1;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(uint16_t(port));
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
-struct Held {
-    double due;
-    uint64_t order;
-    int socket;
-    sockaddr_in to;
-    std::vector<uint8_t> bytes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(o.host.c_str(), nullptr, &hints, &found) != 0 || !found) {
-        std::fprintf(stderr, "nml_net_relay: cannot find the host \"%s\"\n", o.host.c_str());
+    net::RelayOptions r;
+    r.listenPort = static_cast<uint16_t>(o.listenPort);
+    r.host = o.host;
+    r.hostPort = static_cast<uint16_t>(o.hostPort);
+    r.seed = o.seed;
+    r.link = {o.loss, o.delay, o.jitter, o.duplicate, o.reorder};
+    net::UdpRelay relay;
+    std::string error;
+    if (!relay.Start(r, error)) {
+        std::fprintf(stderr, "nml_net_relay: %s\n", error.c_str());
         return 1;
     }
-    sockaddr_in host = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
-    host.sin_port = htons(uint16_t(o.hostPort));
-    freeaddrinfo(found);
-
-    const int front = Socket(o.listenPort);
-    if (front < 0) {
-        std::fprintf(stderr, "nml_net_relay: cannot listen on port %d\n", o.listenPort);
-        return 1;
-    }
-    engine::RandomGenerator random;
-    random.Seed(o.seed);
-    // One upstream socket per client address, so the host sees each client as its own peer.
-    std::map<std::pair<uint32_t, uint16_t>, int> upstream;
-    std::map<int, sockaddr_in> clientOf;
-    std::vector<Held> held;
-    uint64_t order = 0, passed = 0, lost = 0, doubled = 0, late = 0;
-    const double start = Now();
     std::printf(
         "relay: port %d -> %s:%d (seed %llu, loss %g, delay %g s, jitter %g s, "
         "duplicate %g, reorder %g)\n",
         o.listenPort, o.host.c_str(), o.hostPort, static_cast<unsigned long long>(o.seed), o.loss,
         o.delay, o.jitter, o.duplicate, o.reorder);
     std::fflush(stdout);
-
-    auto schedule = [&](int socket, const sockaddr_in& to, const uint8_t* data, std::size_t n) {
-        // Four draws for every datagram, whatever happens to it.
-        const float lossDraw = random.Range(0.0f, 1.0f);
-        const float jitterDraw = random.Range(0.0f, 1.0f);
-        const float duplicateDraw = random.Range(0.0f, 1.0f);
-        const float reorderDraw = random.Range(0.0f, 1.0f);
-        if (lossDraw < o.loss) {
-            ++lost;
-            return;
-        }
-        double due = Now() + o.delay + o.jitter * jitterDraw;
-        if (reorderDraw < o.reorder) {
-            due += o.delay + 0.05;
-            ++late;
-        }
-        std::vector<uint8_t> bytes(data, data + n);
-        if (duplicateDraw < o.duplicate) {
-            held.push_back({due + 0.01, order++, socket, to, bytes});
-            ++doubled;
-        }
-        held.push_back({due, order++, socket, to, std::move(bytes)});
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-
-    uint8_t buffer[65536];
-    while (!stopRequested && (o.seconds <= 0 || Now() - start < o.seconds)) {
-        std::vector<pollfd> fds{{front, POLLIN, 0}};
-        for (const auto& [key, s] : upstream) fds.push_back({s, POLLIN, 0});
-        double wait = 0.01;
-        for (const Held& h : held) wait = std::min(wait, std::max(0.0, h.due - Now()));
-        poll(fds.data(), fds.size(), int(wait * 1000));
-        for (const pollfd& f : fds) {
-            if (!(f.revents & POLLIN)) continue;
-            sockaddr_in from{};
-            socklen_t len = sizeof from;
-            const ssize_t n = recvfrom(f.fd, buffer, sizeof buffer, MSG_DONTWAIT,
-                                       reinterpret_cast<sockaddr*>(&from), &len);
-            if (n < 0) continue;
-            if (f.fd == front) {
-                const auto key = std::make_pair(from.sin_addr.s_addr, from.sin_port);
-                auto it = upstream.find(key);
-                if (it == upstream.end()) {
-                    const int s = Socket(0);
-                    if (s < 0) continue;
-                    it = upstream.emplace(key, s).first;
-                    clientOf[s] = from;
-                }
-                schedule(it->second, host, buffer, std::size_t(n));
-            } else {
-                schedule(front, clientOf[f.fd], buffer, std::size_t(n));
-            }
-        }
-        const double now = Now();
-        std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        std::size_t done = 0;
-        while (done < held.size() && held[done].due <= now) {
-            const Held& h = held[done++];
-            sendto(h.socket, h.bytes.data(), h.bytes.size(), 0,
-                   reinterpret_cast<const sockaddr*>(&h.to), sizeof h.to);
-            ++passed;
-        }
-        held.erase(held.begin(), held.begin() + long(done));
-    }
+    while (!stopRequested && (o.seconds <= 0 || elapsed() < o.seconds)) relay.Step(0.01);
+    relay.Stop();
+    const net::UdpRelay::Counts& c = relay.GetCounts();
     std::printf("relay: stopped; %llu passed, %llu lost, %llu duplicated, %llu held back\n",
-                static_cast<unsigned long long>(passed), static_cast<unsigned long long>(lost),
-                static_cast<unsigned long long>(doubled), static_cast<unsigned long long>(late));
-    for (const auto& [key, s] : upstream) close(s);
-    close(front);
+                static_cast<unsigned long long>(c.passed), static_cast<unsigned long long>(c.lost),
+                static_cast<unsigned long long>(c.duplicated),
+                static_cast<unsigned long long>(c.heldBack));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/networked_scenario.h"
 #include "app/parallel_battles.h"
 #include "engine/animator.h"
 #include "engine/clock.h"
@@ -187,6 +188,8 @@ json Battle::Report() {
 }
 
 json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink& sink) {
+    // A networked battle's devices keep their own settings, each in its own world.
+    if (s.multiplayer) return RunNetworkedBattle(s, sink);
     Battle battle(s, prefs, sink);
     while (!battle.Done()) battle.Step();
     return battle.Report();
@@ -195,6 +198,13 @@ json RunBattle(const Scenario& s, engine::KeyValueStore& prefs, const EventSink&
 namespace {
 
 void PrintTextReport(const json& report) {
+    if (report.contains("host")) {
+        for (const char* device : {"host", "client"}) {
+            std::cout << device << ": " << report[device]["result"].get<std::string>() << " ("
+                      << report[device]["frames"] << " frames)\n";
+        }
+        return;
+    }
     std::cout << "winner: "
               << (report["winner"].is_null() ? "none" : report["winner"].get<std::string>())
               << "\ntime: " << report["time"] << " s (" << report["frames"] << " frames)\n"
@@ -230,6 +240,12 @@ int RunBattleFiles(const BattleOptions& o) {
         auto scenario = ReadScenarioFile(path, error);
         if (!scenario) {
             std::cerr << "battle: " << path << ": " << error.message << "\n";
+            return 2;
+        }
+        if (scenario->multiplayer && !o.prefsFile.empty()) {
+            std::cerr << "battle: " << path
+                      << ": --prefs does not apply to a networked battle (each device keeps its "
+                         "own settings in memory)\n";
             return 2;
         }
         scenarios.push_back(std::move(*scenario));

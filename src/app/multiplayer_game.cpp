@@ -24,6 +24,7 @@
 #include "game/multiplayer/networked_counters.h"
 #include "game/multiplayer/peers.h"
 #include "game/multiplayer/player_click_multiplayer.h"
+#include "game/multiplayer/soldier_class.h"
 #include "game/multiplayer/trench_networking.h"
 #include "game/setup/selected_buttons.h"
 #include "scenes/battle_field.h"
@@ -217,8 +218,15 @@ void NetworkedDevice::Step() {
     Drive();
     runtime->Step();
     ++frames;
+    // The link's figures as they last stood (a stopped link keeps none).
+    if (mp::GameNetworkManager* g = Network();
+        g && g->HasNet() && g->Net().Mode() != net::NetworkMode::Offline) {
+        kept.network = true;
+        kept.stats = g->Net().Stats();
+    }
     if (engine::Scene* scene = runtime->ActiveScene(); scene && scene->Name() == mp::kBattleScene) {
         sawBattle = true;
+        ++battleFrames;
         const long long now =
             static_cast<long long>(scene->FindAllWithTag(game::tags::kGermanSoldier).size() +
                                    scene->FindAllWithTag(game::tags::kBritishSoldier).size());
@@ -285,6 +293,26 @@ nlohmann::json NetworkedDevice::BattleFields(engine::Scene& scene) const {
             done[mp::kHostPlayer].trenchOrders = s->asked.trenchOrders;
             r["carriedOut"] = {{"host", tally(done[mp::kHostPlayer])},
                                {"client", tally(done[mp::kClientPlayer])}};
+            // What each player's requests made and the buttons the host judged them by, so a
+            // report shows that every unit is one its player's rules allowed.
+            for (int player : {mp::kHostPlayer, mp::kClientPlayer}) {
+                const char* who = player == mp::kHostPlayer ? "host" : "client";
+                nlohmann::json made = nlohmann::json::object(), buttons = nlohmann::json::array();
+                const mp::PlayerButtons& b = s->Gate(player).Buttons();
+                for (int c = 0; c < mp::kSoldierClassCount; ++c) {
+                    const auto cls = mp::SoldierClassFromWire(c);
+                    const std::string name(mp::ButtonNameOf(*cls));
+                    if (const int n = s->GetCounts().unitsFor[player][c]) made[name] = n;
+                    const auto& button = b.buttons[c];
+                    if (!button.allowed) continue;
+                    buttons.push_back({{"button", name},
+                                       {"count", button.count},
+                                       {"loadingTime", button.loadingTime},
+                                       {"ordinary", mp::IsOrdinaryClass(*cls)}});
+                }
+                r["unitsMadeFor"][who] = made;
+                r["buttons"][who] = buttons;
+            }
         }
     }
     return r;
@@ -296,10 +324,11 @@ nlohmann::json NetworkedDevice::Report() {
     r["role"] = options.role == DeviceRoleChoice::Host ? "host" : "client";
     r["result"] = lastResult;
     r["frames"] = frames;
+    // As the battle last stood: a device that lost its partner reports from the selection screen.
     for (const auto& [key, value] : battleFields.items()) r[key] = value;
     nlohmann::json n;
-    if (mp::GameNetworkManager* g = Network(); g && g->HasNet()) {
-        const net::NetworkStats st = g->Net().Stats();
+    if (kept.network) {
+        const net::NetworkStats& st = kept.stats;
         n["bytesSent"] = st.bytesSent;
         n["bytesReceived"] = st.bytesReceived;
         n["messagesDropped"] = st.messagesDropped;
@@ -319,6 +348,16 @@ nlohmann::json NetworkedDevice::Report() {
     }
     r["network"] = n;
     r["reachedBattle"] = sawBattle;
+    // Where the device stands as it reports, and the notices its screen shows.
+    r["scene"] = runtime->ActiveSceneName();
+    if (mp::GameNetworkManager* g = Network()) {
+        r["notices"] = {{"cannotFindServer", g->Flow().CannotFindServerShown()},
+                        {"hostError", g->Flow().HostErrorShown()},
+                        {"connectionLost", g->Flow().ConnectionLostShown()}};
+    }
+    // Each of a client's joins again followed a cannot-find-server notice.
+    if (options.role == DeviceRoleChoice::Client) r["joinAttempts"] = joinAttempts;
+    r["battleSeconds"] = static_cast<double>(battleFrames) / 60.0;
     return r;
 }
 

@@ -3,6 +3,7 @@
 // from the selection screen through the lobby to the networked battle and its end screen.
 // `nomansland host` / `join ADDRESS[:PORT]` run one; tests and a scenario's "multiplayer" field
 // run two side by side in one process (each its own world) over ENet or an in-memory network.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "game/multiplayer/game_network_manager.h"
+#include "game/multiplayer/multiplayer_spawner.h"
 
 namespace app {
 
@@ -78,12 +80,18 @@ class NetworkedDevice {
     bool startPressed = false;
     int joinAttempts = 0;
     bool sawBattle = false;
+    long long battleFrames = 0;
     long long unitsSeen = 0;
     // Units on the field times seconds, and the client's picture's lag each battle frame.
     double unitSeconds = 0;
     std::vector<double> lagMs;
     std::string lastResult = "none";
     nlohmann::json battleFields = nlohmann::json::object();
+    // The link's figures as they last stood, for the report (a stopped link keeps none).
+    struct Kept {
+        bool network = false;
+        net::NetworkStats stats;
+    } kept;
 };
 
 // Registers the selection screen, the lobby and the networked battle for a device: the window's

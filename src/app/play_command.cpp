@@ -44,6 +44,15 @@ namespace app {
 
 namespace {
 
+// The two-player game reached from the main menu: the window's player fights its own side, and
+// the join page lists the games heard on the local network.
+DeviceOptions WindowDeviceFromMenu() {
+    DeviceOptions d;
+    d.bot = false;
+    d.lanDiscovery = true;
+    return d;
+}
+
 // The battle `play --level N` opens: campaign level N of the level file, the player making every
 // unit with the buttons. Without a level the window starts at the main menu, and this freeplay
 // battle only lends its settings to the battles the menus start.
@@ -294,7 +303,7 @@ void WindowGame::RegisterScenes() {
     menuHooks.volumes = [this] { sound.ApplyVolumes(); };
     game::RegisterMenuScenes(runtime, menuHooks);
     RegisterMenuBattles(runtime, battle, BattleHooks());
-    RegisterMultiplayerGame(runtime, options.multiplayer.value_or(DeviceOptions{}),
+    RegisterMultiplayerGame(runtime, options.multiplayer.value_or(WindowDeviceFromMenu()),
                             options.multiplayer.has_value());
     game::StartupMainMenu::keepScreenOn = [] { SDL_DisableScreenSaver(); };
 }

@@ -47,6 +47,7 @@ Touch* InputState::Find(int id) {
 void InputState::BeginFrame(double) {
     primaryPressed = false;
     tapped = false;
+    textTyped.clear();
     for (size_t i = touches.size(); i-- > 0;) {
         if (touches[i].phase == TouchPhase::Ended) {
             touches.erase(touches.begin() + static_cast<long>(i));

@@ -53,6 +53,10 @@ struct InputState {
     void PointerHover(Vec2 position);
     void SetKey(const std::string& key, bool held);
     bool KeyHeld(const std::string& key) const;
+    // Text typed this frame, as the keyboard's layout makes it, in the order typed.
+    void TypeText(const std::string& text) { textTyped += text; }
+    // A press of Backspace (its repeats too) in the typed text, where it came.
+    void TypeBackspace() { textTyped += kTypedBackspace; }
     void Reset();
     Touch* Find(int id);
     int TouchCount() const { return static_cast<int>(touches.size()); }
@@ -63,6 +67,10 @@ struct InputState {
     std::vector<Touch> touches;
     std::vector<double> touchStarted;
     std::vector<std::string> keysHeld;
+    // Every character typed since BeginFrame (UTF-8), kTypedBackspace for each Backspace. A text
+    // field reads this, not the held keys: a program types several keys within one frame.
+    std::string textTyped;
+    static constexpr char kTypedBackspace = '\b';
     bool primaryPressed = false;
     bool tapped = false;
     Vec2 tapPosition;

@@ -84,6 +84,10 @@ class EnetTransport final : public Transport {
         closing[id] = true;
     }
 
+    void Flush() override {
+        if (host) enet_host_flush(host);
+    }
+
     void Step(double /*dt*/, std::vector<TransportEvent>& out) override {
         if (!host) return;
         ENetEvent event;

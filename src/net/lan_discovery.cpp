@@ -11,7 +11,7 @@ namespace net {
 namespace {
 
 constexpr uint32_t kAnnouncementMagic = 0x444C4D4E;  // "NMLD"
-constexpr std::size_t kMaxHostNameBytes = 64;
+constexpr std::size_t kMaxLabelBytes = 64;
 constexpr std::size_t kMaxAnnouncementBytes = 256;
 
 void InitialiseOnce() {
@@ -19,7 +19,7 @@ void InitialiseOnce() {
     std::call_once(once, [] { enet_initialize(); });
 }
 
-// Names from the wire are shown on the join page: printable characters only.
+// Labels from the wire are shown on the join page: printable characters only.
 bool Printable(const std::string& s) {
     for (char c : s) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
@@ -33,7 +33,7 @@ std::vector<uint8_t> EncodeAnnouncement(const HostAnnouncement& a) {
     Writer w;
     w.U32(kAnnouncementMagic);
     w.U16(a.protocolVersion);
-    w.String(a.hostName.substr(0, kMaxHostNameBytes), kMaxHostNameBytes);
+    w.String(a.label.substr(0, kMaxLabelBytes), kMaxLabelBytes);
     w.U16(a.port);
     w.String(a.gameVersion.substr(0, kMaxGameVersionBytes), kMaxGameVersionBytes);
     return w.Take();
@@ -44,10 +44,10 @@ std::optional<HostAnnouncement> DecodeAnnouncement(std::span<const uint8_t> byte
     if (r.U32() != kAnnouncementMagic) return std::nullopt;
     HostAnnouncement a;
     a.protocolVersion = r.U16();
-    a.hostName = r.String(kMaxHostNameBytes);
+    a.label = r.String(kMaxLabelBytes);
     a.port = r.U16();
     a.gameVersion = r.String(kMaxGameVersionBytes);
-    if (!r.Finish() || a.port == 0 || !Printable(a.hostName) || !Printable(a.gameVersion)) {
+    if (!r.Finish() || a.port == 0 || !Printable(a.label) || !Printable(a.gameVersion)) {
         return std::nullopt;
     }
     return a;
@@ -135,7 +135,7 @@ void LanListener::Step(double dt) {
             if (n <= 0) break;
             if (std::size_t(n) > kMaxAnnouncementBytes) continue;
             auto a = DecodeAnnouncement(std::span<const uint8_t>(data, std::size_t(n)));
-            if (!a) continue;
+            if (!a || a->protocolVersion != kProtocolVersion) continue;
             char ip[64] = {0};
             if (enet_address_get_host_ip(&from, ip, sizeof ip) != 0) continue;
             a->address = ip;

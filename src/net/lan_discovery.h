@@ -2,7 +2,9 @@
 // Finding hosts on the local network: a host announces itself with a small UDP datagram once a
 // second; the join page's listener collects the announcements it hears and forgets a host that
 // has been silent for a few seconds. Announcements are decoded like any network message: a
-// datagram that does not decode is ignored.
+// datagram that does not decode is ignored. An announcement carries only what joining needs (the
+// game, its protocol and version, the port) and a label the player chose or a neutral one: never
+// the device's or the user's name, which stay on the device.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,8 +19,11 @@ inline constexpr double kAnnounceInterval = 1.0;
 // A host not heard from for this long drops off the list.
 inline constexpr double kHostForgottenAfter = 3.5;
 
+// The label of a game whose player named none.
+inline constexpr const char* kDefaultHostLabel = "No Man's Land game";
+
 struct HostAnnouncement {
-    std::string hostName;
+    std::string label = kDefaultHostLabel;
     std::string address;  // where the datagram came from (filled in by the listener)
     uint16_t port = 0;
     uint16_t protocolVersion = 0;
@@ -60,7 +65,8 @@ class LanListener {
     // False when the port could not be bound (the list then stays empty).
     bool Ok() const;
     void Step(double dt);
-    // The hosts heard lately, in the order first heard.
+    // The hosts of this game's protocol heard lately, in the order first heard (a host of
+    // another protocol could not be joined).
     const std::vector<HostAnnouncement>& Hosts() const { return hosts; }
 
   private:

@@ -28,6 +28,10 @@ constexpr int kRepeatTicks = 3;
 constexpr float kPositionQuantum = 128.0f;
 constexpr float kRotationQuantum = 100.0f;
 constexpr std::size_t kMaxSnapshotEntries = 8192;
+// A client's clock follows the host's newest tick it holds; that tick is half a tick old on
+// average when read (one arrives each tick), so the clock aims this far ahead of it and shows the
+// host's present, not half a tick before it.
+constexpr double kNewestTickAge = 0.5;
 
 enum Field : uint8_t {
     kX = 1,
@@ -466,9 +470,9 @@ struct NetworkManager::Impl {
     void Interpolate(double dt) {
         if (!haveTick) return;
         clientTick += dt * hostTickRate;
-        const double behind = newestTick - clientTick;
+        const double behind = newestTick + kNewestTickAge - clientTick;
         if (std::abs(behind) > 4) {
-            clientTick = newestTick;
+            clientTick = newestTick + kNewestTickAge;
         } else {
             clientTick += behind * 0.05;
         }
@@ -1430,6 +1434,7 @@ void NetworkManager::Step(double dt) {
         impl->Interpolate(dt);
     }
     impl->FlushAll();
+    if (impl->transport) impl->transport->Flush();
 }
 
 NetworkStats NetworkManager::Stats() const {
@@ -1444,6 +1449,19 @@ NetworkStats NetworkManager::Stats() const {
     s.messagesDropped = impl->dropped;
     s.peersRefused = impl->refused;
     return s;
+}
+
+uint32_t NetworkManager::HostTick() const {
+    return IsServer() ? impl->tick : 0;
+}
+
+double NetworkManager::PictureTick() const {
+    if (mode != NetworkMode::Client || !impl->haveTick) return 0;
+    return impl->clientTick - config.interpolationTicks;
+}
+
+int NetworkManager::TickRate() const {
+    return mode == NetworkMode::Client ? impl->hostTickRate : config.tickRate;
 }
 
 double NetworkManager::InterpolationLag() const {

@@ -153,6 +153,12 @@ class NetworkManager {
     // How far the objects a client shows are behind the host's newest snapshot, in seconds
     // (0 on the host and offline).
     double InterpolationLag() const;
+    // The network ticks the host has sent, and on a client the host's tick its picture shows
+    // (fractional, interpolated), both at TickRate() a second: with each device's clock they tell
+    // how far a client's picture is behind the host's, link included.
+    uint32_t HostTick() const;
+    double PictureTick() const;
+    int TickRate() const;
 
     // Feeds one received datagram as if it came from peer on the channel (tests, fuzzing).
     void HandleDatagram(PeerId peer, Channel channel, std::span<const uint8_t> bytes);

@@ -53,6 +53,9 @@ class Transport {
     virtual void Disconnect(PeerId peer) = 0;
     // Sends what is queued, takes in what arrived; appends this step's events to out.
     virtual void Step(double dt, std::vector<TransportEvent>& out) = 0;
+    // Puts what Send queued on the wire now rather than at the next Step (a frame later), so a
+    // snapshot leaves in the frame that made it.
+    virtual void Flush() {}
     // Ends every connection and stops listening; no events follow.
     virtual void Close() = 0;
     virtual TransportStats Stats() const = 0;

@@ -75,6 +75,12 @@ bool FeedInput(engine::World& into, const SDL_Event& e, double realTime) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             Input::SetKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            // Backspace sends no text of its own; it goes into the typed text where it came.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE)
+                Input::State().TypeBackspace();
+            return true;
+        case SDL_TEXTINPUT:
+            Input::State().TypeText(e.text.text);
             return true;
         default:
             return false;
@@ -126,6 +132,8 @@ bool GameWindow::Open(const WindowOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 200);
+    // Text fields (the join page's address) read typed text, not held keys.
+    SDL_StartTextInput();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {

@@ -57,17 +57,25 @@ uint32_t PackTint(engine::Color c) {
     return q(c.r) << 24 | q(c.g) << 16 | q(c.b) << 8 | q(c.a);
 }
 
-uint32_t Modulate(uint32_t p, uint32_t tint) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t a = (p >> shift) & 0xff, b = (tint >> shift) & 0xff;
-        out |= ((a * b + 127) / 255) << shift;
-    }
-    return out;
+// Copies over this many are made on the fly with the renderer's slow tint instead.
+constexpr size_t kMaxTintedTextures = TextureAtlas::kMaxTinted;
+
+// SDL's own renderer, which blends pixel by pixel on the CPU.
+bool IsSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// Copies over this many are made on the fly with the renderer's slow tint instead.
-constexpr size_t kMaxTintedTextures = 1500;
+// Pictures in the window's own pixel layout blit without a conversion per pixel.
+uint32_t TextureFormatFor(SDL_Renderer* sdl) {
+    if (SDL_Window* window = SDL_RenderGetWindow(sdl)) {
+        const Uint32 f = SDL_GetWindowPixelFormat(window);
+        if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
+            return SDL_PIXELFORMAT_ARGB8888;
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA8888;
+}
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f));
@@ -201,14 +209,14 @@ std::string FindFontFile(const std::string& family) {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, const ArtLibrary& art)
-    : sdl(renderer), art(art), particles(art) {
-    // Pictures in the window's own pixel layout blit without a conversion per pixel.
-    if (SDL_Window* window = SDL_RenderGetWindow(sdl)) {
-        const Uint32 f = SDL_GetWindowPixelFormat(window);
-        if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) {
-            textureFormat = SDL_PIXELFORMAT_ARGB8888;
-        }
-    }
+    : sdl(renderer),
+      art(art),
+      textureFormat(TextureFormatFor(renderer)),
+      software(IsSoftware(renderer)),
+      atlas(renderer, textureFormat),
+      batch(renderer),
+      trenchFront(art.Find("TrenchFront")),
+      particles(art) {
     if (TTF_WasInit() || TTF_Init() == 0) {
         ttfReady = true;
         fontFile = FindFontFile();
@@ -236,7 +244,7 @@ SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror, uin
         for (int x = 0; x < w; ++x) {
             const int sx = mirror ? image.width - 1 - x / scale : x / scale;
             uint32_t p = image.At(sx, y / scale);
-            if (tint != 0xffffffffu) p = Modulate(p, tint);
+            if (tint != 0xffffffffu) p = ModulatePixel(p, tint);
             opaque = opaque && (p & 0xFF) == 0xFF;
             if (textureFormat == SDL_PIXELFORMAT_ARGB8888) p = p >> 8 | p << 24;
             pixels[static_cast<std::size_t>(y) * w + x] = p;
@@ -254,14 +262,39 @@ SDL_Texture* Renderer::TextureOf(const Image& image, int scale, bool mirror, uin
     return t;
 }
 
+const Renderer::StateLook& Renderer::LookOfState(const std::string& name) const {
+    CachedState& cached = stateLooks[&name];
+    if (!cached.known || cached.name != name) {
+        cached.known = true;
+        cached.name = name;
+        cached.look.pose = PoseOfState(name);
+        if (name == "TrenchEnter") {
+            cached.look.sink = StateLook::Entering;
+        } else if (name == "ClimbOut") {
+            cached.look.sink = StateLook::ClimbingOut;
+        } else if (name.rfind("Trench", 0) == 0) {
+            cached.look.sink = StateLook::InTrench;
+        } else {
+            cached.look.sink = StateLook::Ground;
+        }
+    }
+    return cached.look;
+}
+
 const Image* Renderer::PictureOf(const engine::GameObject& object,
                                  const std::string& picture) const {
-    if (auto* animator = object.GetComponent<engine::Animator>()) {
+    return PictureOf(object, object.GetComponent<engine::Animator>(), picture);
+}
+
+const Image* Renderer::PictureOf(const engine::GameObject& object, const engine::Animator* animator,
+                                 const std::string& picture) const {
+    (void)object;
+    if (animator) {
         const engine::Look& look = animator->Controller().look;
         const std::string& state = animator->CurrentStateName();
         switch (game::KindOf(look)) {
             case game::LookKind::Soldier: {
-                const Pose pose = PoseOfState(state);
+                const Pose pose = LookOfState(state).pose;
                 const int frame =
                     PoseFrame(pose, animator->NormalizedTime(), animator->TimeInState());
                 return &art.SoldierFrame(game::NationOf(look), game::ClassOf(look), pose, frame);
@@ -398,7 +431,8 @@ SDL_Texture* Renderer::TextTexture(const std::string& text, int pixelHeight, int
 
 void Renderer::DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s,
                           const engine::Camera& camera, int part) {
-    const Image* image = part == 3 ? art.Find("TrenchFront") : PictureOf(o, s.picture);
+    const engine::Animator* animator = o.GetComponent<engine::Animator>();
+    const Image* image = part == 3 ? trenchFront : PictureOf(o, animator, s.picture);
     if (!image) return;
     const int scale = PixelScale(camera.screenWidth, camera.screenHeight);
     const float ppu = 1.0f / camera.UnitsPerPixel();
@@ -413,31 +447,33 @@ void Renderer::DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s,
     const uint32_t packed = PackTint(tint);
     // Rotated pictures are turned (and flipped) by the renderer; the rest are plain copies.
     const bool mirrorCopy = angle == 0 && flip;
-    SDL_Texture* t = TextureOf(*image, scale, mirrorCopy, packed);
-    const bool baked = t != nullptr;
-    if (!t) t = TextureOf(*image, scale, mirrorCopy);
-    if (!t) return;
-    if (baked) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-    } else {
-        SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-        SDL_SetTextureAlphaMod(t, ToByte(tint.a));
-    }
     const int w = static_cast<int>(std::lround(image->width * scale * std::fabs(s.scale.x)));
     const int h = static_cast<int>(std::lround(image->height * scale * std::fabs(s.scale.y)));
     engine::Vec2 anchor = camera.WorldToScreen(p.XY());
     SDL_Rect dst;
-    const bool soldier = image->width == kSoldierFrameWidth &&
-                         image->height == kSoldierFrameHeight && o.GetComponent<engine::Animator>();
+    const bool soldier =
+        image->width == kSoldierFrameWidth && image->height == kSoldierFrameHeight && animator;
     const bool trench = image->width == kTrenchWidth && image->height == kTrenchHeight;
     if (soldier) {
         // The soles on the ground under the soldier's position, or on the trench floor when he
         // is in one.
         anchor.y += kSoldierFootOffset * ppu;
-        const auto* animator = o.GetComponent<engine::Animator>();
-        const float sink = TrenchSink(animator->CurrentStateName(), animator->NormalizedTime()) *
-                           (kTrenchFloorRow - kTrenchGroundRow);
+        float sinking = 0;
+        const float t = engine::Clamp01(animator->NormalizedTime());
+        switch (LookOfState(animator->CurrentStateName()).sink) {
+            case StateLook::Entering:
+                sinking = std::min(1.0f, t * 1.5f);
+                break;
+            case StateLook::ClimbingOut:
+                sinking = 1 - t;
+                break;
+            case StateLook::InTrench:
+                sinking = 1;
+                break;
+            case StateLook::Ground:
+                break;
+        }
+        const float sink = sinking * (kTrenchFloorRow - kTrenchGroundRow);
         const int pivotX = flip ? image->width - 1 - kSoldierPivotX : kSoldierPivotX;
         dst = {static_cast<int>(std::lround(anchor.x)) - pivotX * scale,
                static_cast<int>(std::lround(anchor.y)) - (kSoldierPivotY + 1) * scale +
@@ -451,6 +487,50 @@ void Renderer::DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s,
     } else {
         dst = {static_cast<int>(std::lround(anchor.x)) - w / 2,
                static_cast<int>(std::lround(anchor.y)) - h / 2, w, h};
+    }
+    if (batching && angle == 0 && w == image->width * scale && h == image->height * scale) {
+        // From the atlas: the picture's visible box where the whole picture would go.
+        SDL_Color color{255, 255, 255, 255};
+        // SDL's software renderer blends a tinted copy far more slowly than a plain one, so it
+        // gets the tint baked into a copy of its own; a renderer that tints as it draws gets the
+        // same rounded tint as the vertices' colour, sparing a copy (and an upload in the middle
+        // of the battle) for every step of every fading picture.
+        const TextureAtlas::Entry* entry = nullptr;
+        if (packed != 0xffffffffu && !software) {
+            entry = atlas.Find(*image, scale, mirrorCopy);
+            color = {static_cast<Uint8>(packed >> 24), static_cast<Uint8>(packed >> 16),
+                     static_cast<Uint8>(packed >> 8), static_cast<Uint8>(packed)};
+        } else {
+            entry = atlas.Find(*image, scale, mirrorCopy, packed);
+        }
+        if (!entry) {
+            entry = atlas.Find(*image, scale, mirrorCopy);
+            color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+        }
+        if (entry && !entry->tooLarge) {
+            const TextureAtlas::Piece* pieces = atlas.Pieces() + entry->firstPiece;
+            const SDL_BlendMode blend = entry->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            for (uint32_t i = 0; entry->page && i < entry->pieces; ++i) {
+                const TextureAtlas::Piece& piece = pieces[i];
+                const SDL_Rect to{dst.x + piece.offsetX, dst.y + piece.offsetY, piece.source.w,
+                                  piece.source.h};
+                batch.Add(entry->page, blend, piece.source, to, color);
+            }
+            ++spritesDrawn;
+            return;
+        }
+    }
+    batch.Flush();
+    SDL_Texture* t = TextureOf(*image, scale, mirrorCopy, packed);
+    const bool baked = t != nullptr;
+    if (!t) t = TextureOf(*image, scale, mirrorCopy);
+    if (!t) return;
+    if (baked) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+        SDL_SetTextureAlphaMod(t, ToByte(tint.a));
     }
     if (angle == 0) {
         SDL_RenderCopy(sdl, t, nullptr, &dst);
@@ -492,41 +572,94 @@ void Renderer::DrawParticle(const Particle& p, const engine::Camera& camera) {
     SDL_SetTextureAlphaMod(t, 255);
 }
 
+Renderer::DrawnKind Renderer::KindOfComponent(const engine::Component& c) {
+    // Exact types, as a cast walk over every component would be far dearer; each type's answer is
+    // kept by its type_info's address, so most components cost a lookup instead of a name
+    // comparison per kind.
+    const std::type_info& type = typeid(c);
+    auto it = componentKinds.find(&type);
+    if (it != componentKinds.end()) return it->second;
+    DrawnKind kind = DrawnKind::Other;
+    if (type == typeid(engine::SpriteRenderer)) {
+        kind = DrawnKind::Sprite;
+    } else if (type == typeid(engine::LineRenderer)) {
+        kind = DrawnKind::Line;
+    } else if (type == typeid(engine::TextRenderer)) {
+        kind = DrawnKind::Text;
+    } else if (type == typeid(engine::ParticleEmitter)) {
+        kind = DrawnKind::Particles;
+    } else if (type == typeid(engine::Canvas)) {
+        kind = DrawnKind::Canvas;
+    } else if (type == typeid(engine::RainEmitter)) {
+        kind = DrawnKind::Rain;
+    } else if (type == typeid(engine::ColorGrading)) {
+        kind = DrawnKind::Grading;
+    }
+    componentKinds.emplace(&type, kind);
+    return kind;
+}
+
 void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
     if (particleScene != &scene) {
         particles.Clear();
         particleScene = &scene;
     }
     items.clear();
+    sceneRain = nullptr;
+    sceneGrading = nullptr;
+    sceneCanvases.clear();
     size_t sequence = 0;
     const float margin = 4.0f;
     const float left = camera.position.x - camera.HalfWidth() - margin;
     const float right = camera.position.x + camera.HalfWidth() + margin;
-    for (engine::GameObject* o : scene.Objects()) {
-        if (o->IsBeingRemoved() || !o->ActiveInHierarchy()) continue;
-        const engine::Vec3 p = o->Position();
+    const std::vector<engine::GameObject*> objects = scene.Objects();
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The walk waits on memory, not work: ask for the objects ahead, and for the components
+        // of the one after next, while this one is looked at.
+        if (i + 8 < count) __builtin_prefetch(objects[i + 8]);
+        if (i + 2 < count) {
+            for (const auto& c : objects[i + 2]->Components()) __builtin_prefetch(c.get());
+        }
+        engine::GameObject* o = objects[i];
+        if (o->IsBeingRemoved()) continue;
+        const bool active = o->ActiveInHierarchy();
+        const engine::Vec3 p = active ? o->Position() : engine::Vec3{};
         const bool onScreen = p.x >= left && p.x <= right;
+        bool canvasSeen = false;
         for (const auto& c : o->Components()) {
-            if (!c->Enabled() || c->IsRemoved()) continue;
-            // Exact type checks: far cheaper than a cast walk over every component.
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(engine::SpriteRenderer)) {
-                if (!onScreen) continue;
+            if (c->IsRemoved()) continue;
+            const DrawnKind kind = KindOfComponent(*c);
+            if (kind == DrawnKind::Other) continue;
+            if (kind == DrawnKind::Sprite) {
+                if (!active || !onScreen || !c->Enabled()) continue;
                 auto* s = static_cast<engine::SpriteRenderer*>(c.get());
                 if (s->color.a <= 0.004f) continue;
                 items.push_back({s->order, p.z, sequence++, o, s, 0});
                 if (game::KindOf(s->look) == game::LookKind::Trench) {
                     items.push_back({kTrenchFrontOrder, kFrontDepth, sequence++, o, s, 3});
                 }
-            } else if (type == typeid(engine::LineRenderer)) {
+            } else if (kind == DrawnKind::Line) {
+                if (!active || !c->Enabled()) continue;
                 auto* l = static_cast<engine::LineRenderer*>(c.get());
                 items.push_back({l->order, p.z, sequence++, o, l, 1});
-            } else if (type == typeid(engine::TextRenderer)) {
-                if (!onScreen) continue;
+            } else if (kind == DrawnKind::Text) {
+                if (!active || !onScreen || !c->Enabled()) continue;
                 auto* t = static_cast<engine::TextRenderer*>(c.get());
                 items.push_back({t->order, p.z, sequence++, o, t, 2});
-            } else if (type == typeid(engine::ParticleEmitter)) {
+            } else if (kind == DrawnKind::Particles) {
+                if (!active || !c->Enabled()) continue;
                 particles.Notice(*static_cast<engine::ParticleEmitter*>(c.get()), p.XY());
+            } else if (kind == DrawnKind::Canvas) {
+                // The rest of the frame's lookups, on this one walk: the first rain and grading
+                // of the scene and every object's first screen layer, active or not, as the
+                // scene's own lookups find them.
+                if (!canvasSeen) sceneCanvases.push_back(static_cast<engine::Canvas*>(c.get()));
+                canvasSeen = true;
+            } else if (kind == DrawnKind::Rain) {
+                if (!sceneRain) sceneRain = static_cast<engine::RainEmitter*>(c.get());
+            } else {
+                if (!sceneGrading) sceneGrading = static_cast<engine::ColorGrading*>(c.get());
             }
         }
     }
@@ -547,13 +680,18 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
     spritesDrawn = 0;
     for (const DrawItem& item : items) {
         if (item.kind == 4) {
+            batch.Flush();
             DrawParticle(flying[item.particle], camera);
             continue;
         }
         engine::GameObject& o = *item.object;
         if (item.kind == 0 || item.kind == 3) {
+            // Gathered into the batch; anything drawn another way sends the batch first.
             DrawSprite(o, *static_cast<engine::SpriteRenderer*>(item.component), camera, item.kind);
-        } else if (item.kind == 1) {
+            continue;
+        }
+        batch.Flush();
+        if (item.kind == 1) {
             auto& l = *static_cast<engine::LineRenderer*>(item.component);
             const engine::Vec3 a = l.useWorldSpace ? l.start : o.TransformPoint(l.start);
             const engine::Vec3 b = l.useWorldSpace ? l.end : o.TransformPoint(l.end);
@@ -587,6 +725,7 @@ void Renderer::DrawScene(engine::Scene& scene, const engine::Camera& camera) {
             SDL_RenderCopy(sdl, t, nullptr, &dst);
         }
     }
+    batch.Flush();
 }
 
 void Renderer::DrawNineSlice(const Image& image, int border, const SDL_Rect& dst, uint32_t tint,
@@ -619,7 +758,10 @@ void Renderer::DrawNineSlice(const Image& image, int border, const SDL_Rect& dst
 }
 
 void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
-    const std::vector<engine::Canvas*> layers = engine::ShownLayers(scene);
+    DrawUi(engine::ShownLayers(scene), screenWidth, screenHeight);
+}
+
+void Renderer::DrawUi(std::vector<engine::Canvas*> layers, int screenWidth, int screenHeight) {
     if (layers.empty()) return;
     const UiView view = UiView::Fit(screenWidth, screenHeight);
     // The frames of panels and buttons at about the battlefield's pixel size.
@@ -739,7 +881,10 @@ void Renderer::ApplyColorGrading(const engine::ColorGrading& grading, int w, int
 }
 
 void Renderer::DrawRain(engine::Scene& scene, const engine::Camera& camera) {
-    const auto* rain = scene.FindComponent<engine::RainEmitter>();
+    DrawRain(scene.FindComponent<engine::RainEmitter>(), camera);
+}
+
+void Renderer::DrawRain(const engine::RainEmitter* rain, const engine::Camera& camera) {
     if (!rain || !rain->IsActiveAndEnabled()) return;
     const float ppu = 1.0f / camera.UnitsPerPixel();
     const float w = static_cast<float>(camera.screenWidth);
@@ -765,16 +910,30 @@ void Renderer::DrawRain(engine::Scene& scene, const engine::Camera& camera) {
 }
 
 void Renderer::DrawFrame(engine::Scene& scene, const engine::Camera& camera) {
+    atlas.StartFrame();
+    batch.ResetCounts();
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     DrawBackdrop(camera);
     DrawScene(scene, camera);
-    DrawRain(scene, camera);
-    if (const auto* grading = scene.FindComponent<engine::ColorGrading>();
-        grading && grading->IsActiveAndEnabled() && !grading->IsNeutral()) {
-        ApplyColorGrading(*grading, camera.screenWidth, camera.screenHeight);
+    DrawRain(sceneRain, camera);
+    if (sceneGrading && sceneGrading->IsActiveAndEnabled() && !sceneGrading->IsNeutral()) {
+        ApplyColorGrading(*sceneGrading, camera.screenWidth, camera.screenHeight);
     }
-    DrawUi(scene, camera.screenWidth, camera.screenHeight);
+    // The screen's layers as engine::ShownLayers finds them, from the walk's candidates.
+    std::vector<engine::Canvas*> layers;
+    for (engine::Canvas* c : sceneCanvases) {
+        if (!c->IsShown()) continue;
+        // A layer inside another layer is drawn as part of it.
+        const engine::GameObject& o = c->Owner();
+        if (o.Parent() && o.Parent()->GetComponentInParent<engine::Canvas>()) continue;
+        layers.push_back(c);
+    }
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) {
+                         return a->sortOrder < b->sortOrder;
+                     });
+    DrawUi(std::move(layers), camera.screenWidth, camera.screenHeight);
     if (drawOverlay) drawOverlay(*sdl, camera);
 }
 

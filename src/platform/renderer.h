@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "game/effects/look_kind.h"
 #include "platform/art/art_library.h"
 #include "platform/particle_system.h"
+#include "platform/sprite_batch.h"
+#include "platform/texture_atlas.h"
 #include "platform/ui_view.h"
 
 namespace engine {
@@ -27,8 +30,10 @@ class Component;
 }  // namespace engine
 
 namespace engine {
+class Canvas;
 class ColorGrading;
-}
+class RainEmitter;
+}  // namespace engine
 
 namespace platform {
 
@@ -90,7 +95,15 @@ class Renderer {
     const Image* PictureOf(const engine::GameObject& object, const std::string& picture) const;
 
     int SpritesDrawn() const { return spritesDrawn; }
+    // Geometry calls the last frame's sprites took (each a run of one atlas page and blend mode).
+    int SpriteBatches() const { return batch.Calls(); }
+    // Quads those batches held (a picture is one or a few).
+    int SpriteQuads() const { return batch.Quads(); }
     const ParticleSystem& Particles() const { return particles; }
+    const TextureAtlas& Atlas() const { return atlas; }
+    // Off: every sprite is its own copy from its own texture, the way to check that the batches
+    // draw the same picture.
+    void SetBatching(bool on) { batching = on; }
 
   private:
     SDL_Texture* gradeTexture = nullptr;
@@ -106,6 +119,20 @@ class Renderer {
                        int scale);
     void DrawSprite(engine::GameObject& o, engine::SpriteRenderer& s, const engine::Camera& camera,
                     int part);
+    const Image* PictureOf(const engine::GameObject& object, const engine::Animator* animator,
+                           const std::string& picture) const;
+    // What the renderer reads from an animator state's name, found once per name.
+    struct StateLook {
+        Pose pose = Pose::Idle;
+        enum Sink : uint8_t { Ground, Entering, ClimbingOut, InTrench } sink = Ground;
+    };
+    const StateLook& LookOfState(const std::string& stateName) const;
+    void DrawRain(const engine::RainEmitter* rain, const engine::Camera& camera);
+    enum class DrawnKind : uint8_t { Other, Sprite, Line, Text, Particles, Canvas, Rain, Grading };
+    DrawnKind KindOfComponent(const engine::Component& component);
+    // By type, looked up only: the drawing order never depends on it.
+    std::unordered_map<const std::type_info*, DrawnKind> componentKinds;
+    void DrawUi(std::vector<engine::Canvas*> layers, int screenWidth, int screenHeight);
     void DrawParticle(const Particle& p, const engine::Camera& camera);
     SDL_Texture* TextTexture(const std::string& text, int pixelHeight, int& w, int& h);
     void DrawLayer(const char* key, const engine::Camera& camera, float parallax, float bottomY,
@@ -136,6 +163,23 @@ class Renderer {
         size_t particle = 0;  // which particle, for kind 4
     };
     std::vector<DrawItem> items;  // kept between frames to spare the allocation
+    // Found on the scene walk of the last DrawScene, for the rest of the frame.
+    const engine::RainEmitter* sceneRain = nullptr;
+    const engine::ColorGrading* sceneGrading = nullptr;
+    std::vector<engine::Canvas*> sceneCanvases;
+    bool software = false;  // SDL's software renderer: tints are baked into copies
+    TextureAtlas atlas;
+    SpriteBatch batch;
+    bool batching = true;
+    const Image* trenchFront = nullptr;
+    struct CachedState {
+        std::string name;
+        StateLook look;
+        bool known = false;
+    };
+    // By the address of a controller's state name, checked against the name itself (a freed
+    // controller's address may come back with other names).
+    mutable std::unordered_map<const std::string*, CachedState> stateLooks;
     ParticleSystem particles;
     const engine::Scene* particleScene = nullptr;
     std::map<int, TTF_Font*> fonts;

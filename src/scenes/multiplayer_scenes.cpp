@@ -7,10 +7,10 @@
 
 #include "engine/clock.h"
 #include "engine/game_object.h"
-#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "game/menus/scene_transitions.h"
+#include "game/multiplayer/address_field.h"
 #include "game/multiplayer/connection_flow.h"
 #include "game/multiplayer/lobby_components.h"
 #include "game/multiplayer/local_address.h"
@@ -99,39 +99,6 @@ engine::Canvas& Notice(engine::Scene& s, const std::string& name, const std::str
     return *layer.GetComponent<engine::Canvas>();
 }
 
-// The address field: typed on the keyboard while the join page is up.
-class AddressField : public engine::Component {
-  public:
-    // An address and a port are short; anything longer is not one.
-    static constexpr std::size_t kMaxLength = 64;
-    std::string text;
-    engine::Handle<engine::UiText> shown;
-
-    void Update() override {
-        static const std::string keys = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.-";
-        for (char k : keys) {
-            const std::string key(1, k);
-            if (Pressed(key) && text.size() < kMaxLength)
-                text += static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
-        }
-        if (Pressed("Space") && text.size() < kMaxLength) text += ' ';
-        if (Pressed("Backspace") && !text.empty()) text.pop_back();
-        if (engine::UiText* t = shown.Get()) t->text = text.empty() ? "localhost" : text;
-        if (engine::UiText* t = shown.Get()) t->color = text.empty() ? kGoldDim() : kInk;
-    }
-
-  private:
-    static engine::Color kGoldDim() { return {0.75f, 0.7f, 0.6f, 0.7f}; }
-    bool Pressed(const std::string& key) {
-        const bool held = engine::Input::KeyHeld(key);
-        bool& was = down[key];
-        const bool pressed = held && !was;
-        was = held;
-        return pressed;
-    }
-    std::map<std::string, bool> down;
-};
-
 // Mirrors the connection flow on the selection screen each frame.
 class SelectionScreen : public engine::Component {
   public:
@@ -141,7 +108,7 @@ class SelectionScreen : public engine::Component {
     engine::Handle<engine::UiButton> host, join;
     engine::Handle<engine::UiText> ipAddress;
     std::array<engine::Handle<engine::UiButton>, kListedHosts> lanHosts;
-    engine::Handle<AddressField> field;
+    engine::Handle<mp::AddressField> field;
     std::string shownPage = "lobby";
 
     void ShowPage(const std::string& page) { shownPage = page; }
@@ -174,8 +141,8 @@ class SelectionScreen : public engine::Component {
             b->Owner().SetActive(i < hosts.size());
             if (i >= hosts.size()) continue;
             if (engine::UiText* t = LabelOf(*b))
-                t->text = hosts[i].hostName + "  " + hosts[i].address + ":" +
-                          std::to_string(hosts[i].port);
+                t->text =
+                    hosts[i].label + "  " + hosts[i].address + ":" + std::to_string(hosts[i].port);
         }
     }
 };
@@ -208,11 +175,11 @@ void BuildSelection(engine::Scene& s, const MultiplayerSceneHooks& hooks) {
     Text(s, second, "AddressLabel", "Host address (type it; empty is this device)", {0, -170}, 24);
     GameObject& box = Rect(s, second, "AddressField", {0, -120}, {520, 56});
     box.AddComponent<engine::UiImage>("UI/Panel").color = {0.05f, 0.04f, 0.03f, 1};
-    auto& field = box.AddComponent<AddressField>();
+    auto& field = box.AddComponent<mp::AddressField>();
     field.shown =
         Text(s, box, "Text", "localhost", {0, 0}, 28, {500, 50}).HandleAs<engine::UiText>();
-    screen.field = field.HandleAs<AddressField>();
-    AddressField* f = &field;
+    screen.field = field.HandleAs<mp::AddressField>();
+    mp::AddressField* f = &field;
     screen.join = Button(s, second, "JoinButton", "Join", {0, -40}, [gp, f] {
                       gp->SetHostname(f->text);
                       gp->JoinGameClick();

@@ -28,6 +28,10 @@ constexpr double kFarthest = 10000;       // |x|, |y| and width; the field is a 
 constexpr long long kMostUnits = 10000;   // soldiers and tanks in all, each unit's count included
 constexpr std::size_t kMostTrenches = game::LevelClass::kMostTrenches;  // as a level may hold
 constexpr const char* kTopLevel = "the scenario";
+// A networked battle's link: past half its datagrams lost, or two seconds each way, no lobby
+// finishes its handshake within the connect timeout.
+constexpr double kMostLoss = 0.5;
+constexpr double kLongestDelay = 2;
 
 // ---- JSON text to a document -------------------------------------------------------------------
 
@@ -530,6 +534,47 @@ void ReadBattle(Reader& r, const json& root, Scenario& s) {
     s.trenches.assign(level.TrenchPositionsX.begin(), level.TrenchPositionsX.end());
 }
 
+// "multiplayer": {"host": {...}, "client": {...}, "loss", "delay", "transport"}. The networked
+// battle is set up by its lobby (the host's weather and size, each player's own buttons), so it
+// takes only the seed and the time limit besides.
+void ReadDevice(Reader& r, const json& m, const char* key, ScenarioDevice& device) {
+    const json* v = r.Find(m, key);
+    if (!v) return;
+    const std::string where = Reader::Field(key, "field \"multiplayer\"");
+    if (!v->is_object()) return void(r.Fail(where + " must be an object"));
+    r.OnlyKnown(*v, {"player", "skill"}, where);
+    std::string player = "bot";
+    r.OneOf(*v, "player", {"none", "bot"}, player, where);
+    device.bot = player == "bot";
+    r.Real(*v, "skill", 0, 1, device.skill, where);
+    if (r.ok && !device.bot && v->contains("skill"))
+        r.Fail(Reader::Field("skill", where) + " needs \"player\": \"bot\"");
+}
+
+void ReadMultiplayer(Reader& r, const json& root, Scenario& s) {
+    const json* m = r.Find(root, "multiplayer");
+    if (!m) return;
+    const std::string where = "field \"multiplayer\"";
+    if (!m->is_object()) return void(r.Fail(where + " must be an object"));
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "seed" && it.key() != "until" && it.key() != "multiplayer")
+            return void(r.Fail(Reader::Field(it.key(), kTopLevel) +
+                               " cannot be given with \"multiplayer\": a networked battle is set "
+                               "up by its lobby"));
+    }
+    r.OnlyKnown(*m, {"host", "client", "loss", "delay", "transport"}, where);
+    ScenarioMultiplayer mp;
+    ReadDevice(r, *m, "host", mp.host);
+    ReadDevice(r, *m, "client", mp.client);
+    r.Real(*m, "loss", 0, kMostLoss, mp.loss, where);
+    r.Real(*m, "delay", 0, kLongestDelay, mp.delay, where);
+    std::string transport = "memory";
+    r.OneOf(*m, "transport", {"memory", "enet"}, transport, where);
+    mp.transport = transport == "enet" ? ScenarioMultiplayer::Transport::Enet
+                                       : ScenarioMultiplayer::Transport::Memory;
+    if (r.ok) s.multiplayer = mp;
+}
+
 // ---- actions: each kind names its own fields and reads them. A new kind adds a reader and a row
 // to kActions; "at" and "do" are read for every kind before.
 
@@ -728,10 +773,28 @@ std::optional<Scenario> ParseScenario(const std::string& text, ScenarioError& er
     Scenario s;
     const std::string& where = kTopLevel;
     r.OnlyKnown(root,
-                {"seed", "until", "width", "direction", "units", "trenches", "actions", "prefs",
-                 "level", "campaignLevel", "campaignSpecials", "freeplay", "opponent",
-                 "scriptedOpponent", "player", "bot", "screen", "handSetOpponent", "rain"},
+                {"seed",
+                 "until",
+                 "width",
+                 "direction",
+                 "units",
+                 "trenches",
+                 "actions",
+                 "prefs",
+                 "level",
+                 "campaignLevel",
+                 "campaignSpecials",
+                 "freeplay",
+                 "opponent",
+                 "scriptedOpponent",
+                 "player",
+                 "bot",
+                 "screen",
+                 "handSetOpponent",
+                 "rain",
+                 "multiplayer"},
                 where);
+    ReadMultiplayer(r, root, s);
     ReadBattle(r, root, s);
     r.Bool(root, "screen", s.screen, where);
     r.Bool(root, "handSetOpponent", s.handSetOpponent, where);
@@ -791,6 +854,19 @@ std::optional<Scenario> ReadScenarioFile(const std::string& path, ScenarioError&
 
 nlohmann::json ScenarioToJson(const Scenario& s) {
     json j = {{"seed", s.seed}, {"until", s.until}};
+    if (s.multiplayer) {
+        const ScenarioMultiplayer& m = *s.multiplayer;
+        const auto device = [](const ScenarioDevice& d) {
+            return d.bot ? json{{"player", "bot"}, {"skill", d.skill}} : json{{"player", "none"}};
+        };
+        j["multiplayer"] = {
+            {"host", device(m.host)},
+            {"client", device(m.client)},
+            {"loss", m.loss},
+            {"delay", m.delay},
+            {"transport", m.transport == ScenarioMultiplayer::Transport::Enet ? "enet" : "memory"}};
+        return j;
+    }
     // A battle set up by a startup names what it is set up from; the level places the field.
     if (s.level) {
         j["level"] = *s.level;

@@ -59,6 +59,23 @@ struct ScenarioFreeplay {
     std::vector<std::string> activeSpecialButtons;
 };
 
+// One device of a networked battle: who plays its side.
+struct ScenarioDevice {
+    // "player": "bot" (the built-in player) or "none" (nobody presses its buttons).
+    bool bot = true;
+    double skill = 0.5;
+};
+
+// A networked battle played in one process: a host and a client, each its own runtime and world,
+// stepped in turn over the in-memory network (deterministic per seed) or ENet on loopback.
+struct ScenarioMultiplayer {
+    ScenarioDevice host, client;
+    double loss = 0;   // chance a datagram is lost, each way
+    double delay = 0;  // one-way delay, seconds
+    enum class Transport { Memory, Enet };
+    Transport transport = Transport::Memory;
+};
+
 struct Scenario {
     uint64_t seed = 1;
     double until = 600;
@@ -94,6 +111,9 @@ struct Scenario {
     // "player": "bot" lets the built-in player play the player's side; "bot": {"skill": 0..1}.
     bool botPlayer = false;
     double botSkill = 0.5;
+
+    // "multiplayer": the battle is a networked one from its lobby to both end screens.
+    std::optional<ScenarioMultiplayer> multiplayer;
 
     bool HasStartup() const { return level || campaignLevel || freeplay; }
 };

@@ -55,7 +55,8 @@ void ExpectAsStored(const std::string& name, const Outcome& outcome) {
     EXPECT_EQ(outcome.events, Stored(name, ".events.jsonl")) << name;
 }
 
-const std::vector<std::string> kStoredBattles = {"sample", "forty_a_side", "tanks_and_mortars"};
+const std::vector<std::string> kStoredBattles = {"sample", "forty_a_side", "tanks_and_mortars",
+                                                 "networked_bots"};
 
 TEST(StoredBattlesTest, EachReportsExactlyAsStored) {
     for (const std::string& name : kStoredBattles) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/box_volume.h"
@@ -155,6 +157,84 @@ TEST_F(VolumeTest, TheBoxAndRootOfOneWalkAreThoseOfWorldBoxAndRoot) {
     middle.SetActive(true);
     top.SetActive(false);
     EXPECT_FALSE(box.WorldBoxIfActive(walked, root));
+}
+
+// Crowds walking through each other, a crowd sent across the field at once, volumes turned off
+// and on, made and removed: the pass pairs exactly as the boxes say, frame after frame.
+TEST_F(VolumeTest, PairsFollowTheBoxesAsCrowdsPassThroughEachOther) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> near(-0.3f, 0.3f);
+    std::vector<GameObject*> objects;
+    std::vector<float> speed;
+    auto make = [&](float x, float v) {
+        GameObject& o = Box("v" + std::to_string(objects.size()), {x, near(random), 0});
+        objects.push_back(&o);
+        speed.push_back(v);
+    };
+    // Two crowds standing on a few shared spots, walking at each other.
+    for (int i = 0; i < 300; ++i) make(-20.0f + static_cast<float>(i % 5), 0.2f);
+    for (int i = 0; i < 300; ++i) make(20.0f - static_cast<float>(i % 5), -0.2f);
+    auto expected = [&] {
+        std::vector<PairKey> pairs;
+        std::vector<std::pair<int, engine::Box>> on;
+        for (GameObject* o : objects) {
+            if (!o) continue;
+            auto* v = o->GetComponent<BoxVolume>();
+            if (v && !v->IsRemoved() && v->VolumeId() && o->ActiveInHierarchy())
+                on.push_back({v->VolumeId(), v->WorldBox()});
+        }
+        for (std::size_t i = 0; i < on.size(); ++i) {
+            for (std::size_t j = i + 1; j < on.size(); ++j) {
+                if (on[i].second.Overlaps(on[j].second))
+                    pairs.push_back(MakePairKey(on[i].first, on[j].first));
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    auto pairCheck = [&](int frame) {
+        std::vector<PairKey> want = expected();
+        ASSERT_EQ(scene.Volumes().PairCount(), want.size()) << "frame " << frame;
+        for (const PairKey key : want) {
+            auto* a = static_cast<BoxVolume*>(scene.Volumes().VolumeOf(PairFirst(key)));
+            auto* b = static_cast<BoxVolume*>(scene.Volumes().VolumeOf(PairSecond(key)));
+            ASSERT_TRUE(a && b);
+            ASSERT_TRUE(scene.Volumes().AreOverlapping(*a, *b)) << "frame " << frame;
+        }
+    };
+    for (int frame = 0; frame < 240; ++frame) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (!objects[i]) continue;
+            const Vec3 p = objects[i]->Position();
+            objects[i]->SetPosition({p.x + speed[i] + near(random) * 0.1f, p.y, 0});
+        }
+        if (frame == 60) {
+            // A third of them at once to the other end of the field: the order is lost.
+            for (std::size_t i = 0; i < objects.size(); i += 3) {
+                if (objects[i]) objects[i]->SetPosition({-objects[i]->Position().x * 1.5f, 0, 0});
+            }
+        }
+        if (frame % 20 == 5) {
+            for (std::size_t i = static_cast<std::size_t>(frame) % 7; i < objects.size(); i += 7) {
+                if (objects[i]) objects[i]->SetActive(!objects[i]->ActiveSelf());
+            }
+        }
+        if (frame % 30 == 10) {
+            // New ones arrive where the crowds are; a few leave.
+            for (std::size_t k = 0; k < 15; ++k) {
+                const GameObject* beside = objects[k * 17 % 600];
+                make(beside ? beside->Position().x : 0.0f, 0.1f);
+            }
+            for (std::size_t i = static_cast<std::size_t>(frame); i < objects.size(); i += 97) {
+                if (objects[i] && objects[i]->ActiveSelf()) {
+                    scene.Destroy(*objects[i]);
+                    objects[i] = nullptr;
+                }
+            }
+        }
+        Frame();
+        ASSERT_NO_FATAL_FAILURE(pairCheck(frame));
+    }
 }
 
 TEST(SweepAndPruneTest, FindsExactlyTheBruteForcePairs) {

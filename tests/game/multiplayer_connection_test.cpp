@@ -86,6 +86,29 @@ TEST(ConnectionFlow, NoHostGivesCannotFindServerAfterTheTimeout) {
     EXPECT_EQ(net.calls.back(), "stopClient");
 }
 
+TEST(ConnectionFlow, ARefusedHandshakeShowsCannotFindServerAtOnceWithTheReason) {
+    ScriptedNetwork net;
+    ConnectionFlow flow(net.Seam());
+    flow.OnSceneLoaded(kSelectionScene);
+    flow.SetHostname("");
+    flow.JoinGameClick();
+    RunFor(flow, 0.7);
+    flow.OnStartClient();
+    RunFor(flow, 0.1);
+    // The host answers with a refusal long before the connect timeout.
+    flow.OnRefused("protocol version 2 is not this host's 1");
+    flow.OnStopClient();
+    EXPECT_TRUE(flow.CannotFindServerShown());
+    EXPECT_FALSE(flow.LoadingWheel());
+    EXPECT_TRUE(flow.ButtonsPressable());
+    EXPECT_EQ(flow.LastError(), "protocol version 2 is not this host's 1");
+    EXPECT_FALSE(flow.ConnectionLostShown());
+    // Dismissed, it stays dismissed: the timeout it replaced does not bring it back.
+    flow.DismissNotices();
+    RunFor(flow, 6);
+    EXPECT_FALSE(flow.CannotFindServerShown());
+}
+
 TEST(ConnectionFlow, TimeoutDoesNothingOnceInTheLobby) {
     ScriptedNetwork net;
     ConnectionFlow flow(net.Seam());

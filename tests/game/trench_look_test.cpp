@@ -120,5 +120,37 @@ TEST_F(TrenchLookTest, MenInATrenchAreDrawnSpreadAlongItAndWalkBackToTheirPlaceO
     EXPECT_FLOAT_EQ(TrenchSpread::DrawnOffset(*men.front()), 0) << "drawn where he walks again";
 }
 
+// A man standing at his place is not set again every frame; what he takes up after that (a
+// message, a flash) is still drawn with him, and a man shuffling on is still moved.
+TEST_F(TrenchLookTest, WhatAManTakesUpOnceSettledIsDrawnWithHim) {
+    std::vector<Soldier*> men = Men(
+        {SoldierClassEnum::Riflemen, SoldierClassEnum::Machinegunner, SoldierClassEnum::Officer},
+        UnitOwner::Player, -1.5f);
+    Run(4);
+    Soldier& man = *men.back();
+    ASSERT_TRUE(man.IsInTrench());
+    const float offset = TrenchSpread::DrawnOffset(man);
+    ASSERT_NE(offset, 0) << "the last of three stands away from where the battle has him";
+
+    engine::GameObject& carried = Scene().CreateObject("carried", &man.Owner());
+    auto& sprite = carried.AddComponent<engine::SpriteRenderer>();
+    Run(2.0 / 60);
+    EXPECT_FLOAT_EQ(sprite.drawOffset.x, offset) << "a child made after he settled";
+
+    engine::GameObject& plain = Scene().CreateObject("plain", &man.Owner());
+    Run(2.0 / 60);
+    auto& text = plain.AddComponent<engine::TextRenderer>();
+    Run(2.0 / 60);
+    EXPECT_FLOAT_EQ(text.drawOffset.x, offset) << "a component added to a child he had";
+
+    // Someone else's drawing moved: a settled man is left alone, but the next change reaches him.
+    men.front()->SetCanLeaveTrenchTrue();
+    men.front()->LeaveTrench();
+    Run(1);
+    EXPECT_NE(TrenchSpread::DrawnOffset(man), offset) << "two men left: he shuffles to his place";
+    EXPECT_FLOAT_EQ(sprite.drawOffset.x, TrenchSpread::DrawnOffset(man));
+    EXPECT_FLOAT_EQ(text.drawOffset.x, TrenchSpread::DrawnOffset(man));
+}
+
 }  // namespace
 }  // namespace game

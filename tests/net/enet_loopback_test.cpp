@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "net/lan_discovery.h"
+#include "net/protocol.h"
 #include "net/transport.h"
 #include "tests/net/net_fixture.h"
 
@@ -90,20 +91,25 @@ TEST_F(EnetLoopback, AnAddressThatDoesNotResolveFailsAtOnce) {
     EXPECT_EQ(client->manager.Mode(), net::NetworkMode::Offline);
 }
 
-TEST(LanDiscovery, AnnouncementsAreHeardAndBadDatagramsIgnored) {
-    // A port of its own (not shared, so a suite running beside this one cannot take its datagrams).
-    std::unique_ptr<net::LanListener> listener;
-    uint16_t port = 0;
-    for (uint16_t p = 47810; p < 47900 && !listener; ++p) {
+// A listener on a port of its own (not shared, so a suite running beside this one cannot take its
+// datagrams), and the port it took.
+std::unique_ptr<net::LanListener> OwnListener(uint16_t from, uint16_t& port) {
+    for (uint16_t p = from; p < from + 90; ++p) {
         auto l = std::make_unique<net::LanListener>(p, false);
         if (l->Ok()) {
-            listener = std::move(l);
             port = p;
+            return l;
         }
     }
+    return nullptr;
+}
+
+TEST(LanDiscovery, AnnouncementsAreHeardAndBadDatagramsIgnored) {
+    uint16_t port = 0;
+    std::unique_ptr<net::LanListener> listener = OwnListener(47810, port);
     ASSERT_TRUE(listener);
     net::HostAnnouncement a;
-    a.hostName = "trench-pc";
+    a.label = "trench";
     a.port = 7777;
     a.gameVersion = "1.0";
     net::LanAnnouncer announcer(a, port, "127.0.0.1");
@@ -114,7 +120,7 @@ TEST(LanDiscovery, AnnouncementsAreHeardAndBadDatagramsIgnored) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(listener->Hosts().size(), 1u);
-    EXPECT_EQ(listener->Hosts()[0].hostName, "trench-pc");
+    EXPECT_EQ(listener->Hosts()[0].label, "trench");
     EXPECT_EQ(listener->Hosts()[0].address, "127.0.0.1");
     EXPECT_EQ(listener->Hosts()[0].port, 7777);
     EXPECT_EQ(announcer.Sent(), 1) << "once a second, not once a frame";
@@ -123,9 +129,37 @@ TEST(LanDiscovery, AnnouncementsAreHeardAndBadDatagramsIgnored) {
     EXPECT_TRUE(listener->Hosts().empty());
 }
 
+// A host of another protocol could not be joined: the join page does not offer it.
+TEST(LanDiscovery, AHostOfAnotherProtocolIsNotListed) {
+    uint16_t port = 0;
+    std::unique_ptr<net::LanListener> listener = OwnListener(47900, port);
+    ASSERT_TRUE(listener);
+    net::HostAnnouncement other;
+    other.port = 7001;
+    other.protocolVersion = net::kProtocolVersion + 1;
+    net::HostAnnouncement ours;
+    ours.port = 7002;
+    net::LanAnnouncer otherAnnouncer(other, port, "127.0.0.1");
+    net::LanAnnouncer ourAnnouncer(ours, port, "127.0.0.1");
+    ASSERT_TRUE(otherAnnouncer.Ok() && ourAnnouncer.Ok());
+    for (int i = 0; i < 200 && listener->Hosts().empty(); ++i) {
+        otherAnnouncer.Step(1.0 / 60);
+        ourAnnouncer.Step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        listener->Step(1.0 / 60);
+    }
+    // Both datagrams were sent before the listener heard ours; give the other's a moment more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    listener->Step(1.0 / 60);
+    ASSERT_EQ(otherAnnouncer.Sent(), 1);
+    ASSERT_EQ(listener->Hosts().size(), 1u);
+    EXPECT_EQ(listener->Hosts()[0].port, 7002);
+    EXPECT_EQ(listener->Hosts()[0].label, net::kDefaultHostLabel);
+}
+
 TEST(LanDiscovery, DecodingRefusesWhatIsNotAnAnnouncement) {
     net::HostAnnouncement a;
-    a.hostName = "pc";
+    a.label = "pc";
     a.port = 7777;
     a.gameVersion = "1.0";
     const auto good = net::EncodeAnnouncement(a);
@@ -136,7 +170,7 @@ TEST(LanDiscovery, DecodingRefusesWhatIsNotAnAnnouncement) {
     net::HostAnnouncement noPort = a;
     noPort.port = 0;
     net::HostAnnouncement control = a;
-    control.hostName = "pc\nFAKE HOST";
+    control.label = "pc\nFAKE HOST";
     for (const auto& bytes : {cut, trailing, net::EncodeAnnouncement(noPort),
                               net::EncodeAnnouncement(control), std::vector<uint8_t>{1, 2, 3}}) {
         EXPECT_FALSE(net::DecodeAnnouncement(bytes));

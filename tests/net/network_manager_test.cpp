@@ -357,6 +357,34 @@ TEST_F(NetworkManagerTest, MovementReachesTheClientAsChangesAndIsInterpolated) {
     EXPECT_LT(host->manager.Stats().bytesSent - before, 15u * 20);
 }
 
+TEST_F(NetworkManagerTest, AClientsPictureTrailsTheHostByTheLinkAndTheBufferOnly) {
+    // A walking unit over a link of 60 ms one way: how far the client's copy is behind the
+    // host's, in seconds of walking, is the link's delay and the interpolation buffer, and less
+    // than a frame more (the frame in which a snapshot is taken in).
+    constexpr double kDelay = 0.06, kSpeed = 1.2;
+    network.SetConditions({0, kDelay, 0, 0, 0});
+    Connect();
+    engine::GameObject* unit = host->manager.Instantiate("Unit", {0, -12, -12});
+    ASSERT_TRUE(host->manager.Spawn(*unit));
+    const net::NetId id = unit->GetComponent<net::NetworkIdentity>()->Id();
+    ASSERT_TRUE(RunUntil([&] { return client->manager.Find(id) != nullptr; }));
+    engine::GameObject& copy = client->manager.Find(id)->Owner();
+    double lagSum = 0;
+    int samples = 0;
+    for (int i = 0; i < 600; ++i) {
+        unit->Translate({float(kSpeed * nettest::kFrame), 0, 0});
+        Frame();
+        if (i < 120) continue;  // the client's clock settles on the host's ticks
+        lagSum += (unit->Position().x - copy.Position().x) / kSpeed;
+        ++samples;
+    }
+    const double lag = lagSum / samples;
+    const net::NetworkConfig c = Config();
+    const double buffer = c.interpolationTicks / c.tickRate;
+    EXPECT_GT(lag, kDelay);
+    EXPECT_LE(lag, kDelay + buffer + nettest::kFrame) << "the picture is " << lag << " s behind";
+}
+
 TEST_F(NetworkManagerTest, AClientThatFindsNoHostGivesUpAfterTheConnectTimeout) {
     Make();
     client->runtime.ActiveScene()->CreateObject("Notice");

@@ -197,4 +197,33 @@ TEST(SoldierLook, StateChoosesThePoseAndFrame) {
     EXPECT_EQ(platform::PoseFrame(platform::Pose::Walk, 1.0f + 0.5f / walkFrames, 0.7f), 0);
 }
 
+// A program types faster than frames come: every key of a frame reaches the typed text, in
+// order, with Backspace where it came, and the next frame starts empty.
+TEST_F(HiddenWindowTest, TextTypedWithinOneFrameArrivesWholeAndInOrder) {
+    const auto text = [](const char* s) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, s, sizeof e.text.text);
+        SDL_PushEvent(&e);
+    };
+    const auto key = [](Uint32 type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    };
+    for (const char* c : {"1", "2", "7", ".", "0", ".", "0", ".", "0"}) text(c);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE, true);  // held: its repeats take back more
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    text("0");
+    text(".1");
+    Frame();
+    const std::string b(1, engine::InputState::kTypedBackspace);
+    EXPECT_EQ(runtime.GetWorld().input.textTyped, "127.0.0.0" + b + b + "0.1");
+    Frame();
+    EXPECT_EQ(runtime.GetWorld().input.textTyped, "");
+}
+
 }  // namespace

@@ -35,6 +35,13 @@ void SetDrawnOffset(engine::GameObject& o, float x) {
     for (engine::GameObject* child : o.Children()) SetDrawnOffset(*child, x);
 }
 
+// His objects and their components, as one number: it changes when one is added or removed.
+uint64_t ShapeOf(const engine::GameObject& o) {
+    uint64_t shape = o.Id() * 0x9E3779B97F4A7C15ull + o.Components().size();
+    for (const engine::GameObject* child : o.Children()) shape = shape * 31 + ShapeOf(*child);
+    return shape;
+}
+
 float MoveTowards(float from, float to, float step) {
     if (std::fabs(to - from) <= step) return to;
     return from + (to > from ? step : -step);
@@ -107,23 +114,35 @@ void TrenchSpread::LateUpdate() {
         const float fromMiddle = (static_cast<float>(n - 1) / 2 - static_cast<float>(i)) * gap;
         const float x = centreX + middle + (facesLeft ? -fromMiddle : fromMiddle);
         const float target = std::clamp(x - s->Owner().Position().x, -kReach, kReach);
-        SetDrawnOffset(s->Owner(), MoveTowards(DrawnOffset(*s), target, step));
-        if (std::find_if(spread.begin(), spread.end(), [s](const engine::Handle<Soldier>& h) {
-                return h.Get() == s;
-            }) == spread.end())
-            spread.push_back(s->HandleAs<Soldier>());
+        auto man = std::find_if(spread.begin(), spread.end(),
+                                [s](const Placed& p) { return p.soldier.Get() == s; });
+        if (man == spread.end()) {
+            spread.push_back({s->HandleAs<Soldier>(), DrawnOffset(*s), 0});
+            man = spread.end() - 1;
+        }
+        Place(*man, MoveTowards(man->offset, target, step));
     }
     // Those who climbed out walk back into their own place.
-    std::erase_if(spread, [&](const engine::Handle<Soldier>& h) {
-        Soldier* s = h.Get();
+    std::erase_if(spread, [&](Placed& man) {
+        Soldier* s = man.soldier.Get();
         if (!s) return true;
         if (std::find(placed.begin(), placed.end(), s) != placed.end()) return false;
         // The fallen stay where they fell; a man in another trench is that trench's to place.
         if (s->HasDied() || (s->IsInTrench() && s->CurrentTrench().Get() != volume)) return true;
-        const float now = MoveTowards(DrawnOffset(*s), 0, step);
-        SetDrawnOffset(s->Owner(), now);
-        return now == 0;
+        Place(man, MoveTowards(man.offset, 0, step));
+        return man.offset == 0;
     });
+}
+
+void TrenchSpread::Place(Placed& man, float offset) {
+    // A man standing at his place costs a walk over his objects, not a search of their
+    // components for sprites and texts every frame.
+    engine::GameObject& o = man.soldier.Get()->Owner();
+    const uint64_t shape = ShapeOf(o);
+    if (offset == man.offset && shape == man.shape) return;
+    SetDrawnOffset(o, offset);
+    man.offset = offset;
+    man.shape = shape;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // colour of the side that holds the trench and the lock icon shows only over a trench the enemy
 // does not hold; the men who have taken positions are drawn spread along the trench so each
 // can be told apart.
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -53,7 +54,16 @@ class TrenchSpread : public engine::Component {
     void LateUpdate() override;
 
   private:
-    std::vector<engine::Handle<Soldier>> spread;
+    // A man this trench draws away from his place: the offset it last gave him, and what he was
+    // made of then (a new child or component must be given it too).
+    struct Placed {
+        engine::Handle<Soldier> soldier;
+        float offset = 0;
+        uint64_t shape = 0;
+    };
+    // Sets his drawn offset unless it and his make-up are as last set.
+    static void Place(Placed& man, float offset);
+    std::vector<Placed> spread;
 };
 
 }  // namespace game

@@ -82,6 +82,14 @@ void ConnectionFlow::OnStopClient() {
     if (scene != kSelectionScene) OnSceneLoaded(kSelectionScene);
 }
 
+void ConnectionFlow::OnRefused(const std::string& reason) {
+    lastError = reason;
+    connectTimeout.left = -1;
+    loadingWheel = false;
+    buttonsPressable = true;
+    if (scene.starts_with(kSelectionScene)) cannotFindServer = true;
+}
+
 void ConnectionFlow::OnSceneLoaded(const std::string& name) {
     scene = name;
     if (name.starts_with(kSelectionScene) && connectionLost) connectionLostShown = true;

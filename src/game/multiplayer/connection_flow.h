@@ -66,6 +66,9 @@ class ConnectionFlow {
     void OnStartClient();
     void OnStopServer();
     void OnStopClient();
+    // The host refused this client's handshake (another protocol or game version, a full game):
+    // the cannot-find-server notice at once, the reason kept as the last error.
+    void OnRefused(const std::string& reason);
     // A scene finished loading on this device (the network layer changes scenes).
     void OnSceneLoaded(const std::string& name);
 

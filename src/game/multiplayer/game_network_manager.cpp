@@ -1,7 +1,5 @@
 #include "game/multiplayer/game_network_manager.h"
 
-#include <unistd.h>
-
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -15,13 +13,15 @@ namespace game::mp {
 
 namespace {
 const std::vector<net::HostAnnouncement> kNoHosts;
-
-std::string DeviceName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return "host";
-    return name;
-}
 }  // namespace
+
+net::HostAnnouncement HostAnnouncementFor(uint16_t port, const std::string& gameVersion) {
+    net::HostAnnouncement a;
+    a.port = port;
+    a.protocolVersion = net::kProtocolVersion;
+    a.gameVersion = gameVersion;
+    return a;
+}
 
 ConnectionFlow& GameNetworkManager::Flow() {
     if (!flow) Wire();
@@ -66,12 +66,8 @@ void GameNetworkManager::Wire() {
     m->onStartHost.Subscribe([this, f] {
         f->OnStartHost();
         if (setup.lanDiscovery) {
-            net::HostAnnouncement a;
-            a.hostName = DeviceName();
-            a.port = manager->ListeningPort();
-            a.protocolVersion = net::kProtocolVersion;
-            a.gameVersion = setup.config.gameVersion;
-            announcer = std::make_unique<net::LanAnnouncer>(a);
+            announcer = std::make_unique<net::LanAnnouncer>(
+                HostAnnouncementFor(manager->ListeningPort(), setup.config.gameVersion));
         }
     });
     m->onStartClient.Subscribe([f] { f->OnStartClient(); });
@@ -90,8 +86,10 @@ void GameNetworkManager::Wire() {
             m->StopServer();
         }
     });
-    m->onClientRefused.Subscribe(
-        [](const std::string& why) { engine::Log::Error("The host refused this game: " + why); });
+    m->onClientRefused.Subscribe([f](const std::string& why) {
+        engine::Log::Error("The host refused this game: " + why);
+        f->OnRefused(why);
+    });
 }
 
 void GameNetworkManager::StopEverything() {

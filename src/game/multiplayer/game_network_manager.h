@@ -67,6 +67,10 @@ class GameNetworkManager : public engine::Component {
     std::string lastScene;
 };
 
+// What a host announces on the local network: the port, the game's protocol and version, and the
+// neutral label; nothing that names the device or its user.
+net::HostAnnouncement HostAnnouncementFor(uint16_t port, const std::string& gameVersion);
+
 // The device's manager (the object tagged "NetworkManager"), made and kept across loads on the
 // first call.
 GameNetworkManager& EnsureGameNetworkManager(engine::Scene& scene, const NetworkSetup& setup);

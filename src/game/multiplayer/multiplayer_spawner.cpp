@@ -78,6 +78,7 @@ void MultiplayerSpawner::OnSpawnSoldier(net::PeerId sender, const SpawnRequest& 
         if (!unit) return;
         Manager()->Spawn(*unit);
         ++counts.unitsCreated;
+        ++counts.unitsFor[player][static_cast<std::size_t>(request.soldierClass)];
     }
 }
 

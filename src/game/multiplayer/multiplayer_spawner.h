@@ -63,6 +63,8 @@ class MultiplayerSpawner : public net::NetworkBehaviour {
     struct Counts {
         int unitsCreated = 0;
         int requestsRefused = 0;
+        // Units created at each player's request, by class in wire order.
+        std::array<std::array<int, kSoldierClassCount>, 2> unitsFor{};
     };
     const Counts& GetCounts() const { return counts; }
     // What this device's player asked for (the battle builder counts them as they go out).
